@@ -1,0 +1,43 @@
+// The stroke store: the document itself. A stroke is 1, 2, 3 or 6
+// consecutive triangle records; records 0 .. triangleCount-1 are live,
+// triangleCount .. redoLimit-1 were taken back and can be restored in order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ruvel {
+
+// Vertices in picture coordinates (x right, y down).
+struct TriangleRecord {
+    int16_t x0 = 0, y0 = 0;
+    int16_t x1 = 0, y1 = 0;
+    int16_t x2 = 0, y2 = 0;
+    int16_t strokeSize = 0;  // triangles in this record's stroke: 1, 2, 3 or 6
+    int16_t shape = 0;       // 1 wedge, 2 diamond
+};
+
+class TriangleList {
+public:
+    // Counters are 32-bit so long sessions are never refused; growth keeps
+    // the 300, 450, 675, 1012, ... points (capacity * 1.5, halves to even).
+    int32_t triangleCount = 0;     // live triangles
+    int32_t triangleCapacity = 0;  // highest valid index; 0 and no storage at start
+    int32_t redoLimit = 0;         // end of the restorable part
+
+    // Appends one triangle, growing the storage when full; discards any
+    // taken-back strokes (redoLimit = triangleCount). Returns false, changing
+    // nothing, only when memory cannot be obtained.
+    bool AddTriangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                     int16_t strokeSize, int16_t shape);
+
+    TriangleRecord& operator[](int32_t i) { return records_[static_cast<std::size_t>(i)]; }
+    const TriangleRecord& operator[](int32_t i) const {
+        return records_[static_cast<std::size_t>(i)];
+    }
+
+private:
+    std::vector<TriangleRecord> records_;  // indices 0 .. triangleCapacity
+};
+
+}  // namespace ruvel
