@@ -52,4 +52,7 @@ RVImageHandle registerImage(std::unique_ptr<EngineImage> image);
 // The live image behind a handle, or null for 0, unknown or freed handles.
 EngineImage* findImage(RVImageHandle handle);
 
+// Frees the image behind a handle; the handle is never valid again.
+void releaseImage(RVImageHandle handle);
+
 }  // namespace rv

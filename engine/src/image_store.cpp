@@ -1,0 +1,89 @@
+#include "image_store.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace rv {
+namespace {
+
+// Handles are 1-based indices into this table and are never reused, so a
+// stale handle can only ever find an empty slot.
+std::vector<std::unique_ptr<EngineImage>>& table() {
+    static std::vector<std::unique_ptr<EngineImage>> images;
+    return images;
+}
+
+void putU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void putU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+std::unique_ptr<EngineImage> allocImage(int32_t width, int32_t height) {
+    if (width < 0 || height < 0 || width > INT32_MAX - 3) return nullptr;
+    const int32_t stride = strideFor(width);
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (bytes > kMaxPixelBytes) return nullptr;
+
+    auto image = std::unique_ptr<EngineImage>(new (std::nothrow) EngineImage);
+    if (!image) return nullptr;
+    image->stride = stride;
+    image->height = height;
+    image->width = width;
+
+    uint8_t* h = image->header.data();
+    putU32(h + 0, kInfoHeaderSize);
+    putU32(h + 4, static_cast<uint32_t>(width));
+    putU32(h + 8, static_cast<uint32_t>(height));
+    putU16(h + 12, 1);
+    putU16(h + 14, 8);
+    putU32(h + 16, 0);
+    putU32(h + 20, 0);
+    putU32(h + 24, kPixelsPerMetre);
+    putU32(h + 28, kPixelsPerMetre);
+    putU32(h + 32, 0);
+    putU32(h + 36, 0);
+    for (int i = 0; i < 256; ++i) {
+        uint8_t* entry = h + kInfoHeaderSize + 4 * i;
+        entry[0] = entry[1] = entry[2] = static_cast<uint8_t>(i);
+        entry[3] = 0;
+    }
+
+    if (bytes != 0) {
+        image->pixels.reset(new (std::nothrow) uint8_t[bytes]);
+        if (!image->pixels) return nullptr;
+    }
+    return image;
+}
+
+RVImageHandle registerImage(std::unique_ptr<EngineImage> image) {
+    if (!image) return 0;
+    auto& images = table();
+    if (images.size() >= static_cast<std::size_t>(INT32_MAX)) return 0;
+    try {
+        images.push_back(std::move(image));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return static_cast<RVImageHandle>(images.size());
+}
+
+EngineImage* findImage(RVImageHandle handle) {
+    auto& images = table();
+    if (handle <= 0 || static_cast<std::size_t>(handle) > images.size()) return nullptr;
+    return images[static_cast<std::size_t>(handle) - 1].get();
+}
+
+void releaseImage(RVImageHandle handle) {
+    auto& images = table();
+    if (handle <= 0 || static_cast<std::size_t>(handle) > images.size()) return;
+    images[static_cast<std::size_t>(handle) - 1].reset();
+}
+
+}  // namespace rv
