@@ -1,1 +1,25 @@
-int main() { return 0; }
+// ruvel: lays concentration and speed lines over a grey picture.
+// Usage: ruvel [PICTURE.bmp]  (a desktop's "Open with" hands the file over)
+#include <QApplication>
+#include <QTimer>
+
+#include "editor/dialogs.h"
+#include "editor/form_main.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("ruvel");
+    QApplication::setApplicationVersion(RUVEL_VERSION);
+
+    QtDialogs dialogs;
+    FormMain window(dialogs);
+    window.show();
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) {
+        const QString picture = args.at(1);
+        // After the window is up, so its first size stays its minimum.
+        QTimer::singleShot(0, &window, [&window, picture] { window.openPicture(picture); });
+    }
+    return app.exec();
+}
