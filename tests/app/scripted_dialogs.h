@@ -1,0 +1,42 @@
+// Dialogs that answer from a script and record what they were asked, so the
+// window tests never block on a modal dialog.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "editor/dialogs.h"
+
+class ScriptedDialogs : public Dialogs {
+public:
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<Answer> questionAnswers;
+
+    QStringList errors;     // texts of the stop messages shown
+    QStringList questions;  // texts of the questions asked
+    QStringList saveInitialPaths;
+
+    std::optional<QString> openPicture(QWidget*) override { return next(openAnswers); }
+    std::optional<QString> savePicture(QWidget*, const QString& initialPath) override {
+        saveInitialPaths << initialPath;
+        return next(saveAnswers);
+    }
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    Answer askYesNoCancel(QWidget*, const QString& text) override {
+        questions << text;
+        if (questionAnswers.empty()) return Answer::Cancel;
+        const Answer a = questionAnswers.front();
+        questionAnswers.pop_front();
+        return a;
+    }
+
+private:
+    static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};

@@ -1,0 +1,352 @@
+// The main window on the offscreen platform: opening, saving, copying,
+// pasting, the close question and the menus' enabling rules.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "editor/form_main.h"
+#include "editor/pict_disp.h"
+#include "scripted_dialogs.h"
+#include "tools/form_param.h"
+#include "ui_test_support.h"
+
+class FormMainTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // A window placed at the screen's corner with a picture opened in it.
+    std::unique_ptr<FormMain> windowWith(ScriptedDialogs& dialogs, const QString& picture) {
+        auto window = std::make_unique<FormMain>(dialogs);
+        window->move(0, 0);
+        window->show();
+        if (!picture.isEmpty()) {
+            dialogs.openAnswers.push_back(picture);
+            window->CmdOpen_Click();
+        }
+        return window;
+    }
+
+    // A stroke from (100, 100) to (300, 200) drawn in picture coordinates.
+    static void layStroke(FormMain& window) { window.document().DrawWedge(100, 100, 300, 200, 0); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(writePicture(path("page.bmp"), 400, 300, 180));
+        QVERIFY(writePicture(path("big.bmp"), 2000, 1000, 200));
+        QFile text(path("notes.bmp"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("this is not a picture\n");
+    }
+
+    void opensAPictureLargerThanTheScreenFitted() {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("big.bmp"));
+        ruvel::Document& doc = window->document();
+
+        QCOMPARE(doc.canEdit, int16_t(-1));
+        // 2000 x 1000 in 800 x 600 pixels of room: 2.5 and 1.67 give factor 3.
+        QCOMPARE(doc.zoom, int16_t(3));
+        QCOMPARE(doc.viewImage.width, 666);
+        QCOMPARE(doc.viewImage.height, 333);
+        QVERIFY(window->CmdZoom[3]->isChecked());
+        QVERIFY(!window->CmdZoom[1]->isChecked());
+        QCOMPARE(window->sourcePath(), path("big.bmp"));
+        QCOMPARE(window->savePath(), path("big_c.bmp"));
+        QCOMPARE(window->windowTitle(), "ruvel " + path("big_c.bmp"));
+        QTRY_COMPARE(window->pictDisp().innerWidth(), 666);
+        QTRY_COMPARE(window->pictDisp().innerHeight(), 333);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void zoomCommandRebuildsTheViewAndKeepsThePictureOrigin() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("big.bmp"));
+        ruvel::Document& doc = window->document();
+        window->CmdZoom_Click(4);
+        QCOMPARE(doc.viewImage.width, 500);
+        QCOMPARE(doc.viewImage.height, 250);
+        QVERIFY(window->CmdZoom[4]->isChecked());
+
+        window->CmdZoom_Click(1);  // the view is now larger than the box
+        QVERIFY(window->hScroll().isEnabled());
+        window->hScroll().setValue(40);
+        QCOMPARE(doc.baseImage.originX, 40);
+        window->CmdZoom_Click(2);
+        QCOMPARE(doc.viewImage.originX, 20);
+        QCOMPARE(doc.baseImage.originX, 40);
+        QCOMPARE(window->hScroll().value(), 20);
+    }
+
+    void failedOpenKeepsTheDocument() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        ruvel::Document& doc = window->document();
+        layStroke(*window);
+        const RVImageHandle base = doc.baseImage.handle;
+        const int32_t triangles = doc.strokes.triangleCount;
+        QVERIFY(triangles > 0);
+
+        for (const QString& bad : {path("notes.bmp"), path("missing.bmp")}) {
+            dialogs.openAnswers.push_back(bad);
+            window->CmdOpen_Click();
+            QCOMPARE(dialogs.errors.size(), 1);
+            QVERIFY(dialogs.errors.takeFirst().contains(bad));
+            QCOMPARE(doc.baseImage.handle, base);
+            QCOMPARE(doc.strokes.triangleCount, triangles);
+            QCOMPARE(doc.saved, int16_t(0));
+            QCOMPARE(window->sourcePath(), path("page.bmp"));
+            QCOMPARE(window->windowTitle(), "ruvel " + path("page_c.bmp"));
+        }
+        // A cancelled dialog changes nothing and says nothing.
+        window->CmdOpen_Click();
+        QVERIFY(dialogs.errors.isEmpty());
+        QCOMPARE(doc.baseImage.handle, base);
+    }
+
+    void pictureTooLargeToEditIsRefused() {
+        // Width plus height above 32767 does not fit 16-bit picture coordinates.
+        QVERIFY(writePicture(path("wide.bmp"), 32768, 4, 255));
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        const RVImageHandle base = window->document().baseImage.handle;
+        dialogs.openAnswers.push_back(path("wide.bmp"));
+        window->CmdOpen_Click();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QCOMPARE(window->document().baseImage.handle, base);
+        QCOMPARE(window->document().baseImage.width, 400);
+        QCOMPARE(window->sourcePath(), path("page.bmp"));
+    }
+
+    void saveWritesTheStrokesAloneAndTheFrameWhenAsked() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        ruvel::Document& doc = window->document();
+        layStroke(*window);
+        QCOMPARE(doc.saved, int16_t(0));
+
+        window->CmdSaveAsAutoName_Click();
+        QCOMPARE(doc.saved, int16_t(-1));
+        QFile file(path("page_c.bmp"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QCOMPARE(bytes.size(), 1078 + 400 * 300);
+        int black = 0;
+        for (int i = 1078; i < bytes.size(); ++i) {
+            const int v = static_cast<uint8_t>(bytes.at(i));
+            QVERIFY(v == 0 || v == 255);  // no trace of the grey picture
+            black += v == 0;
+        }
+        QVERIFY(black > 100);
+        QCOMPARE(bmpPixel(bytes, 400, 300, 100, 100), 0);    // the stroke's tip
+        QCOMPARE(bmpPixel(bytes, 400, 300, 300, 200), 0);    // its wide end
+        QCOMPARE(bmpPixel(bytes, 400, 300, 5, 5), 255);      // the picture's black square
+        QCOMPARE(bmpPixel(bytes, 400, 300, 399, 299), 255);  // corners: no frame
+
+        window->formParam().ChkBorder->setChecked(true);
+        window->CmdSaveAsAutoName_Click();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray framed = file.readAll();
+        QCOMPARE(framed.size(), bytes.size());
+        for (int x : {0, 150, 399}) {
+            QCOMPARE(bmpPixel(framed, 400, 300, x, 0), 0);
+            QCOMPARE(bmpPixel(framed, 400, 300, x, 299), 0);
+        }
+        for (int y : {0, 150, 299}) {
+            QCOMPARE(bmpPixel(framed, 400, 300, 0, y), 0);
+            QCOMPARE(bmpPixel(framed, 400, 300, 399, y), 0);
+        }
+        QCOMPARE(bmpPixel(framed, 400, 300, 1, 1), 255);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void saveUnderANameUsesTheDialogsPath() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        layStroke(*window);
+        dialogs.saveAnswers.push_back(path("chosen.bmp"));
+        window->CmdSaveAs_Click();
+        QCOMPARE(dialogs.saveInitialPaths, QStringList{path("page_c.bmp")});
+        QCOMPARE(window->savePath(), path("chosen.bmp"));
+        QCOMPARE(window->windowTitle(), "ruvel " + path("chosen.bmp"));
+        QVERIFY(QFile::exists(path("chosen.bmp")));
+        QCOMPARE(window->document().saved, int16_t(-1));
+    }
+
+    void copyAndPasteGoThroughTheClipboard() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        ruvel::Document& doc = window->document();
+        layStroke(*window);
+        window->formParam().ChkBorder->setChecked(true);  // the copy never has a frame
+
+        window->CmdCopy_Click();
+        QCOMPARE(doc.saved, int16_t(-1));
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(400, 300));
+        QCOMPARE(qGray(copied.pixel(100, 100)), 0);
+        QCOMPARE(qGray(copied.pixel(0, 0)), 255);
+        QCOMPARE(qGray(copied.pixel(5, 5)), 255);
+
+        window->CmdPaste_Click();
+        QCOMPARE(doc.strokes.triangleCount, 0);
+        QCOMPARE(doc.baseImage.width, 400);
+        QCOMPARE(doc.baseImage.height, 300);
+        const QImage pasted = engineImagePixels(doc.baseImage.handle);
+        QCOMPARE(greyAt(pasted, 100, 100), 0);
+        QCOMPARE(greyAt(pasted, 0, 0), 255);
+        // Pasting keeps the names made from the last opened file.
+        QCOMPARE(window->sourcePath(), path("page.bmp"));
+        QCOMPARE(window->windowTitle(), "ruvel " + path("page_c.bmp"));
+    }
+
+    void pasteWithoutAPictureOnTheClipboardDoesNothing() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        const RVImageHandle base = window->document().baseImage.handle;
+        QGuiApplication::clipboard()->setText("only text");
+        window->CmdPaste_Click();  // the item's rule: no picture, nothing happens
+        QCOMPARE(window->document().baseImage.handle, base);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void closeQuestionAnswers() {
+        {  // Cancel keeps the window, its strokes and the unsaved state.
+            ScriptedDialogs dialogs;
+            auto window = windowWith(dialogs, path("page.bmp"));
+            layStroke(*window);
+            dialogs.questionAnswers.push_back(Dialogs::Answer::Cancel);
+            QVERIFY(!window->close());
+            QCOMPARE(dialogs.questions, QStringList{path("page_c.bmp") + "への変更を保存しますか？"});
+            QVERIFY(window->isVisible());
+            QVERIFY(window->document().strokes.triangleCount > 0);
+            QCOMPARE(window->document().saved, int16_t(0));
+        }
+        {  // No closes without writing.
+            QFile::remove(path("page_c.bmp"));
+            ScriptedDialogs dialogs;
+            auto window = windowWith(dialogs, path("page.bmp"));
+            layStroke(*window);
+            dialogs.questionAnswers.push_back(Dialogs::Answer::No);
+            QVERIFY(window->close());
+            QVERIFY(!QFile::exists(path("page_c.bmp")));
+        }
+        {  // Yes writes, then closes.
+            ScriptedDialogs dialogs;
+            auto window = windowWith(dialogs, path("page.bmp"));
+            layStroke(*window);
+            dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+            QVERIFY(window->close());
+            QVERIFY(QFile::exists(path("page_c.bmp")));
+        }
+        {  // Yes with a failing write says so and keeps the window and strokes.
+            ScriptedDialogs dialogs;
+            auto window = windowWith(dialogs, path("page.bmp"));
+            layStroke(*window);
+            dialogs.saveAnswers.push_back(path("no-such-folder/out.bmp"));
+            window->CmdSaveAs_Click();
+            QCOMPARE(dialogs.errors, QStringList{"セーブに失敗しました。"});
+            dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+            QVERIFY(!window->close());
+            QCOMPARE(dialogs.errors.size(), 2);
+            QVERIFY(window->document().strokes.triangleCount > 0);
+        }
+        {  // Nothing unsaved: no question.
+            ScriptedDialogs dialogs;
+            auto window = windowWith(dialogs, path("page.bmp"));
+            QVERIFY(window->close());
+            QVERIFY(dialogs.questions.isEmpty());
+        }
+    }
+
+    void menusFollowTheirRules() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, QString());
+        QGuiApplication::clipboard()->setText("text only");
+        emit window->MenuFile->aboutToShow();
+        QVERIFY(!window->CmdSaveAs->isEnabled());
+        QVERIFY(!window->CmdSaveAsAutoName->isEnabled());
+        QVERIFY(window->CmdOpen->isEnabled());
+        emit window->MenuEdit->aboutToShow();
+        QVERIFY(!window->CmdCopy->isEnabled());
+        QVERIFY(!window->CmdPaste->isEnabled());
+        QVERIFY(!window->CmdOrigin->isEnabled());
+        QVERIFY(!window->CmdBack->isEnabled());
+        QVERIFY(!window->CmdForward->isEnabled());
+        emit window->MenuDisp->aboutToShow();
+        QVERIFY(!window->CmdRedraw->isEnabled());
+        QVERIFY(!window->CmdZoom[2]->isEnabled());
+        QVERIFY(window->CmdParam->isEnabled());
+
+        // Shortcuts whose item would be disabled do nothing.
+        window->CmdCopy_Click();
+        window->CmdSaveAsAutoName_Click();
+        window->CmdRedraw_Click();
+        QCOMPARE(window->document().viewImage.handle, 0);
+        QVERIFY(dialogs.errors.isEmpty());
+
+        dialogs.openAnswers.push_back(path("page.bmp"));
+        window->CmdOpen_Click();
+        emit window->MenuFile->aboutToShow();
+        QVERIFY(window->CmdSaveAs->isEnabled());
+        emit window->MenuEdit->aboutToShow();
+        QVERIFY(window->CmdCopy->isEnabled());
+        QVERIFY(window->CmdOrigin->isEnabled());
+        QVERIFY(!window->CmdBack->isEnabled());
+        layStroke(*window);
+        emit window->MenuEdit->aboutToShow();
+        QVERIFY(window->CmdBack->isEnabled());
+        QVERIFY(window->CmdBackAll->isEnabled());
+        QVERIFY(!window->CmdForward->isEnabled());
+        window->CmdBack_Click();
+        emit window->MenuEdit->aboutToShow();
+        QVERIFY(!window->CmdBack->isEnabled());
+        QVERIFY(window->CmdForward->isEnabled());
+        emit window->MenuEdit->aboutToHide();  // shortcuts reach the commands again
+        QVERIFY(window->CmdForward->isEnabled() && window->CmdBack->isEnabled());
+    }
+
+    void pastedPictureCannotBeSavedToAFile() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, QString());
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QGuiApplication::clipboard()->setImage(picture);
+        window->CmdPaste_Click();
+        QCOMPARE(window->document().canEdit, int16_t(-1));
+        QCOMPARE(window->windowTitle(), QString("ruvel"));
+        emit window->MenuFile->aboutToShow();
+        QVERIFY(!window->CmdSaveAsAutoName->isEnabled());
+        layStroke(*window);
+        window->CmdSaveAsAutoName_Click();  // Ctrl+S: nothing, no message
+        QVERIFY(dialogs.errors.isEmpty());
+        QCOMPARE(window->document().saved, int16_t(0));
+    }
+
+    void pointerShapeFollowsTheState() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, QString());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->cursor().shape(), Qt::UpArrowCursor);
+        dialogs.openAnswers.push_back(path("page.bmp"));
+        window->CmdOpen_Click();
+        QCOMPARE(window->cursor().shape(), Qt::CrossCursor);
+        window->document().clickState = 99;
+        window->document().UpdatePointerShape();
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    }
+};
+
+QTEST_MAIN(FormMainTest)
+#include "ui_form_main.moc"

@@ -1,0 +1,70 @@
+// The picture box: XOR overlay lines and the repaint protocol over a real view.
+#include <QtTest>
+
+#include "editor/form_main.h"
+#include "editor/pict_disp.h"
+#include "scripted_dialogs.h"
+#include "ui_test_support.h"
+
+class PictDispTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void xorTwiceLeavesTheBoxUnchanged() {
+        PictDisp box;
+        box.resize(120, 90);
+        box.show();
+        QCOMPARE(box.innerWidth(), 120);
+        // A patterned background, so inverted pixels are not all alike.
+        RVSurface s = box.surface();
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                s.pixels[y * s.bytesPerLine / 4 + x] = 0xFF000000u | uint32_t(x * 2 + y * 300);
+        const QImage before = box.backing().copy();
+
+        const int lines[][4] = {{-500, 45, 700, 45}, {60, -300, 60, 400}, {0, 0, 119, 89},
+                                {119, 0, 0, 89},     {10, 10, 10, 10},    {-32768, 5, 32767, 80}};
+        for (const auto& l : lines) box.xorLine(l[0], l[1], l[2], l[3]);
+        const QImage drawn = box.backing().copy();
+        QVERIFY(drawn != before);
+        // Inverted under the line: white XOR pixel.
+        QCOMPARE(drawn.pixel(30, 45) & 0xFFFFFF, ~before.pixel(30, 45) & 0xFFFFFF);
+        QCOMPARE(drawn.pixel(10, 10) & 0xFFFFFF, ~before.pixel(10, 10) & 0xFFFFFF);
+        QCOMPARE(drawn.pixel(100, 20), before.pixel(100, 20));  // off every line
+
+        for (const auto& l : lines) box.xorLine(l[0], l[1], l[2], l[3]);
+        QCOMPARE(box.backing(), before);
+    }
+
+    void repaintProtocolKeepsTheLinesOverAFreshView() {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath("pic.bmp");
+        QVERIFY(writePicture(picture, 200, 100, 120));
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs);
+        window.move(0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openPicture(picture));
+        // Let the fitted window's new size arrive and be painted.
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        ruvel::Document& doc = window.document();
+        QCOMPARE(doc.zoom, int16_t(1));
+        const QImage plain = window.pictDisp().backing().copy();
+        QCOMPARE(greyAt(plain, 50, 50), 120);  // the view is on the box
+
+        doc.AddRubberAsterisk(50, 40);
+        doc.XorRubberBand();
+        const QImage withLines = window.pictDisp().backing().copy();
+        QCOMPARE(greyAt(withLines, 50, 10), 255 - 120);  // the asterisk's vertical line
+        QCOMPARE(greyAt(withLines, 20, 40), 255 - 120);  // and its horizontal one
+
+        doc.repaint();  // lines off, fresh view, lines on
+        QCOMPARE(window.pictDisp().backing(), withLines);
+        doc.XorRubberBand();
+        QCOMPARE(window.pictDisp().backing(), plain);
+    }
+};
+
+QTEST_MAIN(PictDispTest)
+#include "ui_pict_disp.moc"
