@@ -31,12 +31,23 @@ public:
     bool AddTriangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                      int16_t strokeSize, int16_t shape);
 
+    // Grows the storage, by the same steps that appending would take, so that
+    // `count` more triangles can be appended without growing again. Lets a
+    // stroke be stored whole or not at all. Returns false, changing nothing,
+    // when memory cannot be obtained.
+    bool Reserve(int32_t count);
+
     TriangleRecord& operator[](int32_t i) { return records_[static_cast<std::size_t>(i)]; }
     const TriangleRecord& operator[](int32_t i) const {
         return records_[static_cast<std::size_t>(i)];
     }
 
 private:
+    // The capacity that follows `capacity` (0 -> 300, else * 1.5 rounded half
+    // to even), or -1 when it would not fit the counter.
+    static int32_t nextCapacity(int32_t capacity);
+    bool growTo(int32_t capacity);
+
     std::vector<TriangleRecord> records_;  // indices 0 .. triangleCapacity
 };
 
