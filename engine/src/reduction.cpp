@@ -1,1 +1,350 @@
-// placeholder
+// Reduction of an image by a whole factor k for the zoomed-out view, and the
+// same with the marks composed over the picture.
+//
+// Target pixel (x, y) averages the source block of columns x*k ... x*k + k - 1
+// and rows y*k ... y*k + k - 1, as far as that block lies inside the source:
+// the sum divided by the number of those pixels, truncated (127.5 -> 127). A
+// block wholly outside the source gives 0 (black). Blocks are anchored at
+// source column 0 and row 0 (the bottom row), so the picture's topmost
+// height mod k rows are never shown, and every target column up to the
+// target's full stride is written.
+//
+// Each target row sums its k source rows column by column and then the k
+// column sums of each block; factors 2, 4 and 8 over whole blocks have
+// vectorised forms that give the same integers.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "image_store.h"
+
+namespace rv {
+namespace {
+
+// Exact floor(s / d) for 0 <= s <= 255 * d, by a multiply and a shift where
+// that is exact (d < 65536: the error s * (M - 2^40 / d) / 2^40 stays below
+// 1 / d), by a shift for powers of two, and by division otherwise.
+class Divider {
+public:
+    explicit Divider(uint64_t d) : d_(d) {
+        if ((d & (d - 1)) == 0) {
+            shift_ = static_cast<int>(__builtin_ctzll(d));
+            kind_ = Kind::Shift;
+        } else if (d < 65536) {
+            mul_ = (uint64_t{1} << 40) / d + 1;
+            kind_ = Kind::Multiply;
+        }
+    }
+    uint8_t operator()(uint64_t s) const {
+        switch (kind_) {
+            case Kind::Shift:
+                return static_cast<uint8_t>(s >> shift_);
+            case Kind::Multiply:
+                return static_cast<uint8_t>((s * mul_) >> 40);
+            case Kind::Divide:
+                break;
+        }
+        return static_cast<uint8_t>(s / d_);
+    }
+
+private:
+    enum class Kind { Shift, Multiply, Divide };
+    Kind kind_ = Kind::Divide;
+    uint64_t d_;
+    uint64_t mul_ = 0;
+    int shift_ = 0;
+};
+
+// The source as the reduction sees it: one image, or the darker of picture and
+// marker at every pixel (both addressed with the picture's stride).
+struct Source {
+    const uint8_t* pixels;
+    const uint8_t* marker;  // null for a plain reduction
+    int64_t stride;
+    int64_t height;
+
+    const uint8_t* row(int64_t y) const { return pixels + y * stride; }
+    const uint8_t* markerRow(int64_t y) const { return marker + y * stride; }
+};
+
+// acc[i] = (or +=) source row y's pixel i, for i < n.
+template <class Acc, bool Compose>
+void accumulateRow(const Source& src, int64_t y, int64_t n, Acc* acc, bool first) {
+    const uint8_t* p = src.row(y);
+    const uint8_t* m = Compose ? src.markerRow(y) : nullptr;
+    int64_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Acc) == 2) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if constexpr (Compose)
+                v = _mm_min_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)));
+            __m128i lo = _mm_unpacklo_epi8(v, zero);
+            __m128i hi = _mm_unpackhi_epi8(v, zero);
+            auto* a = reinterpret_cast<__m128i*>(acc + i);
+            if (!first) {
+                lo = _mm_add_epi16(lo, _mm_loadu_si128(a));
+                hi = _mm_add_epi16(hi, _mm_loadu_si128(a + 1));
+            }
+            _mm_storeu_si128(a, lo);
+            _mm_storeu_si128(a + 1, hi);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        uint8_t v = p[i];
+        if constexpr (Compose) v = std::min(v, m[i]);
+        acc[i] = first ? Acc{v} : static_cast<Acc>(acc[i] + v);
+    }
+}
+
+// One target row from `rows` source rows starting at y0 (1 <= rows <= k),
+// through column sums held in `acc` (at least min(source stride, target
+// stride * k) elements).
+template <class Acc, bool Compose>
+void reduceRowGeneric(const Source& src, int64_t y0, int64_t rows, int64_t k, uint8_t* out,
+                      int64_t targetStride, Acc* acc) {
+    const int64_t used = std::min(src.stride, targetStride * k);
+    for (int64_t r = 0; r < rows; ++r) accumulateRow<Acc, Compose>(src, y0 + r, used, acc, r == 0);
+
+    const int64_t fullCols = std::min(targetStride, src.stride / k);
+    const Divider full(static_cast<uint64_t>(rows * k));
+    const Acc* a = acc;
+    int64_t x = 0;
+    for (; x < fullCols; ++x, a += k) {
+        uint64_t s = 0;
+        for (int64_t j = 0; j < k; ++j) s += a[j];
+        out[x] = full(s);
+    }
+    if (x < targetStride && x * k < src.stride) {  // the block cut by the right edge
+        const int64_t cols = src.stride - x * k;
+        uint64_t s = 0;
+        for (int64_t j = 0; j < cols; ++j) s += a[j];
+        out[x] = static_cast<uint8_t>(s / static_cast<uint64_t>(rows * cols));
+        ++x;
+    }
+    std::memset(out + x, 0, static_cast<std::size_t>(targetStride - x));
+}
+
+#if defined(__SSE2__)
+// 16 source pixels from offset `at` of a picture row (and its marker row).
+template <bool Compose>
+inline __m128i loadPixels(const uint8_t* p, const uint8_t* m, int64_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    if constexpr (!Compose) return v;
+    return _mm_min_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + at)));
+}
+
+// Sums of adjacent byte pairs as eight 16-bit lanes.
+inline __m128i pairSums(__m128i v) {
+    const __m128i low = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    return _mm_add_epi16(low, _mm_srli_epi16(v, 8));
+}
+
+// Target columns [0, cols) of one whole-block row at k = 2, 4 or 8, 16 at a
+// time; returns how many were done (the rest go through the scalar path).
+template <int K, bool Compose>
+int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* out) {
+    const uint8_t* p[K];
+    const uint8_t* m[K];
+    for (int r = 0; r < K; ++r) {
+        p[r] = src.row(y0 + r);
+        m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
+    }
+    int64_t x = 0;
+    for (; x + 16 <= cols; x += 16) {
+        const int64_t s0 = x * K;
+        if constexpr (K == 2) {
+            __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+            for (int r = 0; r < 2; ++r) {
+                lo = _mm_add_epi16(lo, pairSums(loadPixels<Compose>(p[r], m[r], s0)));
+                hi = _mm_add_epi16(hi, pairSums(loadPixels<Compose>(p[r], m[r], s0 + 16)));
+            }
+            const __m128i q = _mm_packus_epi16(_mm_srli_epi16(lo, 2), _mm_srli_epi16(hi, 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), q);
+        } else if constexpr (K == 4) {
+            // Four groups of 16 source bytes, 4 target pixels each.
+            __m128i g[4] = {};
+            for (int r = 0; r < 4; ++r)
+                for (int i = 0; i < 4; ++i)
+                    g[i] =
+                        _mm_add_epi16(g[i], pairSums(loadPixels<Compose>(p[r], m[r], s0 + 16 * i)));
+            __m128i q[4];
+            const __m128i low16 = _mm_set1_epi32(0xFFFF);
+            for (int i = 0; i < 4; ++i) {
+                const __m128i quads =
+                    _mm_add_epi32(_mm_and_si128(g[i], low16), _mm_srli_epi32(g[i], 16));
+                q[i] = _mm_srli_epi32(quads, 4);
+            }
+            const __m128i w =
+                _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), w);
+        } else {
+            static_assert(K == 8);
+            // _mm_sad_epu8 against zero sums each 8-byte half into a 64-bit lane.
+            const __m128i zero = _mm_setzero_si128();
+            __m128i g[8] = {};
+            for (int r = 0; r < 8; ++r)
+                for (int i = 0; i < 8; ++i)
+                    g[i] = _mm_add_epi64(
+                        g[i], _mm_sad_epu8(loadPixels<Compose>(p[r], m[r], s0 + 16 * i), zero));
+            __m128i w[4];
+            for (int i = 0; i < 4; ++i)
+                w[i] =
+                    _mm_packs_epi32(_mm_srli_epi64(g[2 * i], 6), _mm_srli_epi64(g[2 * i + 1], 6));
+            const __m128i q =
+                _mm_packus_epi16(_mm_packs_epi32(w[0], w[1]), _mm_packs_epi32(w[2], w[3]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), q);
+        }
+    }
+    return x;
+}
+#endif
+
+// Sum of n source pixels of row y from column x.
+template <bool Compose>
+uint32_t blockRowSum(const Source& src, int64_t y, int64_t x, int64_t n) {
+    const uint8_t* p = src.row(y) + x;
+    uint32_t s = 0;
+    if constexpr (Compose) {
+        const uint8_t* m = src.markerRow(y) + x;
+        for (int64_t j = 0; j < n; ++j) s += std::min(p[j], m[j]);
+    } else {
+        for (int64_t j = 0; j < n; ++j) s += p[j];
+    }
+    return s;
+}
+
+// The whole-block columns of a row with all k rows present, then the rest of
+// the row. Columns done by a vectorised form are skipped by the generic pass.
+template <bool Compose>
+bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64_t targetStride) {
+#if defined(__SSE2__)
+    const int64_t fullCols = std::min(targetStride, src.stride / k);
+    int64_t done = 0;
+    if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out);
+    if (k == 4) done = reduceRowVector<4, Compose>(src, y0, fullCols, out);
+    if (k == 8) done = reduceRowVector<8, Compose>(src, y0, fullCols, out);
+    if (done == 0) return false;
+    // The remaining columns: scalar, from the block sums directly.
+    const Divider full(static_cast<uint64_t>(k * k));
+    int64_t x = done;
+    for (; x < fullCols; ++x) {
+        uint32_t s = 0;
+        for (int64_t r = 0; r < k; ++r) {
+            s += blockRowSum<Compose>(src, y0 + r, x * k, k);
+        }
+        out[x] = full(s);
+    }
+    if (x < targetStride && x * k < src.stride) {
+        const int64_t cols = src.stride - x * k;
+        uint32_t s = 0;
+        for (int64_t r = 0; r < k; ++r) {
+            s += blockRowSum<Compose>(src, y0 + r, x * k, cols);
+        }
+        out[x] = static_cast<uint8_t>(s / static_cast<uint32_t>(k * cols));
+        ++x;
+    }
+    std::memset(out + x, 0, static_cast<std::size_t>(targetStride - x));
+    return true;
+#else
+    (void)src, (void)y0, (void)k, (void)out, (void)targetStride;
+    return false;
+#endif
+}
+
+template <class Acc, bool Compose>
+void reduceRows(const Source& src, EngineImage& target, int64_t k) {
+    const int64_t used = std::min(src.stride, int64_t{target.stride} * k);
+    std::unique_ptr<Acc[]> acc(new (std::nothrow)
+                                   Acc[static_cast<std::size_t>(std::max<int64_t>(used, 1))]);
+    if (!acc) return;
+    for (int32_t y = 0; y < target.height; ++y) {
+        uint8_t* out = target.row(y);
+        const int64_t y0 = int64_t{y} * k;
+        const int64_t rows = std::clamp<int64_t>(src.height - y0, 0, k);
+        if (rows == 0 || src.stride == 0) {
+            std::memset(out, 0, static_cast<std::size_t>(target.stride));
+            continue;
+        }
+        if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride)) continue;
+        reduceRowGeneric<Acc, Compose>(src, y0, rows, k, out, target.stride, acc.get());
+    }
+}
+
+template <bool Compose>
+void reduce(const Source& src, EngineImage& target, int64_t k) {
+    // Column sums of up to k rows: 16 bits hold 257 rows of 255.
+    if (k <= 257) {
+        reduceRows<uint16_t, Compose>(src, target, k);
+    } else if (k <= 16843009) {  // 255 * k < 2^32
+        reduceRows<uint32_t, Compose>(src, target, k);
+    } else {
+        reduceRows<uint64_t, Compose>(src, target, k);
+    }
+}
+
+// Factor 1 of the composition: each target pixel is the darker of picture and
+// marker, or black where the target reaches past the picture.
+void composeUnreduced(const Source& src, EngineImage& target) {
+    const int64_t cols = std::min<int64_t>(src.stride, target.stride);
+    for (int32_t y = 0; y < target.height; ++y) {
+        uint8_t* out = target.row(y);
+        int64_t x = 0;
+        if (y < src.height) {
+            const uint8_t* p = src.row(y);
+            const uint8_t* m = src.markerRow(y);
+            for (; x < cols; ++x) out[x] = std::min(p[x], m[x]);
+        }
+        std::memset(out + x, 0, static_cast<std::size_t>(target.stride - x));
+    }
+}
+
+}  // namespace
+}  // namespace rv
+
+using rv::EngineImage;
+
+extern "C" {
+
+void RVReductImage(RVImageHandle source, RVImageHandle target, int32_t factor) {
+    if (factor < 1) return;
+    if (factor == 1) {
+        RVCopyImage(source, target);
+        return;
+    }
+    const EngineImage* src = rv::findImage(source);
+    EngineImage* dst = rv::findImage(target);
+    // The target is written row by row while the source is read: never the
+    // same image.
+    if (!src || !dst || src == dst || !dst->pixels) return;
+    const rv::Source s{src->pixels.get(), nullptr, src->stride, src->pixels ? src->height : 0};
+    rv::reduce<false>(s, *dst, factor);
+}
+
+void RVComposeAndReductImage(RVImageHandle picture, RVImageHandle marker, RVImageHandle target,
+                             int32_t factor) {
+    if (factor < 1) return;
+    const EngineImage* pic = rv::findImage(picture);
+    const EngineImage* mark = rv::findImage(marker);
+    EngineImage* dst = rv::findImage(target);
+    if (!pic || !mark || !dst || !dst->pixels || dst == pic || dst == mark) return;
+    // The marker is read with the picture's stride: it must be the same size.
+    if (mark->stride != pic->stride || mark->height != pic->height) return;
+    const rv::Source s{pic->pixels.get(), mark->pixels.get(), pic->stride,
+                       pic->pixels ? pic->height : 0};
+    if (factor == 1) {
+        rv::composeUnreduced(s, *dst);
+    } else {
+        rv::reduce<true>(s, *dst, factor);
+    }
+}
+
+}  // extern "C"

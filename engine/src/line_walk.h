@@ -1,0 +1,251 @@
+// The engine's integer line, in closed form.
+//
+// RVMakeLineData walks every line from the end with the smaller x (sx, sy)
+// toward the other end, one step per point, with an error term that starts at
+// half the MINOR difference:
+//
+//   x-major (dx > dy):  step i = (sx + i,  sy + ystep * floor((dy/2 + i*dy) / dx))
+//   y-major (dy >= dx): step i = (sx + floor((dx/2 + i*dx) / dy),  sy + ystep * i)
+//
+// for i = 0 ... n, n = max(dx, dy) (dx/2 and dy/2 are integer halves). Slot j
+// of RVMakeLineData's output holds step j, or step n - j when the walk was
+// reversed (x1 < x0), so slot 0 is always (x0, y0).
+//
+// Everything here is 64-bit with 128-bit products where they can overflow, so
+// ends anywhere in the int32 range are exact. Nothing allocates: callers look
+// at single points or single rows without storing the whole line.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace rv {
+
+// floor(num / den) for num >= 0, den > 0, num = c + k * a computed exactly.
+inline int64_t floorOfLinear(int64_t c, int64_t k, int64_t a, int64_t den) {
+    const __int128 num = static_cast<__int128>(c) + static_cast<__int128>(k) * a;
+    return static_cast<int64_t>(num / den);
+}
+
+// The sequence floor((c + k * a) / den) stepped one k at a time without
+// dividing. Requires den > 0, a >= 0 and a non-negative numerator at every k
+// it visits.
+class FloorSeq {
+public:
+    FloorSeq() = default;
+    FloorSeq(int64_t c, int64_t a, int64_t den, int64_t k) : den_(den), aq_(a / den), ar_(a % den) {
+        const __int128 num = static_cast<__int128>(c) + static_cast<__int128>(k) * a;
+        q_ = static_cast<int64_t>(num / den);
+        r_ = static_cast<int64_t>(num % den);
+    }
+    int64_t value() const { return q_; }
+    void up() {
+        q_ += aq_;
+        r_ += ar_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+    }
+    void down() {
+        q_ -= aq_;
+        r_ -= ar_;
+        if (r_ < 0) {
+            r_ += den_;
+            --q_;
+        }
+    }
+
+private:
+    int64_t den_ = 1, aq_ = 0, ar_ = 0;
+    int64_t q_ = 0, r_ = 0;
+};
+
+struct Line {
+    int64_t sx = 0, sy = 0;  // walk start: the end with the smaller x
+    int64_t dx = 0, dy = 0;  // |x1 - x0|, |y1 - y0|
+    int64_t ystep = 0;       // -1, 0 or +1: y direction of the walk
+    int64_t n = 0;           // max(dx, dy); the line has n + 1 points
+    bool xMajor = false;     // dx > dy
+    bool reversed = false;   // slot j holds walk step n - j
+
+    static Line between(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        Line l;
+        l.reversed = x1 < x0;
+        const int64_t ex = l.reversed ? x0 : x1;
+        const int64_t ey = l.reversed ? y0 : y1;
+        l.sx = l.reversed ? x1 : x0;
+        l.sy = l.reversed ? y1 : y0;
+        l.dx = ex - l.sx;
+        l.dy = ey >= l.sy ? ey - l.sy : l.sy - ey;
+        l.ystep = l.dy == 0 ? 0 : (l.sy <= ey ? 1 : -1);
+        l.n = std::max(l.dx, l.dy);
+        l.xMajor = l.dx > l.dy;
+        return l;
+    }
+
+    int64_t yLow() const { return ystep < 0 ? sy - dy : sy; }
+    int64_t yHigh() const { return ystep < 0 ? sy : sy + dy; }
+
+    // Walk step i, 0 <= i <= n.
+    void stepPoint(int64_t i, int64_t& x, int64_t& y) const {
+        if (xMajor) {
+            x = sx + i;
+            y = sy + ystep * floorOfLinear(dy / 2, i, dy, dx);
+        } else {
+            x = dy == 0 ? sx : sx + floorOfLinear(dx / 2, i, dx, dy);
+            y = sy + ystep * i;
+        }
+    }
+
+    // Slot j of RVMakeLineData's output, 0 <= j <= n.
+    void slotPoint(int64_t j, int64_t& x, int64_t& y) const {
+        stepPoint(reversed ? n - j : j, x, y);
+    }
+
+    // Smallest and largest x of the line's points in row y, for
+    // yLow() <= y <= yHigh(). The points of one row are consecutive steps.
+    void rowSpan(int64_t y, int64_t& minX, int64_t& maxX) const {
+        const int64_t k = ystep < 0 ? sy - y : y - sy;  // y steps taken
+        if (dy == 0) {
+            minX = sx;
+            maxX = sx + dx;
+        } else if (xMajor) {
+            // First step with floor((dy/2 + i*dy) / dx) >= k is
+            // ceil((k*dx - dy/2) / dy) = floor((k*dx + dy - 1 - dy/2) / dy).
+            const int64_t c = dy - 1 - dy / 2;
+            minX = sx + floorOfLinear(c, k, dx, dy);
+            maxX = sx + std::min(floorOfLinear(c, k + 1, dx, dy) - 1, dx);
+        } else {
+            minX = maxX = sx + floorOfLinear(dx / 2, k, dx, dy);
+        }
+    }
+};
+
+// Steps through a line's slots 0, 1, ..., n in RVMakeLineData's order
+// (starting at (x0, y0)) with the same error term, forward or backward along
+// the walk.
+class LineCursor {
+public:
+    explicit LineCursor(const Line& line) : line_(line) {
+        const int64_t major = line.xMajor ? line.dx : line.dy;
+        const int64_t minor = line.xMajor ? line.dy : line.dx;
+        if (!line.reversed) {
+            x_ = line.sx;
+            y_ = line.sy;
+            err_ = minor / 2;
+        } else {
+            line.stepPoint(line.n, x_, y_);
+            err_ = major == 0 ? 0
+                              : static_cast<int64_t>((static_cast<__int128>(minor / 2) +
+                                                      static_cast<__int128>(line.n) * minor) %
+                                                     major);
+        }
+    }
+    int64_t x() const { return x_; }
+    int64_t y() const { return y_; }
+
+    // Moves to the next slot; only valid while fewer than n steps were taken.
+    void next() {
+        const Line& l = line_;
+        if (!l.reversed) {
+            if (l.xMajor) {
+                ++x_;
+                err_ += l.dy;
+                if (err_ >= l.dx) {
+                    y_ += l.ystep;
+                    err_ -= l.dx;
+                }
+            } else {
+                y_ += l.ystep;
+                err_ += l.dx;
+                if (err_ >= l.dy) {
+                    ++x_;
+                    err_ -= l.dy;
+                }
+            }
+        } else {
+            if (l.xMajor) {
+                --x_;
+                err_ -= l.dy;
+                if (err_ < 0) {
+                    y_ -= l.ystep;
+                    err_ += l.dx;
+                }
+            } else {
+                y_ -= l.ystep;
+                err_ -= l.dx;
+                if (err_ < 0) {
+                    --x_;
+                    err_ += l.dy;
+                }
+            }
+        }
+    }
+
+private:
+    Line line_;
+    int64_t x_ = 0, y_ = 0, err_ = 0;
+};
+
+// Visits the rows of a line upward (ascending y) from a start row, giving the
+// smallest and largest x of the line's points in each row, in O(1) per row
+// and without division after the start.
+class EdgeRows {
+public:
+    // yLow() <= y <= yHigh() of the line.
+    EdgeRows(const Line& line, int64_t y) : sx_(line.sx) {
+        const int64_t k = line.ystep < 0 ? line.sy - y : y - line.sy;
+        up_ = line.ystep >= 0;
+        if (line.dy == 0) {
+            kind_ = Kind::Flat;
+            flatMax_ = line.sx + line.dx;
+        } else if (line.xMajor) {
+            kind_ = Kind::XMajor;
+            const int64_t c = line.dy - 1 - line.dy / 2;
+            first_ = FloorSeq(c, line.dx, line.dy, k);
+            next_ = FloorSeq(c, line.dx, line.dy, k + 1);
+            lastStep_ = line.dx;
+        } else {
+            kind_ = Kind::YMajor;
+            first_ = FloorSeq(line.dx / 2, line.dx, line.dy, k);
+        }
+    }
+
+    int64_t minX() const { return kind_ == Kind::Flat ? sx_ : sx_ + first_.value(); }
+    int64_t maxX() const {
+        switch (kind_) {
+            case Kind::Flat:
+                return flatMax_;
+            case Kind::XMajor:
+                return sx_ + std::min(next_.value() - 1, lastStep_);
+            case Kind::YMajor:
+                break;
+        }
+        return sx_ + first_.value();
+    }
+
+    // To the row above; only valid while that row belongs to the line.
+    void next() {
+        if (kind_ == Kind::Flat) return;
+        if (up_) {
+            first_.up();
+            if (kind_ == Kind::XMajor) next_.up();
+        } else {
+            first_.down();
+            if (kind_ == Kind::XMajor) next_.down();
+        }
+    }
+
+private:
+    enum class Kind { Flat, XMajor, YMajor };
+    Kind kind_ = Kind::Flat;
+    bool up_ = true;
+    int64_t sx_ = 0;
+    int64_t flatMax_ = 0;
+    int64_t lastStep_ = 0;
+    FloorSeq first_;  // x-major: first step of the row; y-major: x offset
+    FloorSeq next_;   // x-major: first step of the row above in k
+};
+
+}  // namespace rv
