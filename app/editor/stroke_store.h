@@ -15,6 +15,7 @@ struct TriangleRecord {
     int16_t x2 = 0, y2 = 0;
     int16_t strokeSize = 0;  // triangles in this record's stroke: 1, 2, 3 or 6
     int16_t shape = 0;       // 1 wedge, 2 diamond
+    friend bool operator==(const TriangleRecord&, const TriangleRecord&) = default;
 };
 
 class TriangleList {
