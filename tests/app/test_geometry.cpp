@@ -22,7 +22,6 @@ constexpr float kPiF = 3.1415927f;
 constexpr float kQuarterPiF = 0.7853982f;
 constexpr float kTwoPiF = 6.2831855f;
 
-
 Point16 vertex(const TriangleRecord& t, int i) {
     if (i == 0) return {t.x0, t.y0};
     if (i == 1) return {t.x1, t.y1};
