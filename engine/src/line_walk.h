@@ -123,23 +123,32 @@ struct Line {
 };
 
 // Steps through a line's slots 0, 1, ..., n in RVMakeLineData's order
-// (starting at (x0, y0)) with the same error term, forward or backward along
-// the walk.
+// (starting at (x0, y0)) with the same error term. A reversed line is walked
+// backward; with e = major - 1 - err its error update is the forward one
+// (e += minor; on e >= major step the minor axis and e -= major), so both
+// directions share one branch-free form with negated steps.
 class LineCursor {
 public:
-    explicit LineCursor(const Line& line) : line_(line) {
-        const int64_t major = line.xMajor ? line.dx : line.dy;
-        const int64_t minor = line.xMajor ? line.dy : line.dx;
+    explicit LineCursor(const Line& line)
+        : major_(line.xMajor ? line.dx : line.dy), minor_(line.xMajor ? line.dy : line.dx) {
+        const int64_t dir = line.reversed ? -1 : 1;
+        const int64_t xstep = line.dx == 0 ? 0 : 1;
+        majorX_ = line.xMajor ? dir : 0;
+        majorY_ = line.xMajor ? 0 : dir * line.ystep;
+        minorX_ = line.xMajor ? 0 : dir * xstep;
+        minorY_ = line.xMajor ? dir * line.ystep : 0;
         if (!line.reversed) {
             x_ = line.sx;
             y_ = line.sy;
-            err_ = minor / 2;
+            e_ = minor_ / 2;
         } else {
             line.stepPoint(line.n, x_, y_);
-            err_ = major == 0 ? 0
-                              : static_cast<int64_t>((static_cast<__int128>(minor / 2) +
-                                                      static_cast<__int128>(line.n) * minor) %
-                                                     major);
+            const int64_t err =
+                major_ == 0 ? 0
+                            : static_cast<int64_t>((static_cast<__int128>(minor_ / 2) +
+                                                    static_cast<__int128>(line.n) * minor_) %
+                                                   major_);
+            e_ = major_ - 1 - err;
         }
     }
     int64_t x() const { return x_; }
@@ -147,45 +156,20 @@ public:
 
     // Moves to the next slot; only valid while fewer than n steps were taken.
     void next() {
-        const Line& l = line_;
-        if (!l.reversed) {
-            if (l.xMajor) {
-                ++x_;
-                err_ += l.dy;
-                if (err_ >= l.dx) {
-                    y_ += l.ystep;
-                    err_ -= l.dx;
-                }
-            } else {
-                y_ += l.ystep;
-                err_ += l.dx;
-                if (err_ >= l.dy) {
-                    ++x_;
-                    err_ -= l.dy;
-                }
-            }
-        } else {
-            if (l.xMajor) {
-                --x_;
-                err_ -= l.dy;
-                if (err_ < 0) {
-                    y_ -= l.ystep;
-                    err_ += l.dx;
-                }
-            } else {
-                y_ -= l.ystep;
-                err_ -= l.dx;
-                if (err_ < 0) {
-                    --x_;
-                    err_ += l.dy;
-                }
-            }
+        x_ += majorX_;
+        y_ += majorY_;
+        e_ += minor_;
+        if (e_ >= major_) {
+            e_ -= major_;
+            x_ += minorX_;
+            y_ += minorY_;
         }
     }
 
 private:
-    Line line_;
-    int64_t x_ = 0, y_ = 0, err_ = 0;
+    int64_t major_, minor_;
+    int64_t majorX_ = 0, majorY_ = 0, minorX_ = 0, minorY_ = 0;
+    int64_t x_ = 0, y_ = 0, e_ = 0;
 };
 
 // Visits the rows of a line upward (ascending y) from a start row, giving the

@@ -148,7 +148,7 @@ inline __m128i pairSums(__m128i v) {
     return _mm_add_epi16(low, _mm_srli_epi16(v, 8));
 }
 
-// Target columns [0, cols) of one whole-block row at k = 2, 4 or 8, 16 at a
+// Target columns [0, cols) of one whole-block row at k = 2, 3, 4 or 8, 16 at a
 // time; returns how many were done (the rest go through the scalar path).
 template <int K, bool Compose>
 int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* out) {
@@ -158,8 +158,10 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
         p[r] = src.row(y0 + r);
         m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
     }
+    // Source bytes one group of 16 target pixels reads (k = 3 reads 2 past).
+    constexpr int64_t kReads = K == 3 ? 50 : 16 * K;
     int64_t x = 0;
-    for (; x + 16 <= cols; x += 16) {
+    for (; x + 16 <= cols && x * K + kReads <= src.stride; x += 16) {
         const int64_t s0 = x * K;
         if constexpr (K == 2) {
             __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
@@ -186,6 +188,37 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
             const __m128i w =
                 _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), w);
+        } else if constexpr (K == 3) {
+            // Two 8-byte loads 6 bytes apart put a block start at the bottom
+            // of each 64-bit half; masked _mm_sad_epu8 sums bytes 0-2 (blocks
+            // x, x + 2) and bytes 3-5 (blocks x + 1, x + 3) of each half.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i first = _mm_set1_epi64x(0x0000000000FFFFFF);
+            const __m128i second = _mm_set1_epi64x(0x0000FFFFFF000000);
+            __m128i quads[4];
+            for (int i = 0; i < 4; ++i) {
+                __m128i a = zero, b = zero;
+                for (int r = 0; r < 3; ++r) {
+                    const int64_t at = s0 + 12 * i;
+                    __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[r] + at));
+                    __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[r] + at + 6));
+                    if constexpr (Compose) {
+                        lo = _mm_min_epu8(
+                            lo, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m[r] + at)));
+                        hi = _mm_min_epu8(
+                            hi, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m[r] + at + 6)));
+                    }
+                    const __m128i v = _mm_unpacklo_epi64(lo, hi);
+                    a = _mm_add_epi64(a, _mm_sad_epu8(_mm_and_si128(v, first), zero));
+                    b = _mm_add_epi64(b, _mm_sad_epu8(_mm_and_si128(v, second), zero));
+                }
+                quads[i] = _mm_or_si128(a, _mm_slli_epi64(b, 32));  // blocks x .. x + 3
+            }
+            // Sums are at most 2295, so floor(s / 9) = (s * 7282) >> 16 exactly.
+            const __m128i nine = _mm_set1_epi16(7282);
+            const __m128i lo = _mm_mulhi_epu16(_mm_packs_epi32(quads[0], quads[1]), nine);
+            const __m128i hi = _mm_mulhi_epu16(_mm_packs_epi32(quads[2], quads[3]), nine);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
         } else {
             static_assert(K == 8);
             // _mm_sad_epu8 against zero sums each 8-byte half into a 64-bit lane.
@@ -230,6 +263,7 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
     const int64_t fullCols = std::min(targetStride, src.stride / k);
     int64_t done = 0;
     if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out);
+    if (k == 3) done = reduceRowVector<3, Compose>(src, y0, fullCols, out);
     if (k == 4) done = reduceRowVector<4, Compose>(src, y0, fullCols, out);
     if (k == 8) done = reduceRowVector<8, Compose>(src, y0, fullCols, out);
     if (done == 0) return false;
