@@ -10,8 +10,10 @@
 
 class ScriptedDialogs : public Dialogs {
 public:
-    std::deque<std::optional<QString>> openAnswers;
-    std::deque<std::optional<QString>> saveAnswers;
+    // Paths the file dialogs return in turn; an empty one (or none left)
+    // stands for Cancel.
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
     std::deque<Answer> questionAnswers;
 
     QStringList errors;     // texts of the stop messages shown
@@ -33,10 +35,11 @@ public:
     }
 
 private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& answers) {
+    static std::optional<QString> next(std::deque<QString>& answers) {
         if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
+        const QString a = answers.front();
         answers.pop_front();
+        if (a.isEmpty()) return std::nullopt;
         return a;
     }
 };

@@ -49,13 +49,13 @@ private slots:
     }
 
     void opensAPictureLargerThanTheScreenFitted() {
-        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800));
         ScriptedDialogs dialogs;
         auto window = windowWith(dialogs, path("big.bmp"));
         ruvel::Document& doc = window->document();
 
         QCOMPARE(doc.canEdit, int16_t(-1));
-        // 2000 x 1000 in 800 x 600 pixels of room: 2.5 and 1.67 give factor 3.
+        // 2000 x 1000 in 800 x 800 pixels of room: 2.5 and 1.25 give factor 3.
         QCOMPARE(doc.zoom, int16_t(3));
         QCOMPARE(doc.viewImage.width, 666);
         QCOMPARE(doc.viewImage.height, 333);
