@@ -112,6 +112,7 @@ private:
     void paintHandling();
     void HScrlDisp_Change(int value);
     void VscrlDisp_Change(int value);
+    void scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value);
     void firstActivation();
 
     // Files (form_main_files.cpp).

@@ -62,19 +62,19 @@ void FormMain::paintHandling() {
 }
 
 void FormMain::HScrlDisp_Change(int value) {
-    if (adjusting_) return;
-    ruvel::Document& doc = *document_;
-    doc.viewImage.originX = value;
-    doc.baseImage.originX = value * doc.zoom;
-    PictDisp_->clearToBackground();
-    paintHandling();
+    scrolled(document_->viewImage.originX, document_->baseImage.originX, value);
 }
 
 void FormMain::VscrlDisp_Change(int value) {
+    scrolled(document_->viewImage.originY, document_->baseImage.originY, value);
+}
+
+// A scroll bar moved: the view origin is its value, the picture origin that
+// value times the factor (kept across changes of the factor).
+void FormMain::scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value) {
     if (adjusting_) return;
-    ruvel::Document& doc = *document_;
-    doc.viewImage.originY = value;
-    doc.baseImage.originY = value * doc.zoom;
+    viewOrigin = value;
+    pictureOrigin = value * document_->zoom;
     PictDisp_->clearToBackground();
     paintHandling();
 }
