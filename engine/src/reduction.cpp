@@ -10,8 +10,9 @@
 // target's full stride is written.
 //
 // Each target row sums its k source rows column by column and then the k
-// column sums of each block; factors 2, 4 and 8 over whole blocks have
-// vectorised forms that give the same integers.
+// column sums of each block; factors 2, 3, 4 and 8 over whole blocks have
+// vectorised forms (SSE2, and AVX2 for factor 2 where the processor has it)
+// that give the same integers.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define RUVEL_REDUCTION_AVX2 1
 #endif
 
 #include "image_store.h"
@@ -148,10 +153,11 @@ inline __m128i pairSums(__m128i v) {
     return _mm_add_epi16(low, _mm_srli_epi16(v, 8));
 }
 
-// Target columns [0, cols) of one whole-block row at k = 2, 3, 4 or 8, 16 at a
-// time; returns how many were done (the rest go through the scalar path).
+// Target columns [x, cols) of one whole-block row at k = 2, 3, 4 or 8, 16 at a
+// time; returns the first column not done (the rest go through the scalar
+// path).
 template <int K, bool Compose>
-int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* out) {
+int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* out, int64_t x) {
     const uint8_t* p[K];
     const uint8_t* m[K];
     for (int r = 0; r < K; ++r) {
@@ -160,7 +166,6 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
     }
     // Source bytes one group of 16 target pixels reads (k = 3 reads 2 past).
     constexpr int64_t kReads = K == 3 ? 50 : 16 * K;
-    int64_t x = 0;
     for (; x + 16 <= cols && x * K + kReads <= src.stride; x += 16) {
         const int64_t s0 = x * K;
         if constexpr (K == 2) {
@@ -241,6 +246,55 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
 }
 #endif
 
+#if defined(RUVEL_REDUCTION_AVX2)
+bool haveAvx2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+
+// 32 source pixels from offset `at` of a picture row (and its marker row).
+template <bool Compose>
+__attribute__((target("avx2"))) inline __m256i loadPixels32(const uint8_t* p, const uint8_t* m,
+                                                            int64_t at) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+    if constexpr (Compose)
+        v = _mm256_min_epu8(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + at)));
+    return v;
+}
+
+// Factor 2 with 32 target pixels at a time: _mm256_maddubs_epi16 against ones
+// sums each byte pair (at most 510, no saturation). Returns the first column
+// not done.
+template <bool Compose>
+__attribute__((target("avx2"))) int64_t reduceRow2Avx2(const Source& src, int64_t y0, int64_t cols,
+                                                       uint8_t* out) {
+    const uint8_t* p0 = src.row(y0);
+    const uint8_t* p1 = src.row(y0 + 1);
+    const uint8_t* m0 = Compose ? src.markerRow(y0) : nullptr;
+    const uint8_t* m1 = Compose ? src.markerRow(y0 + 1) : nullptr;
+    const __m256i ones = _mm256_set1_epi8(1);
+    int64_t x = 0;
+    for (; x + 32 <= cols; x += 32) {
+        const int64_t s0 = 2 * x;
+        const __m256i lo =
+            _mm256_add_epi16(_mm256_maddubs_epi16(loadPixels32<Compose>(p0, m0, s0), ones),
+                             _mm256_maddubs_epi16(loadPixels32<Compose>(p1, m1, s0), ones));
+        const __m256i hi =
+            _mm256_add_epi16(_mm256_maddubs_epi16(loadPixels32<Compose>(p0, m0, s0 + 32), ones),
+                             _mm256_maddubs_epi16(loadPixels32<Compose>(p1, m1, s0 + 32), ones));
+        // The pack works within 128-bit lanes: reorder its 64-bit quarters.
+        const __m256i packed =
+            _mm256_packus_epi16(_mm256_srli_epi16(lo, 2), _mm256_srli_epi16(hi, 2));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    return x;
+}
+#endif
+
 // Sum of n source pixels of row y from column x.
 template <bool Compose>
 uint32_t blockRowSum(const Source& src, int64_t y, int64_t x, int64_t n) {
@@ -262,10 +316,13 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
 #if defined(__SSE2__)
     const int64_t fullCols = std::min(targetStride, src.stride / k);
     int64_t done = 0;
-    if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out);
-    if (k == 3) done = reduceRowVector<3, Compose>(src, y0, fullCols, out);
-    if (k == 4) done = reduceRowVector<4, Compose>(src, y0, fullCols, out);
-    if (k == 8) done = reduceRowVector<8, Compose>(src, y0, fullCols, out);
+#if defined(RUVEL_REDUCTION_AVX2)
+    if (k == 2 && haveAvx2()) done = reduceRow2Avx2<Compose>(src, y0, fullCols, out);
+#endif
+    if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out, done);
+    if (k == 3) done = reduceRowVector<3, Compose>(src, y0, fullCols, out, done);
+    if (k == 4) done = reduceRowVector<4, Compose>(src, y0, fullCols, out, done);
+    if (k == 8) done = reduceRowVector<8, Compose>(src, y0, fullCols, out, done);
     if (done == 0) return false;
     // The remaining columns: scalar, from the block sums directly.
     const Divider full(static_cast<uint64_t>(k * k));
