@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "image_store.h"
 #include "line_walk.h"
@@ -21,6 +22,13 @@ constexpr uint8_t kNoMark = 255;
 // Round half away from zero.
 inline int64_t roundHalfAway(double v) {
     return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+// An output coordinate. A ray's last point can lie just past the int32 range
+// only for an image of one gigantic row; it is held at the range's edge.
+inline int32_t toInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // A uniform draw 0 ... 32767 from the library's generator, scaled to [0, 1].
@@ -152,10 +160,10 @@ int32_t RVSearchAngleLine(RVImageHandle marker, int32_t x, int32_t y, double ang
     ray.slotPoint(t, farX, farY);
     const int64_t sx = startFirst ? nearX : farX, sy = startFirst ? nearY : farY;
     const int64_t ex = startFirst ? farX : nearX, ey = startFirst ? farY : nearY;
-    if (startX) *startX = static_cast<int32_t>(sx);
-    if (startY) *startY = static_cast<int32_t>(sy);
-    if (endX) *endX = static_cast<int32_t>(ex);
-    if (endY) *endY = static_cast<int32_t>(ey);
+    if (startX) *startX = rv::toInt32(sx);
+    if (startY) *startY = rv::toInt32(sy);
+    if (endX) *endX = rv::toInt32(ex);
+    if (endY) *endY = rv::toInt32(ey);
     return 1;
 }
 

@@ -268,16 +268,18 @@ TEST(DrawLine, EndsAtTheInt32LimitsAreExactAndReserveNoHugeScratch) {
     RVDrawLine(image.handle(), INT32_MAX, 4, INT32_MIN, 4, 0, 2);
     EXPECT_EQ(rowRuns(image), (std::vector<std::string>{"", "", "", "0-15", "0-15", "0-15", "", "",
                                                         "", "", "", ""}));
-    // y-major with slope 1/2 from (0, 0) toward (2^30, 2^31 - 1): x = floor((dx/2 + i dx) / dy).
+    // y-major from (0, 0) toward (2^30, 2^31 - 1): row y holds the single
+    // x = floor((2^29 + y * 2^30) / (2^31 - 1)), that is floor((2y + 1) / 4)
+    // for these rows.
     RVClearImage(image.handle());
     RVDrawLine(image.handle(), 0, 0, 1 << 30, INT32_MAX, 0, 0);
-    const rv::Line line = rv::Line::between(0, 0, 1 << 30, INT32_MAX);
-    for (int y = 0; y < 12; ++y) {
-        int64_t x, yy;
-        line.stepPoint(y, x, yy);
-        ASSERT_EQ(yy, y);
-        EXPECT_EQ(rowRuns(image)[y], std::to_string(x) + "-" + std::to_string(x));
-    }
+    EXPECT_EQ(rowRuns(image), (std::vector<std::string>{"0-0", "0-0", "1-1", "1-1", "2-2", "2-2",
+                                                        "3-3", "3-3", "4-4", "4-4", "5-5", "5-5"}));
+    // The same line drawn from its far end.
+    RVClearImage(image.handle());
+    RVDrawLine(image.handle(), 1 << 30, INT32_MAX, 0, 0, 0, 0);
+    EXPECT_EQ(rowRuns(image), (std::vector<std::string>{"0-0", "0-0", "1-1", "1-1", "2-2", "2-2",
+                                                        "3-3", "3-3", "4-4", "4-4", "5-5", "5-5"}));
     EXPECT_LT(rv::scratch().capacity, int64_t{1} << 24);
 }
 
