@@ -21,10 +21,25 @@
 
 namespace rv {
 
-// floor(num / den) for num >= 0, den > 0, num = c + k * a computed exactly.
+// q = floor(num / den), r = num mod den for num = c + k * a >= 0, den > 0,
+// formed exactly: in 64 bits when the product fits, else in 128 bits.
+inline void divideLinear(int64_t c, int64_t k, int64_t a, int64_t den, int64_t& q, int64_t& r) {
+    int64_t product, num;
+    if (!__builtin_mul_overflow(k, a, &product) && !__builtin_add_overflow(c, product, &num)) {
+        q = num / den;
+        r = num % den;
+        return;
+    }
+    const __int128 wide = static_cast<__int128>(c) + static_cast<__int128>(k) * a;
+    q = static_cast<int64_t>(wide / den);
+    r = static_cast<int64_t>(wide % den);
+}
+
+// floor((c + k * a) / den) for a non-negative numerator and den > 0.
 inline int64_t floorOfLinear(int64_t c, int64_t k, int64_t a, int64_t den) {
-    const __int128 num = static_cast<__int128>(c) + static_cast<__int128>(k) * a;
-    return static_cast<int64_t>(num / den);
+    int64_t q, r;
+    divideLinear(c, k, a, den, q, r);
+    return q;
 }
 
 // The sequence floor((c + k * a) / den) stepped one k at a time without
@@ -34,9 +49,7 @@ class FloorSeq {
 public:
     FloorSeq() = default;
     FloorSeq(int64_t c, int64_t a, int64_t den, int64_t k) : den_(den), aq_(a / den), ar_(a % den) {
-        const __int128 num = static_cast<__int128>(c) + static_cast<__int128>(k) * a;
-        q_ = static_cast<int64_t>(num / den);
-        r_ = static_cast<int64_t>(num % den);
+        divideLinear(c, k, a, den, q_, r_);
     }
     int64_t value() const { return q_; }
     void up() {
@@ -143,11 +156,8 @@ public:
             e_ = minor_ / 2;
         } else {
             line.stepPoint(line.n, x_, y_);
-            const int64_t err =
-                major_ == 0 ? 0
-                            : static_cast<int64_t>((static_cast<__int128>(minor_ / 2) +
-                                                    static_cast<__int128>(line.n) * minor_) %
-                                                   major_);
+            int64_t steps = 0, err = 0;  // the error term at walk step n
+            if (major_ != 0) divideLinear(minor_ / 2, line.n, minor_, major_, steps, err);
             e_ = major_ - 1 - err;
         }
     }

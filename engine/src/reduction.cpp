@@ -164,8 +164,8 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
         p[r] = src.row(y0 + r);
         m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
     }
-    // Source bytes one group of 16 target pixels reads (k = 3 reads 2 past).
-    constexpr int64_t kReads = K == 3 ? 50 : 16 * K;
+    // Source bytes one group of 16 target pixels reads (k = 3 reads 4 past).
+    constexpr int64_t kReads = K == 3 ? 52 : 16 * K;
     for (; x + 16 <= cols && x * K + kReads <= src.stride; x += 16) {
         const int64_t s0 = x * K;
         if constexpr (K == 2) {
@@ -194,9 +194,10 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
                 _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), w);
         } else if constexpr (K == 3) {
-            // Two 8-byte loads 6 bytes apart put a block start at the bottom
-            // of each 64-bit half; masked _mm_sad_epu8 sums bytes 0-2 (blocks
-            // x, x + 2) and bytes 3-5 (blocks x + 1, x + 3) of each half.
+            // Bytes 0-7 and 6-13 of a 16-byte load side by side put a block
+            // start at the bottom of each 64-bit half; masked _mm_sad_epu8
+            // sums bytes 0-2 (blocks x, x + 2) and bytes 3-5 (blocks x + 1,
+            // x + 3) of each half.
             const __m128i zero = _mm_setzero_si128();
             const __m128i first = _mm_set1_epi64x(0x0000000000FFFFFF);
             const __m128i second = _mm_set1_epi64x(0x0000FFFFFF000000);
@@ -204,16 +205,8 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
             for (int i = 0; i < 4; ++i) {
                 __m128i a = zero, b = zero;
                 for (int r = 0; r < 3; ++r) {
-                    const int64_t at = s0 + 12 * i;
-                    __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[r] + at));
-                    __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[r] + at + 6));
-                    if constexpr (Compose) {
-                        lo = _mm_min_epu8(
-                            lo, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m[r] + at)));
-                        hi = _mm_min_epu8(
-                            hi, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m[r] + at + 6)));
-                    }
-                    const __m128i v = _mm_unpacklo_epi64(lo, hi);
+                    const __m128i w = loadPixels<Compose>(p[r], m[r], s0 + 12 * i);
+                    const __m128i v = _mm_unpacklo_epi64(w, _mm_srli_si128(w, 6));
                     a = _mm_add_epi64(a, _mm_sad_epu8(_mm_and_si128(v, first), zero));
                     b = _mm_add_epi64(b, _mm_sad_epu8(_mm_and_si128(v, second), zero));
                 }
