@@ -8,32 +8,11 @@
 #include <vector>
 
 #include "image_store.h"
+#include "scoped_image.h"
 #include "ruvel/engine.h"
 #include "scratch.h"
 
 namespace {
-
-class Image {
-public:
-    Image(int32_t width, int32_t height, uint8_t fill = 255)
-        : handle_(RVCreateImage(width, height)) {
-        if (img().pixels) std::fill_n(img().pixels.get(), img().byteCount(), fill);
-    }
-    ~Image() { RVFreeImage(handle_); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    RVImageHandle handle() const { return handle_; }
-    rv::EngineImage& img() const { return *rv::findImage(handle_); }
-    int32_t stride() const { return img().stride; }
-    int32_t height() const { return img().height; }
-    uint8_t& at(int x, int y) const { return img().row(y)[x]; }
-    std::vector<uint8_t> bytes() const {
-        return {img().pixels.get(), img().pixels.get() + img().byteCount()};
-    }
-
-private:
-    RVImageHandle handle_;
-};
 
 // --- RVConvStartEnd -----------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "image_store.h"
+#include "scoped_image.h"
 #include "line_walk.h"
 #include "ruvel/engine.h"
 #include "scratch.h"
@@ -20,26 +21,6 @@
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
-
-// An engine image that frees itself.
-class Image {
-public:
-    Image(int32_t width, int32_t height) : handle_(RVCreateImage(width, height)) {}
-    ~Image() { RVFreeImage(handle_); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    RVImageHandle handle() const { return handle_; }
-    rv::EngineImage& img() const { return *rv::findImage(handle_); }
-    int32_t stride() const { return img().stride; }
-    int32_t height() const { return img().height; }
-    uint8_t at(int x, int y) const { return img().row(y)[x]; }
-    std::vector<uint8_t> bytes() const {
-        return {img().pixels.get(), img().pixels.get() + img().byteCount()};
-    }
-
-private:
-    RVImageHandle handle_;
-};
 
 // A plain pixel grid for the reference fills, same layout as an image.
 struct Grid {

@@ -8,31 +8,10 @@
 #include <vector>
 
 #include "image_store.h"
+#include "scoped_image.h"
 #include "ruvel/engine.h"
 
 namespace {
-
-class Image {
-public:
-    Image(int32_t width, int32_t height) : handle_(RVCreateImage(width, height)) {}
-    ~Image() { RVFreeImage(handle_); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    RVImageHandle handle() const { return handle_; }
-    rv::EngineImage& img() const { return *rv::findImage(handle_); }
-    uint8_t& at(int x, int y) const { return img().row(y)[x]; }
-    std::vector<uint8_t> bytes() const {
-        if (!img().pixels) return {};
-        return {img().pixels.get(), img().pixels.get() + img().byteCount()};
-    }
-    void fillRandom(std::mt19937& rng) const {
-        for (std::size_t i = 0; i < img().byteCount(); ++i)
-            img().pixels[i] = static_cast<uint8_t>(rng());
-    }
-
-private:
-    RVImageHandle handle_;
-};
 
 // Block averages as the rule states them, one target pixel at a time.
 std::vector<uint8_t> reference(const Image& src, const Image* marker, const Image& target, int k) {
