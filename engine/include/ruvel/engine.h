@@ -92,7 +92,8 @@ RV_API void RVComposeAndReductImage(RVImageHandle picture, RVImageHandle marker,
 
 /* Raster primitives. Grey values use their low 8 bits. */
 /* Writes max(|x1-x0|, |y1-y0|) + 1 points, slot 0 = (x0, y0); returns that
- * count. `points` must hold them all. */
+ * count. `points` must hold them all. Returns 0, writing nothing, when
+ * `points` is null or the count does not fit an int32. */
 RV_API int32_t RVMakeLineData(RVLinePoint* points, int32_t x0, int32_t y0, int32_t x1,
                               int32_t y1);
 /* Inclusive rectangle fill. */
