@@ -112,7 +112,8 @@ void BM_ProgramZoom4To1(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EngineReadAndReduce)->Arg(12)->Unit(benchmark::kMillisecond);
+// The factor the fit chooses for this page on the offscreen 800 x 800 screen.
+BENCHMARK(BM_EngineReadAndReduce)->Arg(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramOpenFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineZoomTo1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramZoom4To1)->Unit(benchmark::kMillisecond);

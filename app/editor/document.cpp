@@ -33,8 +33,8 @@ void Document::SetUpDocument() {
     FreeImageRecord(exportImage);
     FreeImageRecord(viewImage);
     FreeImageRecord(viewBackground);
-    exportImage.handle = RVCreateImage(baseImage.width, baseImage.height);
-    markerImage.handle = RVCreateImage(baseImage.width, baseImage.height);  // white: no marks
+    // ExportImage and MarkerImage are made when first needed (a save, a
+    // copy, the first mark); until then the document has no marks.
     saved = -1;
     canEdit = -1;
     host_.enablePictureControls();
@@ -54,6 +54,18 @@ void Document::freeAllImages() {
     FreeImageRecord(viewImage);
     FreeImageRecord(viewBackground);
     FreeImageRecord(exportImage);
+}
+
+RVImageHandle Document::ensureExportImage() {
+    if (exportImage.handle == 0 && baseImage.handle != 0)
+        exportImage.handle = RVCreateImage(baseImage.width, baseImage.height);
+    return exportImage.handle;
+}
+
+RVImageHandle Document::ensureMarkerImage() {
+    if (markerImage.handle == 0 && baseImage.handle != 0)
+        markerImage.handle = RVCreateImage(baseImage.width, baseImage.height);  // white: no marks
+    return markerImage.handle;
 }
 
 int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t doXor) {
@@ -80,8 +92,9 @@ void Document::buildView(int16_t n) {
     viewImage.height = baseImage.height / n;
     viewImage.handle = RVCreateImage(viewImage.width, viewImage.height);
     viewBackground.handle = RVCreateImage(viewImage.width, viewImage.height);
-    if (autoMode != 0 || lineParams_.useAutoStartEnd != 0) {
-        // The darker of picture and marks, so the marks show.
+    if ((autoMode != 0 || lineParams_.useAutoStartEnd != 0) && markerImage.handle != 0) {
+        // The darker of picture and marks, so the marks show (without a
+        // marker image there are none, and the plain reduction is the same).
         RVComposeAndReductImage(baseImage.handle, markerImage.handle, viewImage.handle, n);
     } else {
         RVReductImage(baseImage.handle, viewImage.handle, n);

@@ -84,6 +84,14 @@ public:
     // Frees all five images (window unload).
     void freeAllImages();
 
+    // The picture-sized images are made on first use, so opening a page
+    // costs one page image instead of three. The export image is cleared
+    // before every use; a marker image that does not exist yet holds no
+    // marks, and readers treat a 0 handle so. Both return 0 only when the
+    // memory cannot be obtained.
+    RVImageHandle ensureExportImage();
+    RVImageHandle ensureMarkerImage();
+
     // --- stroke geometry and rendering
     // Lays one stroke from the current line parameters; returns the number
     // of triangles added (0 when start and end coincide or the store is full).

@@ -86,14 +86,12 @@ void FormMain::CmdSaveAsAutoName_Click() {
 bool FormMain::WriteResult(const QString& path) {
     ruvel::Document& doc = *document_;
     int32_t result = -1;
-    if (doc.exportImage.handle != 0) {
-        RVClearImage(doc.exportImage.handle);
-        doc.DrawAllStrokes(doc.exportImage.handle, doc.baseImage.height, 1);
+    if (const RVImageHandle image = doc.ensureExportImage(); image != 0) {
+        RVClearImage(image);
+        doc.DrawAllStrokes(image, doc.baseImage.height, 1);
         if (formParam_->borderValue() == 1)
-            RVDrawRectangle(doc.exportImage.handle, 0, 0, doc.baseImage.width - 1,
-                            doc.baseImage.height - 1, 0);
-        if (!path.isEmpty())
-            result = RVWriteBitmap(QFile::encodeName(path).constData(), doc.exportImage.handle);
+            RVDrawRectangle(image, 0, 0, doc.baseImage.width - 1, doc.baseImage.height - 1, 0);
+        if (!path.isEmpty()) result = RVWriteBitmap(QFile::encodeName(path).constData(), image);
     }
     if (result != 0) {
         dialogs_.showError(this, "セーブに失敗しました。");
@@ -106,10 +104,12 @@ bool FormMain::WriteResult(const QString& path) {
 void FormMain::CmdCopy_Click() {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1) return;
-    RVClearImage(doc.exportImage.handle);
-    doc.DrawAllStrokes(doc.exportImage.handle, doc.baseImage.height, 1);
+    const RVImageHandle image = doc.ensureExportImage();
+    if (image == 0) return;  // no memory for the result: nothing was copied
+    RVClearImage(image);
+    doc.DrawAllStrokes(image, doc.baseImage.height, 1);
     const RVSurface surface = PictDisp_->surface();
-    RVWriteClipboard(&surface, doc.exportImage.handle);
+    RVWriteClipboard(&surface, image);
     doc.saved = -1;
 }
 

@@ -1,5 +1,8 @@
 #include "image_store.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -23,7 +26,21 @@ void putU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// Blocks from this size on are page images worth huge pages.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 }  // namespace
+
+void PixelDeleter::operator()(uint8_t* p) const { std::free(p); }
+
+PixelBlock allocPixels(std::size_t bytes) {
+    if (bytes < kHugePage) return PixelBlock(static_cast<uint8_t*>(std::malloc(bytes)));
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    auto* p = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, rounded));
+    // Only a hint: without transparent huge pages the block is ordinary memory.
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+    return PixelBlock(p);
+}
 
 std::unique_ptr<EngineImage> allocImage(int32_t width, int32_t height) {
     if (width < 0 || height < 0 || width > INT32_MAX - 3) return nullptr;
@@ -56,7 +73,7 @@ std::unique_ptr<EngineImage> allocImage(int32_t width, int32_t height) {
     }
 
     if (bytes != 0) {
-        image->pixels.reset(new (std::nothrow) uint8_t[bytes]);
+        image->pixels = allocPixels(bytes);
         if (!image->pixels) return nullptr;
     }
     return image;

@@ -15,6 +15,17 @@ inline constexpr std::size_t kColourTableSize = 256 * 4;
 inline constexpr std::size_t kHeaderBlockSize = kInfoHeaderSize + kColourTableSize;  // 1064
 inline constexpr int32_t kPixelsPerMetre = 24000;
 
+// Pixel blocks come from allocPixels and go back through freePixels.
+struct PixelDeleter {
+    void operator()(uint8_t* p) const;
+};
+using PixelBlock = std::unique_ptr<uint8_t[], PixelDeleter>;
+
+// A pixel block of `bytes` bytes (contents not set), or null when the memory
+// cannot be obtained. Large blocks are aligned for huge pages, which makes
+// their first touch (clearing a page-sized image) several times cheaper.
+PixelBlock allocPixels(std::size_t bytes);
+
 // One grey image. Pixel (x, y) is pixels[y * stride + x]; row 0 is the
 // bottom row. `width` is the width asked for at creation (biWidth); every
 // operation uses `stride`.
@@ -25,7 +36,7 @@ struct EngineImage {
     // Bitmap info header (40 bytes) followed by the 256-entry colour table,
     // little-endian, exactly as written to files.
     std::array<uint8_t, kHeaderBlockSize> header{};
-    std::unique_ptr<uint8_t[]> pixels;  // null when stride * height is 0
+    PixelBlock pixels;  // null when stride * height is 0
 
     uint8_t* row(int32_t y) { return pixels.get() + static_cast<std::size_t>(y) * stride; }
     const uint8_t* row(int32_t y) const {

@@ -92,8 +92,8 @@ TEST_F(Rendering, NewDocumentAroundACreatedPicture) {
 
     EXPECT_EQ(doc.baseImage.width, 64);
     EXPECT_EQ(doc.baseImage.height, 48);
-    EXPECT_NE(doc.exportImage.handle, 0);
-    EXPECT_NE(doc.markerImage.handle, 0);
+    EXPECT_EQ(doc.exportImage.handle, 0);  // made on first use
+    EXPECT_EQ(doc.markerImage.handle, 0);
     EXPECT_EQ(doc.canEdit, -1);
     EXPECT_EQ(doc.saved, -1);
     EXPECT_EQ(doc.clickState, 0);
@@ -106,7 +106,15 @@ TEST_F(Rendering, NewDocumentAroundACreatedPicture) {
     EXPECT_EQ(doc.zoom, 2);
     EXPECT_EQ(doc.viewImage.width, 32);
     EXPECT_EQ(doc.viewImage.height, 24);
+    ASSERT_NE(doc.ensureMarkerImage(), 0);
     EXPECT_EQ(picture(readGrey(doc.markerImage.handle), 64), blank(64, 48));  // no marks
+    const RVImageHandle marker = doc.markerImage.handle;
+    EXPECT_EQ(doc.ensureMarkerImage(), marker);  // made once
+
+    // A second picture drops the first one's marks.
+    doc.baseImage.handle = RVCreateImage(40, 30);
+    doc.SetUpDocument();
+    EXPECT_EQ(doc.markerImage.handle, 0);
 }
 
 TEST_F(Rendering, StrokePixelsInTheViewAndTheExport) {
@@ -126,7 +134,7 @@ TEST_F(Rendering, StrokePixelsInTheViewAndTheExport) {
     EXPECT_EQ(picture(readGrey(doc.viewImage.handle), 32), expectedTriangle(32, 24, 10, 5, 15));
     EXPECT_EQ(picture(readGrey(doc.viewBackground.handle), 32), blank(32, 24));  // no strokes
 
-    RVClearImage(doc.exportImage.handle);
+    RVClearImage(doc.ensureExportImage());
     doc.DrawAllStrokes(doc.exportImage.handle, doc.baseImage.height, 1);
     EXPECT_EQ(picture(readGrey(doc.exportImage.handle), 64), expectedTriangle(64, 48, 20, 10, 30));
 
