@@ -128,6 +128,25 @@ private slots:
         QCOMPARE(window->sourcePath(), path("page.bmp"));
     }
 
+    void tinyAndEmptyPicturesOpenWithoutHarm() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, QString());
+        for (const QSize size : {QSize(1, 1), QSize(0, 40), QSize(40, 0), QSize(3, 1)}) {
+            const QString name = path(QString("tiny%1x%2.bmp").arg(size.width()).arg(size.height()));
+            QVERIFY(writePicture(name, size.width(), size.height(), 128));
+            QVERIFY(window->openPicture(name));
+            ruvel::Document& doc = window->document();
+            QCOMPARE(doc.zoom, int16_t(1));
+            doc.DrawWedge(0, 0, 30, 30, -1);
+            window->CmdZoom_Click(2);
+            window->CmdBack_Click();
+            window->CmdForward_Click();
+            window->CmdCopy_Click();
+            QVERIFY(window->WriteResult(path("tiny_c.bmp")));
+        }
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
     void saveWritesTheStrokesAloneAndTheFrameWhenAsked() {
         ScriptedDialogs dialogs;
         auto window = windowWith(dialogs, path("page.bmp"));

@@ -1,4 +1,5 @@
 // The picture box: XOR overlay lines and the repaint protocol over a real view.
+#include <QScrollBar>
 #include <QtTest>
 
 #include "editor/form_main.h"
@@ -63,6 +64,37 @@ private slots:
         QCOMPARE(window.pictDisp().backing(), withLines);
         doc.XorRubberBand();
         QCOMPARE(window.pictDisp().backing(), plain);
+    }
+
+    void overlayLandsWhereTheConversionsSay() {
+        // At factor 3 scrolled to view column 10, picture x 40 is box column
+        // 3 (40 / 3 - 10 = 3.33) and box column 4 is picture x 42.
+        QTemporaryDir dir;
+        const QString picture = dir.filePath("wide.bmp");
+        QVERIFY(writePicture(picture, 3000, 300, 200));
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs);
+        window.move(0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openPicture(picture));
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        window.CmdZoom_Click(3);
+        QVERIFY(window.hScroll().isEnabled());
+        window.hScroll().setValue(10);
+        ruvel::Document& doc = window.document();
+        QCOMPARE(doc.viewImage.originX, 10);
+        QCOMPARE(doc.baseImage.originX, 30);
+        QCOMPARE(doc.ScreenToPictureX(4.0f), int16_t(42));
+
+        const QImage before = window.pictDisp().backing().copy();
+        QCOMPARE(greyAt(before, 3, 50), 200);
+        doc.AddRubberLine(40, 0, 40, 299);
+        doc.XorLastRubberLine();
+        const QImage& after = window.pictDisp().backing();
+        QCOMPARE(greyAt(after, 3, 50), 255 - 200);
+        QCOMPARE(greyAt(after, 2, 50), 200);
+        QCOMPARE(greyAt(after, 4, 50), 200);
     }
 };
 
