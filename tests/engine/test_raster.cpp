@@ -269,7 +269,7 @@ TEST(DrawLine, EndsAtTheInt32LimitsAreExactAndReserveNoHugeScratch) {
 // Row extents of the edge a-b, by full rasterisation with RVMakeLineData.
 using RowSpans = std::vector<std::pair<int64_t, int64_t>>;  // (row, x) in walk order
 
-// The spec'd BuildSpans over stored points: walk from the apex, keep in-image
+// BuildSpans as the rule states it, over stored points: walk from the apex, keep in-image
 // rows, one entry per row with the smallest (left) or largest (right) x.
 std::vector<int64_t> buildSpansStored(int64_t height, int64_t ax, int64_t ay, int64_t bx,
                                       int64_t by, bool keepSmallest) {
