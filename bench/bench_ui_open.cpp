@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <array>
 #include <cmath>
 #include <vector>
-#include <QFile>
 
 #include "editor/form_main.h"
 #include "editor/pict_disp.h"
@@ -81,8 +81,8 @@ void BM_EngineZoomTo1(benchmark::State& state) {
     std::vector<std::array<int32_t, 6>> mapped;
     for (int i = 0; i < doc.strokes.triangleCount; ++i) {
         const ruvel::TriangleRecord& t = doc.strokes[i];
-        mapped.push_back({t.x0, kHeight - 1 - t.y0, t.x1, kHeight - 1 - t.y1, t.x2,
-                          kHeight - 1 - t.y2});
+        mapped.push_back(
+            {t.x0, kHeight - 1 - t.y0, t.x1, kHeight - 1 - t.y1, t.x2, kHeight - 1 - t.y2});
     }
     for (auto _ : state) {
         const RVImageHandle view = RVCreateImage(doc.baseImage.width, doc.baseImage.height);

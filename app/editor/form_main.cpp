@@ -87,7 +87,8 @@ void FormMain::buildMenus() {
 
 void FormMain::buildFileMenu() {
     MenuFile = menuBar()->addMenu("ファイル(&F)");
-    CmdOpen = MenuFile->addAction("開く(&O)", QKeySequence("Ctrl+O"), this, &FormMain::CmdOpen_Click);
+    CmdOpen =
+        MenuFile->addAction("開く(&O)", QKeySequence("Ctrl+O"), this, &FormMain::CmdOpen_Click);
     CmdSaveAs = MenuFile->addAction("名前をつけて保存(&A)", this, &FormMain::CmdSaveAs_Click);
     CmdSaveAsAutoName = MenuFile->addAction("保存(&S)", QKeySequence("Ctrl+S"), this,
                                             &FormMain::CmdSaveAsAutoName_Click);
@@ -95,7 +96,8 @@ void FormMain::buildFileMenu() {
     // Writing the parameter file comes with the parameter windows' controls.
     CmdSaveParam = MenuFile->addAction("パラメータ保存");
     MenuFile->addSeparator();
-    CmdQuit = MenuFile->addAction("終了(&X)", QKeySequence("Ctrl+F4"), this, &FormMain::CmdQuit_Click);
+    CmdQuit =
+        MenuFile->addAction("終了(&X)", QKeySequence("Ctrl+F4"), this, &FormMain::CmdQuit_Click);
     MenuFile->addSeparator();
     CmdVersion = MenuFile->addAction("バージョン情報(&V)", this, &FormMain::CmdVersion_Click);
     connect(MenuFile, &QMenu::aboutToShow, this, &FormMain::MenuFile_Open);
@@ -104,11 +106,13 @@ void FormMain::buildFileMenu() {
 
 void FormMain::buildEditMenu() {
     MenuEdit = menuBar()->addMenu("編集(&E)");
-    CmdCopy = MenuEdit->addAction("コピー(&C)", QKeySequence("Ctrl+C"), this, &FormMain::CmdCopy_Click);
+    CmdCopy =
+        MenuEdit->addAction("コピー(&C)", QKeySequence("Ctrl+C"), this, &FormMain::CmdCopy_Click);
     CmdPaste = MenuEdit->addAction("貼り付け(&P)", QKeySequence("Ctrl+V"), this,
                                    &FormMain::CmdPaste_Click);
     MenuEdit->addSeparator();
-    CmdOrigin = MenuEdit->addAction("原点設定(&O)", QKeySequence("F2"), this, &FormMain::CmdOrigin_Click);
+    CmdOrigin =
+        MenuEdit->addAction("原点設定(&O)", QKeySequence("F2"), this, &FormMain::CmdOrigin_Click);
     MenuEdit->addSeparator();
     CmdBackAll = MenuEdit->addAction("すべて消去(&C)", QKeySequence("F9"), this,
                                      &FormMain::CmdBackAll_Click);
@@ -122,7 +126,8 @@ void FormMain::buildEditMenu() {
 
 void FormMain::buildDispMenu() {
     MenuDisp = menuBar()->addMenu("表示(&V)");
-    CmdRedraw = MenuDisp->addAction("再描画(&R)", QKeySequence("F5"), this, &FormMain::CmdRedraw_Click);
+    CmdRedraw =
+        MenuDisp->addAction("再描画(&R)", QKeySequence("F5"), this, &FormMain::CmdRedraw_Click);
     MenuDisp->addSeparator();
     CmdAutoZoom = MenuDisp->addAction("自動調節(&A)", QKeySequence("Ctrl+R"), this,
                                       &FormMain::CmdAutoZoom_Click);
@@ -191,16 +196,22 @@ void FormMain::CmdForward_Click() {
     if (document_->strokes.triangleCount < document_->strokes.redoLimit) document_->Restore();
 }
 
-void FormMain::CmdBackAll_Click() { document_->CmdBackAll_Click(); }
+void FormMain::CmdBackAll_Click() {
+    document_->CmdBackAll_Click();
+}
 
-void FormMain::CmdQuit_Click() { close(); }
+void FormMain::CmdQuit_Click() {
+    close();
+}
 
 void FormMain::CmdVersion_Click() {
     FormVersion about(this);
     about.exec();
 }
 
-void FormMain::xorScreenLine(int x0, int y0, int x1, int y1) { PictDisp_->xorLine(x0, y0, x1, y1); }
+void FormMain::xorScreenLine(int x0, int y0, int x1, int y1) {
+    PictDisp_->xorLine(x0, y0, x1, y1);
+}
 
 void FormMain::paintImageOnly() {
     const ruvel::ImageRecord& view = document_->viewImage;

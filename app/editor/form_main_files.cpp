@@ -67,7 +67,9 @@ bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     return true;
 }
 
-void FormMain::UpdateCaption() { setWindowTitle("ruvel " + savePath_); }
+void FormMain::UpdateCaption() {
+    setWindowTitle("ruvel " + savePath_);
+}
 
 void FormMain::CmdSaveAs_Click() {
     if (sourcePath_.isEmpty()) return;

@@ -1,9 +1,9 @@
 // The view: the zoom command, the automatic fit, the scroll bars and the
 // window's size. Picture-box geometry is in pixels (15 twips each).
 #include <QGuiApplication>
-#include <algorithm>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "editor/form_main.h"
 #include "editor/pict_disp.h"

@@ -32,13 +32,21 @@ inline Int saturatingRound(double v) {
 }
 
 // Nearest 16-bit integer, halves to even.
-inline int16_t CInt(double v) { return saturatingRound<int16_t>(v); }
+inline int16_t CInt(double v) {
+    return saturatingRound<int16_t>(v);
+}
 // Nearest 32-bit integer, halves to even.
-inline int32_t CLng(double v) { return saturatingRound<int32_t>(v); }
+inline int32_t CLng(double v) {
+    return saturatingRound<int32_t>(v);
+}
 // Rounding to float32 storage.
-inline float CSng(double v) { return static_cast<float>(v); }
+inline float CSng(double v) {
+    return static_cast<float>(v);
+}
 
 // True when v fits a 16-bit signed integer.
-inline bool fitsInt16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+inline bool fitsInt16(int64_t v) {
+    return v >= INT16_MIN && v <= INT16_MAX;
+}
 
 }  // namespace ruvel

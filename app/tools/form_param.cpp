@@ -45,9 +45,13 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
     });
 }
 
-int FormParam::borderValue() const { return ChkBorder->isChecked() ? 1 : 0; }
+int FormParam::borderValue() const {
+    return ChkBorder->isChecked() ? 1 : 0;
+}
 
-void FormParam::setBorderValue(int value) { ChkBorder->setChecked(value != 0); }
+void FormParam::setBorderValue(int value) {
+    ChkBorder->setChecked(value != 0);
+}
 
 void FormParam::OptPoint_Click(int index) {
     // The three flags move together; only four combinations exist.

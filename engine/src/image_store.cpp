@@ -31,7 +31,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-void PixelDeleter::operator()(uint8_t* p) const { std::free(p); }
+void PixelDeleter::operator()(uint8_t* p) const {
+    std::free(p);
+}
 
 PixelBlock allocPixels(std::size_t bytes) {
     if (bytes < kHugePage) return PixelBlock(static_cast<uint8_t*>(std::malloc(bytes)));

@@ -46,7 +46,9 @@ struct EngineImage {
 };
 
 // Width rounded up to a multiple of 4 (0 -> 0, 1 -> 4, 101 -> 104).
-inline int32_t strideFor(int32_t width) { return width % 4 == 0 ? width : width + 4 - width % 4; }
+inline int32_t strideFor(int32_t width) {
+    return width % 4 == 0 ? width : width + 4 - width % 4;
+}
 
 // Largest pixel block the engine makes (1 GiB); larger requests are refused.
 inline constexpr std::size_t kMaxPixelBytes = std::size_t{1} << 30;

@@ -1,6 +1,6 @@
 // Image lifetime and whole-image operations, and the library's start and end.
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "image_store.h"
@@ -12,10 +12,13 @@ extern "C" {
 
 void RVInit(void) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    rv::seedRandom(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+    rv::seedRandom(
+        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
 }
 
-void RVSettle(void) { rv::releaseScratch(); }
+void RVSettle(void) {
+    rv::releaseScratch();
+}
 
 RVImageHandle RVCreateImage(int32_t width, int32_t height) {
     auto image = rv::allocImage(width, height);
@@ -24,7 +27,9 @@ RVImageHandle RVCreateImage(int32_t width, int32_t height) {
     return rv::registerImage(std::move(image));
 }
 
-void RVFreeImage(RVImageHandle image) { rv::releaseImage(image); }
+void RVFreeImage(RVImageHandle image) {
+    rv::releaseImage(image);
+}
 
 void RVClearImage(RVImageHandle image) {
     EngineImage* img = rv::findImage(image);

@@ -46,7 +46,9 @@ void releaseScratch() {
     s = Scratch{};
 }
 
-void seedRandom(uint32_t seed) { generator().seed(seed == 0 ? 1 : seed); }
+void seedRandom(uint32_t seed) {
+    generator().seed(seed == 0 ? 1 : seed);
+}
 
 int32_t nextRandom() {
     std::uniform_int_distribution<int32_t> uniform(0, 32767);

@@ -1,6 +1,6 @@
-#include "editor/numeric.h"
-
 #include <gtest/gtest.h>
+
+#include "editor/numeric.h"
 
 namespace ruvel {
 namespace {
@@ -9,7 +9,7 @@ TEST(Numeric, RoundsHalvesToEven) {
     struct Case {
         double in;
         int32_t out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+    } cases[] = {{0.5, 0},   {1.5, 2},       {2.5, 2},    {3.5, 4},    {-0.5, 0}, {-1.5, -2},
                  {-2.5, -2}, {1012.5, 1012}, {2.4999, 2}, {2.5001, 3}, {-7.6, -8}};
     for (const auto& c : cases) {
         EXPECT_EQ(CLng(c.in), c.out) << c.in;

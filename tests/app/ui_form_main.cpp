@@ -132,7 +132,8 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = windowWith(dialogs, QString());
         for (const QSize size : {QSize(1, 1), QSize(0, 40), QSize(40, 0), QSize(3, 1)}) {
-            const QString name = path(QString("tiny%1x%2.bmp").arg(size.width()).arg(size.height()));
+            const QString name =
+                path(QString("tiny%1x%2.bmp").arg(size.width()).arg(size.height()));
             QVERIFY(writePicture(name, size.width(), size.height(), 128));
             QVERIFY(window->openPicture(name));
             ruvel::Document& doc = window->document();
@@ -247,7 +248,8 @@ private slots:
             layStroke(*window);
             dialogs.questionAnswers.push_back(Dialogs::Answer::Cancel);
             QVERIFY(!window->close());
-            QCOMPARE(dialogs.questions, QStringList{path("page_c.bmp") + "への変更を保存しますか？"});
+            QCOMPARE(dialogs.questions,
+                     QStringList{path("page_c.bmp") + "への変更を保存しますか？"});
             QVERIFY(window->isVisible());
             QVERIFY(window->document().strokes.triangleCount > 0);
             QCOMPARE(window->document().saved, int16_t(0));

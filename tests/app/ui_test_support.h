@@ -33,7 +33,9 @@ inline QImage engineImagePixels(RVImageHandle image) {
     return out;
 }
 
-inline int greyAt(const QImage& image, int x, int y) { return qBlue(image.pixel(x, y)); }
+inline int greyAt(const QImage& image, int x, int y) {
+    return qBlue(image.pixel(x, y));
+}
 
 // Pixel (x, y), y counted from the top, of an 8-bit BMP file's pixel block.
 inline int bmpPixel(const QByteArray& file, int stride, int height, int x, int y) {

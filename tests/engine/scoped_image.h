@@ -12,7 +12,8 @@
 
 class Image {
 public:
-    Image(int32_t width, int32_t height, uint8_t fill = 255) : handle_(RVCreateImage(width, height)) {
+    Image(int32_t width, int32_t height, uint8_t fill = 255)
+        : handle_(RVCreateImage(width, height)) {
         if (img().pixels && fill != 255) std::fill_n(img().pixels.get(), img().byteCount(), fill);
     }
     ~Image() { RVFreeImage(handle_); }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "image_store.h"
-#include "scoped_image.h"
 #include "ruvel/engine.h"
+#include "scoped_image.h"
 #include "scratch.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "image_store.h"
-#include "scoped_image.h"
 #include "line_walk.h"
 #include "ruvel/engine.h"
+#include "scoped_image.h"
 #include "scratch.h"
 
 namespace {

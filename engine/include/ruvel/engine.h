@@ -79,9 +79,8 @@ RV_API int32_t RVCheckClipboard(void);
 /* Copies min(width, stride) x min(height, image height) pixels, from
  * (sourceX, sourceY) of the image counted from its TOP row, to (x, y) of the
  * surface, clipped to the surface. Returns 0 (also when nothing was drawn). */
-RV_API int32_t RVDispImage(RVSurface* surface, int32_t x, int32_t y, int32_t width,
-                           int32_t height, RVImageHandle image, int32_t sourceX,
-                           int32_t sourceY);
+RV_API int32_t RVDispImage(RVSurface* surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                           RVImageHandle image, int32_t sourceX, int32_t sourceY);
 
 /* Reduction by a whole factor >= 1: every target pixel is the truncated mean
  * of its factor x factor block (the part inside the source), 0 when the block
@@ -94,17 +93,16 @@ RV_API void RVComposeAndReductImage(RVImageHandle picture, RVImageHandle marker,
 /* Writes max(|x1-x0|, |y1-y0|) + 1 points, slot 0 = (x0, y0); returns that
  * count. `points` must hold them all. Returns 0, writing nothing, when
  * `points` is null or the count does not fit an int32. */
-RV_API int32_t RVMakeLineData(RVLinePoint* points, int32_t x0, int32_t y0, int32_t x1,
-                              int32_t y1);
+RV_API int32_t RVMakeLineData(RVLinePoint* points, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 /* Inclusive rectangle fill. */
-RV_API void RVFillRectangle(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1,
-                            int32_t y1, int32_t value);
+RV_API void RVFillRectangle(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                            int32_t value);
 /* A line of (width + 1)-pixel squares; a negative width draws nothing. */
 RV_API void RVDrawLine(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                        int32_t value, int32_t width);
 /* One-pixel outline of the inclusive rectangle. */
-RV_API void RVDrawRectangle(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1,
-                            int32_t y1, int32_t value);
+RV_API void RVDrawRectangle(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                            int32_t value);
 /* Filled triangle, built from the rasterised edges of RVMakeLineData. */
 RV_API void RVDrawWedge(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                         int32_t x2, int32_t y2, int32_t value);
@@ -116,8 +114,8 @@ RV_API void RVConvStartEnd(RVImageHandle picture, RVImageHandle marker, int32_t*
 /* angle: degrees counter-clockwise with rows upward. Returns 1 and writes the
  * four outputs when a start mark was found along the ray, 0 otherwise. */
 RV_API int32_t RVSearchAngleLine(RVImageHandle marker, int32_t x, int32_t y, double angle,
-                                 int32_t* startX, int32_t* startY, int32_t* endX,
-                                 int32_t* endY, int32_t startJitter, int32_t endJitter);
+                                 int32_t* startX, int32_t* startY, int32_t* endX, int32_t* endY,
+                                 int32_t startJitter, int32_t endJitter);
 
 #ifdef __cplusplus
 }
