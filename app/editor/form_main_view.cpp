@@ -85,11 +85,13 @@ void FormMain::CmdAutoZoom_Click() {
 
     // Room from the picture box's top-left corner to the screen's
     // bottom-right corner; no allowance for frames, menus or task bars.
+    // (The screen's far edges, so a window on a second screen is measured
+    // against that screen.)
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QPoint boxInClient = PictDisp_->mapTo(centralWidget(), QPoint(0, 0));
-    const double aw = screenSize.width() - frameGeometry().x() - boxInClient.x();
-    const double ah = screenSize.height() - frameGeometry().y() - boxInClient.y();
+    const double aw = area.x() + area.width() - frameGeometry().x() - boxInClient.x();
+    const double ah = area.y() + area.height() - frameGeometry().y() - boxInClient.y();
     const int n = ruvel::FitZoom(doc.baseImage.width, doc.baseImage.height, aw, ah);
     doc.zoom = static_cast<int16_t>(std::min(n, 32767));
     zoomCommand(doc.zoom);
