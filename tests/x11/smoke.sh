@@ -20,8 +20,16 @@ win="$(timeout 20 xdotool search --sync --onlyvisible --name '^ruvel ' | head -n
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
 sleep 0.5
 xdotool key --window "$win" --clearmodifiers ctrl+c
-sleep 0.5
-timeout 10 xclip -selection clipboard -t image/png -o > "$out"
+# The program serves the clipboard from its event loop; give a busy machine
+# a few tries before calling it a failure.
+for try in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    if timeout 10 xclip -selection clipboard -t image/png -o > "$out" 2>/dev/null && [ -s "$out" ]; then
+        exit 0
+    fi
+done
+echo "smoke: nothing on the clipboard after Ctrl+C" >&2
+exit 1
 INNER
 
 xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/inner.sh" "$exe" "$samples/page.bmp" "$work/copy.png"
