@@ -1,6 +1,6 @@
 #!/bin/sh
-# Sets everything up, builds, and runs every test: the normal build, then the
-# engine and the editor logic again under AddressSanitizer and
+# Sets everything up, builds, and runs every test: the normal build, then
+# everything again (engine, editor logic, windows) under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,6 +11,6 @@ jobs="$(nproc)"
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-scripts/build.sh build-asan -DRUVEL_SANITIZE=ON -DRUVEL_BUILD_APP=OFF
+scripts/build.sh build-asan -DRUVEL_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
