@@ -38,8 +38,11 @@ FormMain::FormMain(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dia
     grid->addWidget(HScrlDisp, 1, 0);
     setCentralWidget(client);
 
+    // A resized box: new scroll ranges (which may move a bar and repaint),
+    // then one clean paint so every overlay line is on the box exactly once.
     connect(PictDisp_, &PictDisp::needsPaint, this, [this] {
         UpdateScrollBars();
+        PictDisp_->clearToBackground();
         paintHandling();
     });
     connect(HScrlDisp, &QScrollBar::valueChanged, this, &FormMain::HScrlDisp_Change);
