@@ -96,6 +96,40 @@ private slots:
         QCOMPARE(greyAt(after, 2, 50), 200);
         QCOMPARE(greyAt(after, 4, 50), 200);
     }
+
+    void resizedBoxShowsEveryLineExactlyOnce() {
+        // A tall view scrolled to its bottom in a box wider than the view:
+        // growing the window lowers the scroll range, which moves the bar and
+        // repaints, and the resize repaints again. Lines must not cancel
+        // where the view does not cover the box.
+        QTemporaryDir dir;
+        const QString picture = dir.filePath("tall.bmp");
+        QVERIFY(writePicture(picture, 100, 2000, 150));
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs);
+        window.move(0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openPicture(picture));
+        window.CmdZoom_Click(1);
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        QVERIFY(window.vScroll().isEnabled());
+        QVERIFY(window.pictDisp().innerWidth() > 100);
+        window.vScroll().setValue(window.vScroll().maximum());
+        ruvel::Document& doc = window.document();
+        doc.AddRubberAsterisk(50, 1900);
+        doc.XorRubberBand();
+
+        window.resize(window.width() + 40, window.height() + 100);
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        QCOMPARE(window.vScroll().value(), window.vScroll().maximum());
+
+        doc.XorRubberBand();  // take the lines off: the plain view must remain
+        const QImage withoutLines = window.pictDisp().backing().copy();
+        window.pictDisp().clearToBackground();
+        window.paintImageOnly();
+        QCOMPARE(window.pictDisp().backing(), withoutLines);
+    }
 };
 
 QTEST_MAIN(PictDispTest)
