@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "editor/image_record.h"
 #include "editor/rubber_band.h"
@@ -29,11 +30,17 @@ public:
     virtual void redrawView() = 0;
     // The automatic fit (CmdAutoZoom).
     virtual void autoZoom() = 0;
+    // The pointer's picture position in the menu bar's coordinate item.
+    virtual void showPointerPosition(const std::string& caption) = 0;
     // The tool windows' controls that need a picture (ChkCircleAuto when
     // concentration lines are chosen, every OptPoint, CmdAutoDeleteAll,
     // CmdAutoDraw).
     virtual void enablePictureControls() = 0;
 };
+
+// The coordinate display's text: "(" x "," y ")", each number with a
+// leading space when it is not negative: "( 120, 45)", "(-3, 7)".
+std::string PointerCaption(int32_t x, int32_t y);
 
 class Document {
 public:
@@ -107,6 +114,19 @@ public:
     void EraseStroke();
     void DeleteMode(int16_t mode);
 
+    // --- pointer interaction (pointer_input.cpp). Buttons: 1 left, 2 right,
+    // 4 middle; shift: non-zero while Shift, Ctrl or Alt is held; px, py in
+    // picture-box pixels. A click acts at the last accepted move position.
+    void PointerMove(int button, int shift, float px, float py);
+    void PointerDown(int button);
+    void AutoPointerMove(int button, int shift, float px, float py);
+    void AutoPointerDown(int button);
+    void PointerUp();
+    // Start the chosen line kind afresh (also the origin command).
+    void CmdModeConcent_Click();
+    void CmdModeLine_Click();
+    void CmdOrigin_Click();
+
     // --- view images: steps of the zoom command that touch no widget.
     // Frees and recreates ViewImage and ViewBackground at factor n (>= 1),
     // reduces the picture (with the marks when autoMode or useAutoStartEnd),
@@ -134,6 +154,16 @@ public:
     PointerShape pointerShape() const;
 
 private:
+    void resetClickState();
+    // Start and end marks along the ray from the centre through (x, y).
+    void searchMarksAlongRay(int16_t x, int16_t y);
+    // Replaces the moving line while strokes can be laid; false when the
+    // projected position equals the last one (the move is then ignored).
+    bool followPointer(int16_t& x, int16_t& y);
+    void acceptPosition(int16_t x, int16_t y);
+    // Lays the stroke the end-point protocol gives; false when none.
+    bool endPointClick(int button, int16_t a, int16_t b);
+
     DocumentHost& host_;
     const LineParams& lineParams_;
     const AutoParams& autoParams_;

@@ -45,6 +45,19 @@ FormMain::FormMain(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dia
         PictDisp_->clearToBackground();
         paintHandling();
     });
+    connect(PictDisp_, &PictDisp::mouseDown, this, [this](int button, int, float, float) {
+        if (document_->autoMode != 0)
+            document_->AutoPointerDown(button);
+        else
+            document_->PointerDown(button);
+    });
+    connect(PictDisp_, &PictDisp::mouseMove, this, [this](int button, int shift, float x, float y) {
+        if (document_->autoMode != 0)
+            document_->AutoPointerMove(button, shift, x, y);
+        else
+            document_->PointerMove(button, shift, x, y);
+    });
+    connect(PictDisp_, &PictDisp::mouseUp, this, [this] { document_->PointerUp(); });
     connect(HScrlDisp, &QScrollBar::valueChanged, this, &FormMain::HScrlDisp_Change);
     connect(VscrlDisp, &QScrollBar::valueChanged, this, &FormMain::VscrlDisp_Change);
 
@@ -182,13 +195,7 @@ void FormMain::MenuDisp_Open() {
 }
 
 void FormMain::CmdOrigin_Click() {
-    ruvel::Document& doc = *document_;
-    if (doc.canEdit != -1) return;
-    doc.XorRubberBand();
-    doc.rubber.rubberCount = 0;
-    doc.clickState = 0;
-    doc.startGiven = 0;
-    doc.UpdatePointerShape();
+    if (document_->canEdit == -1) document_->CmdOrigin_Click();
 }
 
 void FormMain::CmdBack_Click() {
@@ -237,6 +244,10 @@ void FormMain::setPointerShape(ruvel::PointerShape shape) {
             setCursor(Qt::CrossCursor);
             break;
     }
+}
+
+void FormMain::showPointerPosition(const std::string& caption) {
+    MenuPoint->setTitle(QString::fromStdString(caption));
 }
 
 void FormMain::enablePictureControls() {

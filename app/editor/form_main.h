@@ -91,6 +91,7 @@ public:
     void redrawView() override { CmdRedraw_Click(); }
     void autoZoom() override { CmdAutoZoom_Click(); }
     void enablePictureControls() override;
+    void showPointerPosition(const std::string& caption) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "editor/document.h"
@@ -49,6 +50,7 @@ inline std::ostream& operator<<(std::ostream& os, const HostCall& c) {
 class FakeHost : public DocumentHost {
 public:
     std::vector<HostCall> calls;
+    std::vector<std::string> captions;  // coordinate display, in order
     // What the window's automatic fit would do (for example build the view).
     std::function<void()> onAutoZoom;
 
@@ -63,6 +65,7 @@ public:
         if (onAutoZoom) onAutoZoom();
     }
     void enablePictureControls() override { calls.push_back(EnableCall()); }
+    void showPointerPosition(const std::string& caption) override { captions.push_back(caption); }
 };
 
 }  // namespace ruvel::testing

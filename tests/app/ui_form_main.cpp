@@ -355,6 +355,32 @@ private slots:
         QCOMPARE(window->document().saved, int16_t(0));
     }
 
+    void theMouseLaysAStrokeAndShowsThePosition() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        ruvel::Document& doc = window->document();
+        QCOMPARE(doc.zoom, int16_t(1));
+        PictDisp& box = window->pictDisp();
+
+        QTest::mouseMove(&box, QPoint(100, 100));
+        QCOMPARE(window->MenuPoint->title(), QString("( 100, 100)"));
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QCOMPARE(doc.clickState, int16_t(99));
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(&box, QPoint(300, 150));
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));
+        QCOMPARE(doc.strokes.triangleCount, 1);
+        QCOMPARE(doc.saved, int16_t(0));
+        // On the screen: black along the stroke's axis (away from the centre's
+        // asterisk, whose XOR lines would invert it), the picture beside it.
+        QCOMPARE(greyAt(box.backing(), 340, 160), 0);
+        QCOMPARE(greyAt(box.backing(), 250, 60), 180);
+        window->CmdBack_Click();
+        QCOMPARE(greyAt(box.backing(), 340, 160), 180);
+    }
+
     void pointerShapeFollowsTheState() {
         ScriptedDialogs dialogs;
         auto window = windowWith(dialogs, QString());
