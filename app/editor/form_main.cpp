@@ -158,6 +158,7 @@ void FormMain::buildDispMenu() {
     CmdParam = MenuDisp->addAction("パラメータウィンドウ(&W)", this, [this] {
         formParam_->show();
         formParam_->raise();
+        formAuto_->setVisible(document_->autoMode != 0);
     });
     connect(MenuDisp, &QMenu::aboutToShow, this, &FormMain::MenuDisp_Open);
     connect(MenuDisp, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuDisp); });
@@ -197,6 +198,12 @@ void FormMain::MenuDisp_Open() {
 void FormMain::CmdOrigin_Click() {
     if (document_->canEdit == -1) document_->CmdOrigin_Click();
 }
+
+void FormMain::CmdModeConcent_Click() { document_->CmdModeConcent_Click(); }
+
+void FormMain::CmdModeLine_Click() { document_->CmdModeLine_Click(); }
+
+void FormMain::DeleteMode(int16_t mode) { document_->DeleteMode(mode); }
 
 void FormMain::CmdBack_Click() {
     if (document_->strokes.triangleCount != 0) document_->TakeBack();

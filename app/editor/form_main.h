@@ -25,7 +25,7 @@ public:
     explicit FormMain(Dialogs& dialogs, QWidget* parent = nullptr);
     ~FormMain() override;
 
-    ruvel::Document& document() { return *document_; }
+    ruvel::Document& document() override { return *document_; }
     FormParam& formParam() { return *formParam_; }
     FormAuto& formAuto() { return *formAuto_; }
     PictDisp& pictDisp() { return *PictDisp_; }
@@ -46,6 +46,15 @@ public:
     void CmdBack_Click();
     void CmdForward_Click();
     void CmdBackAll_Click() override;
+
+    // Line kinds, the eraser and the automatic mode, for the tool windows
+    // (the automatic mode in form_main_auto.cpp).
+    void CmdModeConcent_Click() override;
+    void CmdModeLine_Click() override;
+    void DeleteMode(int16_t mode) override;
+    void CmdAutoMode_Click() override;
+    void CmdManualMode_Click() override;
+    int16_t canEdit() const override { return document_->canEdit; }
 
     // Display commands (form_main_view.cpp).
     void CmdRedraw_Click() override;

@@ -1,5 +1,12 @@
-// The few main-window operations the tool windows call.
+// The main-window operations the tool windows call, and the document they
+// read and draw into. Nothing else of the main window is visible to them.
 #pragma once
+
+#include <cstdint>
+
+namespace ruvel {
+class Document;
+}
 
 class EditorCommands {
 public:
@@ -8,4 +15,16 @@ public:
     virtual void CmdRedraw_Click() = 0;
     // Takes every live stroke back.
     virtual void CmdBackAll_Click() = 0;
+    // Start concentration or parallel lines afresh.
+    virtual void CmdModeConcent_Click() = 0;
+    virtual void CmdModeLine_Click() = 0;
+    // Eraser on (-1) or off (0): rebuilds the overlay lines for the mode.
+    virtual void DeleteMode(int16_t mode) = 0;
+    // Automatic mode on and off (shows or hides the automatic drawing window).
+    virtual void CmdAutoMode_Click() = 0;
+    virtual void CmdManualMode_Click() = 0;
+    // -1 once a picture is loaded, else 0.
+    virtual int16_t canEdit() const = 0;
+    // The document: centre, images, strokes and overlay, for the automatic run.
+    virtual ruvel::Document& document() = 0;
 };
