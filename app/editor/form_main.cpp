@@ -79,8 +79,7 @@ FormMain::FormMain(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dia
     // Client area of 393 x 208 pixels (5895 x 3120 twips) below the menus.
     resize(5895 / 15, 3120 / 15 + menuBar()->sizeHint().height());
 
-    formParam_->move(1365 / 15, 1410 / 15);
-    formParam_->show();
+    formParam_->show();  // it places its own client area
 }
 
 FormMain::~FormMain() {

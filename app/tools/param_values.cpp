@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/numeric.h"
+
 namespace ruvel {
 
 std::string FormatSingle(float value) {
@@ -29,6 +31,70 @@ std::optional<double> ParseNumber(const std::string& text) {
     const double v = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+namespace {
+
+// An angle box: the member in degrees, the slider in tenths of a degree. An
+// angle of 0 or below becomes floorValue (for the spread, whose floor is 0,
+// this also turns -0 into 0). The product is evaluated in double from the
+// stored float32.
+std::optional<TextCommit> commitAngle(double number, float floorValue, int32_t sliderMax) {
+    float angle = CSng(number);
+    if (!std::isfinite(angle)) return std::nullopt;
+    if (angle <= 0.0f) angle = floorValue;
+    const double tenths = static_cast<double>(angle) * 10.0;
+    const int32_t slider = tenths <= sliderMax ? CLng(tenths) : sliderMax;
+    return TextCommit{angle, slider};
+}
+
+// Below the slider's maximum the slider takes the member, else the maximum.
+int32_t belowMaximum(int16_t value, int32_t sliderMax) {
+    return value < sliderMax ? value : sliderMax;
+}
+
+}  // namespace
+
+std::optional<TextCommit> CommitLineText(LineTextBox box, const std::string& text,
+                                         int32_t sliderMin, int32_t sliderMax) {
+    const std::optional<double> number = ParseNumber(text);
+    if (!number) return std::nullopt;
+
+    switch (box) {
+        case LineTextBox::Angle:  // 0 or below -> 0.01
+            return commitAngle(*number, 0.01f, sliderMax);
+        case LineTextBox::AngleRnd:  // below 0 -> 0
+            return commitAngle(*number, 0.0f, sliderMax);
+        default:
+            break;
+    }
+
+    const double rounded = roundHalfEven(*number);
+    if (rounded < INT16_MIN || rounded > INT16_MAX) return std::nullopt;
+    int16_t value = static_cast<int16_t>(rounded);
+    int32_t slider = 0;
+    switch (box) {
+        case LineTextBox::Haba:
+            if (value <= 0) value = 1;
+            slider = belowMaximum(value, sliderMax);
+            break;
+        case LineTextBox::HabaRnd:
+            if (value < 0) value = 0;
+            slider = belowMaximum(value, sliderMax);
+            break;
+        case LineTextBox::Offset:
+            slider = value < sliderMin ? sliderMin : belowMaximum(value, sliderMax);
+            break;
+        case LineTextBox::KneePos:
+        case LineTextBox::KneeRate:
+            value = value <= 0 ? 0 : value >= 100 ? 100 : value;
+            slider = value;
+            break;
+        case LineTextBox::Angle:
+        case LineTextBox::AngleRnd:
+            break;
+    }
+    return TextCommit{static_cast<double>(value), slider};
 }
 
 }  // namespace ruvel

@@ -1,6 +1,7 @@
 // Text forms of parameter values shared by the tool windows' text boxes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,5 +14,26 @@ std::string FormatSingle(float value);
 // The number in a text box ("." as the point, optional leading "-"), or
 // nullopt for text that is not a whole number form (empty, ".", "-", words).
 std::optional<double> ParseNumber(const std::string& text);
+
+// The seven text boxes of the line parameter window, each tied to one member
+// and one slider.
+enum class LineTextBox { Angle, AngleRnd, Haba, HabaRnd, Offset, KneePos, KneeRate };
+
+// What Enter in a line parameter text box commits.
+struct TextCommit {
+    // The member's new value after its correction: a float32 for the two
+    // angle boxes, an int16 for the others, held exactly.
+    double member;
+    // Where the box's slider goes, within [sliderMin, sliderMax]. The member
+    // keeps its value where the slider stops at an end or rounds.
+    int32_t slider;
+};
+
+// Reads the box's text and applies its member's correction and its slider's
+// placement (sliderMin and sliderMax are the slider's range). nullopt for text
+// that is no number, an angle that does not fit a float32, or an integer
+// member whose rounded value (halves to even) lies outside -32768 to 32767.
+std::optional<TextCommit> CommitLineText(LineTextBox box, const std::string& text,
+                                         int32_t sliderMin, int32_t sliderMax);
 
 }  // namespace ruvel
