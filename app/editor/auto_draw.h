@@ -49,10 +49,10 @@ void ConvStartEnd(EditorCommands& editor);
 
 // --- the automatic drawing window's sliders and text boxes, by index:
 // 0 angle step, 1 angle spread, 2 start spread, 3 end spread.
-struct AutoSliderSpec {
+struct AutoSliderRange {
     int32_t minimum, maximum, smallStep, largeStep, tickEvery, initial;
 };
-inline constexpr std::array<AutoSliderSpec, 4> kAutoSliders{{
+inline constexpr std::array<AutoSliderRange, 4> kAutoSliders{{
     {1, 100, 1, 2, 10, 50},  // tenths of a degree
     {0, 50, 1, 2, 10, 15},   // tenths of a degree
     {0, 300, 1, 5, 30, 10},  // ray steps

@@ -76,15 +76,15 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
         Label[i]->setGeometry(twips(120, top, nameWidths[i], 255));
         Label[i]->setFont(captionFont);
 
-        const ruvel::AutoSliderSpec& spec = ruvel::kAutoSliders[static_cast<size_t>(i)];
+        const ruvel::AutoSliderRange& range = ruvel::kAutoSliders[static_cast<size_t>(i)];
         QSlider* slider = new QSlider(Qt::Horizontal, this);
         slider->setGeometry(twips(1080, top, 2535, 255));
-        slider->setRange(spec.minimum, spec.maximum);
-        slider->setSingleStep(spec.smallStep);
-        slider->setPageStep(spec.largeStep);
+        slider->setRange(range.minimum, range.maximum);
+        slider->setSingleStep(range.smallStep);
+        slider->setPageStep(range.largeStep);
         slider->setTickPosition(QSlider::TicksBelow);
-        slider->setTickInterval(spec.tickEvery);
-        slider->setValue(spec.initial);
+        slider->setTickInterval(range.tickEvery);
+        slider->setValue(range.initial);
         SliderAuto[i] = slider;
 
         QLineEdit* box = new QLineEdit(this);
