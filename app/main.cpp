@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(RUVEL_VERSION);
 
     QtDialogs dialogs;
-    FormMain window(dialogs);
+    FormMain window(dialogs, FormMain::DefaultParameterFile());
     window.show();
 
     const QStringList args = QApplication::arguments();

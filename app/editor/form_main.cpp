@@ -16,7 +16,8 @@
 #include "tools/form_auto.h"
 #include "tools/form_param.h"
 
-FormMain::FormMain(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), parameterFile_(parameterFile) {
     RVInit();
     setWindowTitle("ruvel");
 
@@ -80,6 +81,7 @@ FormMain::FormMain(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dia
     resize(5895 / 15, 3120 / 15 + menuBar()->sizeHint().height());
 
     formParam_->show();  // it places its own client area
+    LoadParameters();
 }
 
 FormMain::~FormMain() {
@@ -108,8 +110,7 @@ void FormMain::buildFileMenu() {
     CmdSaveAsAutoName = MenuFile->addAction("保存(&S)", QKeySequence("Ctrl+S"), this,
                                             &FormMain::CmdSaveAsAutoName_Click);
     MenuFile->addSeparator();
-    // Writing the parameter file comes with the parameter windows' controls.
-    CmdSaveParam = MenuFile->addAction("パラメータ保存");
+    CmdSaveParam = MenuFile->addAction("パラメータ保存", this, &FormMain::CmdSaveParam_Click);
     MenuFile->addSeparator();
     CmdQuit =
         MenuFile->addAction("終了(&X)", QKeySequence("Ctrl+F4"), this, &FormMain::CmdQuit_Click);
@@ -198,11 +199,17 @@ void FormMain::CmdOrigin_Click() {
     if (document_->canEdit == -1) document_->CmdOrigin_Click();
 }
 
-void FormMain::CmdModeConcent_Click() { document_->CmdModeConcent_Click(); }
+void FormMain::CmdModeConcent_Click() {
+    document_->CmdModeConcent_Click();
+}
 
-void FormMain::CmdModeLine_Click() { document_->CmdModeLine_Click(); }
+void FormMain::CmdModeLine_Click() {
+    document_->CmdModeLine_Click();
+}
 
-void FormMain::DeleteMode(int16_t mode) { document_->DeleteMode(mode); }
+void FormMain::DeleteMode(int16_t mode) {
+    document_->DeleteMode(mode);
+}
 
 void FormMain::CmdBack_Click() {
     if (document_->strokes.triangleCount != 0) document_->TakeBack();

@@ -22,7 +22,10 @@ class PictDisp;
 class FormMain : public QMainWindow, public ruvel::DocumentHost, public EditorCommands {
     Q_OBJECT
 public:
-    explicit FormMain(Dialogs& dialogs, QWidget* parent = nullptr);
+    // parameterFile: where the parameters are read at load and saved from
+    // the File menu (DefaultParameterFile() for the program); empty for none.
+    explicit FormMain(Dialogs& dialogs, const QString& parameterFile = QString(),
+                      QWidget* parent = nullptr);
     ~FormMain() override;
 
     ruvel::Document& document() override { return *document_; }
@@ -55,6 +58,11 @@ public:
     void CmdAutoMode_Click() override;
     void CmdManualMode_Click() override;
     int16_t canEdit() const override { return document_->canEdit; }
+
+    // The parameter file (form_main_params.cpp).
+    static QString DefaultParameterFile();
+    void CmdSaveParam_Click();
+    void LoadParameters();
 
     // Display commands (form_main_view.cpp).
     void CmdRedraw_Click() override;
@@ -137,6 +145,7 @@ private:
     FormAuto* formAuto_ = nullptr;
     std::unique_ptr<ruvel::Document> document_;
 
+    QString parameterFile_;
     QString sourcePath_;
     QString savePath_;
     bool adjusting_ = false;
