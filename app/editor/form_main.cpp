@@ -209,6 +209,8 @@ void FormMain::CmdModeLine_Click() {
 
 void FormMain::DeleteMode(int16_t mode) {
     document_->DeleteMode(mode);
+    // Leaving the eraser may have returned parallel lines to their first point.
+    document_->UpdatePointerShape();
 }
 
 void FormMain::CmdBack_Click() {
