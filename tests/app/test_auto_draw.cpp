@@ -10,6 +10,7 @@
 #include "editor/auto_draw.h"
 #include "editor/document.h"
 #include "editor/numeric.h"
+#include "engine_pixels.h"
 #include "fake_document_host.h"
 #include "tools/editor_commands.h"
 
@@ -17,20 +18,11 @@ namespace ruvel {
 namespace {
 
 using testing::FakeHost;
+using testing::greyAt;
 using testing::HostCall;
 using testing::PaintCall;
 using testing::RedrawCall;
 using testing::XorCall;
-
-// Grey value of engine image pixel (x, y), y counted from the top.
-int greyAt(RVImageHandle image, int x, int y) {
-    int32_t stride = 0, height = 0;
-    RVGetImageSize(image, &stride, &height);
-    std::vector<uint32_t> pixels(static_cast<size_t>(stride) * height, 0);
-    RVSurface surface{pixels.data(), stride, height, stride * 4};
-    RVDispImage(&surface, 0, 0, stride, height, image, 0, 0);
-    return static_cast<int>(pixels[static_cast<size_t>(y) * stride + x] & 0xFF);
-}
 
 // The main window as the tool window sees it: the document, and a view
 // rebuild that the host records.

@@ -6,22 +6,14 @@
 #include <vector>
 
 #include "editor/document.h"
+#include "engine_pixels.h"
 #include "fake_document_host.h"
 
 namespace ruvel {
 namespace {
 
 using testing::FakeHost;
-
-// Grey value of picture pixel (x, y), y counted from the top.
-int greyAt(RVImageHandle image, int x, int y) {
-    int32_t stride = 0, height = 0;
-    RVGetImageSize(image, &stride, &height);
-    std::vector<uint32_t> pixels(static_cast<size_t>(stride) * height, 0);
-    RVSurface surface{pixels.data(), stride, height, stride * 4};
-    RVDispImage(&surface, 0, 0, stride, height, image, 0, 0);
-    return static_cast<int>(pixels[static_cast<size_t>(y) * stride + x] & 0xFF);
-}
+using testing::greyAt;
 
 class PointerInput : public ::testing::Test {
 protected:

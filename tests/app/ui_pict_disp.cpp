@@ -1,6 +1,7 @@
 // The picture box: XOR overlay lines and the repaint protocol over a real view.
 #include <QScrollBar>
 #include <QtTest>
+#include <memory>
 
 #include "editor/form_main.h"
 #include "editor/pict_disp.h"
@@ -9,6 +10,24 @@
 
 class PictDispTest : public QObject {
     Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    ScriptedDialogs dialogs_;
+
+    // The main window at the screen's corner with a picture of the given
+    // size and grey opened and fitted, its new size arrived and painted.
+    std::unique_ptr<FormMain> windowWith(int width, int height, int grey) {
+        const QString picture = dir_.filePath(QString("pic%1x%2.bmp").arg(width).arg(height));
+        if (!writePicture(picture, width, height, grey)) return nullptr;
+        auto window = std::make_unique<FormMain>(dialogs_);
+        window->move(0, 0);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()) || !window->openPicture(picture))
+            return nullptr;
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        return window;
+    }
 
 private slots:
     void xorTwiceLeavesTheBoxUnchanged() {
@@ -38,17 +57,9 @@ private slots:
     }
 
     void repaintProtocolKeepsTheLinesOverAFreshView() {
-        QTemporaryDir dir;
-        const QString picture = dir.filePath("pic.bmp");
-        QVERIFY(writePicture(picture, 200, 100, 120));
-        ScriptedDialogs dialogs;
-        FormMain window(dialogs);
-        window.move(0, 0);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.openPicture(picture));
-        // Let the fitted window's new size arrive and be painted.
-        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        const auto owner = windowWith(200, 100, 120);
+        QVERIFY(owner);
+        FormMain& window = *owner;
         ruvel::Document& doc = window.document();
         QCOMPARE(doc.zoom, int16_t(1));
         const QImage plain = window.pictDisp().backing().copy();
@@ -69,16 +80,9 @@ private slots:
     void overlayLandsWhereTheConversionsSay() {
         // At factor 3 scrolled to view column 10, picture x 40 is box column
         // 3 (40 / 3 - 10 = 3.33) and box column 4 is picture x 42.
-        QTemporaryDir dir;
-        const QString picture = dir.filePath("wide.bmp");
-        QVERIFY(writePicture(picture, 3000, 300, 200));
-        ScriptedDialogs dialogs;
-        FormMain window(dialogs);
-        window.move(0, 0);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.openPicture(picture));
-        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        const auto owner = windowWith(3000, 300, 200);
+        QVERIFY(owner);
+        FormMain& window = *owner;
         window.CmdZoom_Click(3);
         QVERIFY(window.hScroll().isEnabled());
         window.hScroll().setValue(10);
@@ -102,15 +106,9 @@ private slots:
         // growing the window lowers the scroll range, which moves the bar and
         // repaints, and the resize repaints again. Lines must not cancel
         // where the view does not cover the box.
-        QTemporaryDir dir;
-        const QString picture = dir.filePath("tall.bmp");
-        QVERIFY(writePicture(picture, 100, 2000, 150));
-        ScriptedDialogs dialogs;
-        FormMain window(dialogs);
-        window.move(0, 0);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.openPicture(picture));
+        const auto owner = windowWith(100, 2000, 150);
+        QVERIFY(owner);
+        FormMain& window = *owner;
         window.CmdZoom_Click(1);
         for (int i = 0; i < 5; ++i) QTest::qWait(20);
         QVERIFY(window.vScroll().isEnabled());
