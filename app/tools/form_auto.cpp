@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,29 +12,10 @@
 
 #include "editor/auto_draw.h"
 #include "tools/editor_commands.h"
+#include "tools/number_box.h"
+#include "tools/twips.h"
 
 namespace {
-
-// Control geometry is given in twips; 15 twips make one pixel.
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-// A key that edits or types a character, as opposed to one that only moves
-// the cursor or the focus.
-bool typesCharacter(const QKeyEvent& key) {
-    switch (key.key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-            return false;
-        default:
-            break;
-    }
-    if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
-        return true;  // control characters: copy, paste, select all ...
-    return !key.text().isEmpty();
-}
 
 // A push button whose caption wraps onto further lines when it is wider than
 // the button; the caption itself stays the button's text.
@@ -61,7 +41,7 @@ protected:
 FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), editor_(editor) {
     setWindowTitle("ruvel自動描画パラメータ");
-    resize(4875 / 15, 3330 / 15);
+    resize(4875 / kTwipsPerPixel, 3330 / kTwipsPerPixel);
 
     // Rows of label, slider, box and unit, 360 twips apart.
     const char* const names[] = {"間隔", "間隔揺らぎ", "始点揺らぎ", "終点揺らぎ"};
@@ -89,8 +69,7 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
 
         QLineEdit* box = new QLineEdit(this);
         box->setGeometry(twips(3600, top, 735, 270));
-        box->setAttribute(Qt::WA_InputMethodEnabled, false);  // every key goes through the filter
-        box->installEventFilter(this);
+        new NumberBoxFilter(box, i < 2 ? "." : "", [this, i] { TextAuto_Commit(i); });
         TextAuto[i] = box;
 
         Label[4 + i] = new QLabel(QString::fromUtf8(units[i]), this);
@@ -200,26 +179,4 @@ void FormAuto::OptDrawMode_Click(int index) {
 bool FormAuto::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) Form_Activate();
     return QWidget::event(event);
-}
-
-bool FormAuto::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-    int index = -1;
-    for (int i = 0; i < 4; ++i)
-        if (watched == TextAuto[static_cast<size_t>(i)]) index = i;
-    if (index < 0) return QWidget::eventFilter(watched, event);
-
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        TextAuto_Commit(index);
-        return false;  // the box still gets the key
-    }
-    if (key.key() == Qt::Key_Backspace || !typesCharacter(key)) return false;
-    const QString text = key.text();
-    if (text.size() == 1) {
-        const QChar c = text[0];
-        if (c >= '0' && c <= '9') return false;
-        if (c == '.' && index < 2) return false;
-    }
-    return true;  // swallowed
 }

@@ -3,10 +3,8 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
@@ -14,15 +12,12 @@
 #include "editor/numeric.h"
 #include "tools/editor_commands.h"
 #include "tools/knee_diagram.h"
+#include "tools/number_box.h"
+#include "tools/twips.h"
 
 using ruvel::LineTextBox;
 
 namespace {
-
-// Control geometry is given in twips; 15 twips make one pixel.
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 // A caption's box grows to its text where the font needs more room than the
 // layout gives; its position stays.
@@ -63,30 +58,6 @@ bool isKnee(LineTextBox box) {
     return box == LineTextBox::KneePos || box == LineTextBox::KneeRate;
 }
 
-// Keys that neither type nor edit: moving the cursor, selecting, focus.
-bool movesOnly(int key) {
-    switch (key) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Escape:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Meta:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 FormParam::FormParam(EditorCommands& editor, QWidget* parent)
@@ -96,7 +67,7 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
     setWindowTitle("ruvel パラメータ");
     // The client area's top-left corner and size; the frame goes around it.
     setGeometry(twips(1365, 1410, 5010, 4080));
-    setFixedSize(5010 / 15, 4080 / 15);
+    setFixedSize(5010 / kTwipsPerPixel, 4080 / kTwipsPerPixel);
     // The layout's caption boxes are sized for a proportional 9-point
     // gothic (12 pixels), with a narrow gap between a box and its caption.
     QFont font("IPAPGothic");
@@ -200,7 +171,7 @@ void FormParam::buildKnee() {
     ChkKnee = newButton<QCheckBox>("形状", this, twips(240, 3480, 495, 375));
     // Its caption ends before the diagram's base.
     ChkKnee->setStyleSheet("QCheckBox { spacing: 1px; }");
-    ChkKnee->resize(std::min(ChkKnee->width(), (840 - 240) / 15), ChkKnee->height());
+    ChkKnee->resize(std::min(ChkKnee->width(), (840 - 240) / kTwipsPerPixel), ChkKnee->height());
     SliderKneePos = newSlider(this, twips(1920, 3360, 2055, 255), 0, 100, 2, 10, 50);
     TextKneePos = newTextBox(this, twips(3960, 3360, 375, 270));
     SliderKneeRate = newSlider(this, twips(1920, 3720, 2055, 255), 0, 100, 2, 10, 50);
@@ -227,18 +198,18 @@ QSlider* FormParam::newSlider(QWidget* parent, QRect geometry, int minimum, int 
 QLineEdit* FormParam::newTextBox(QWidget* parent, QRect geometry) {
     auto* text = new QLineEdit(parent);
     text->setGeometry(geometry);
-    // Every way in but the filtered keys is closed: no paste from a menu,
-    // no drop, no input method composing text.
-    text->setContextMenuPolicy(Qt::NoContextMenu);
-    text->setAcceptDrops(false);
-    text->setAttribute(Qt::WA_InputMethodEnabled, false);
-    text->installEventFilter(this);
     return text;
 }
 
 void FormParam::connectHandlers() {
-    for (const Pair& pair : pairs_)
+    for (const Pair& pair : pairs_) {
         connect(pair.slider, &QSlider::valueChanged, this, [this, pair] { Slider_Change(pair); });
+        // "." in the two angle boxes, "-" in the offset box.
+        const QString extra = isAngle(pair.box)                 ? QString(".")
+                              : pair.box == LineTextBox::Offset ? QString("-")
+                                                                : QString();
+        new NumberBoxFilter(pair.text, extra, [this, pair] { commitText(pair); });
+    }
 
     // An option runs its handler when it becomes selected (by a click or from
     // code); a check box whenever its value changes. Selecting an option that
@@ -343,49 +314,6 @@ QString FormParam::memberText(LineTextBox box) const {
             return QString::number(params_.kneeRate);
     }
     return QString();
-}
-
-bool FormParam::eventFilter(QObject* watched, QEvent* event) {
-    for (const Pair& pair : pairs_) {
-        if (watched != pair.text) continue;
-        switch (event->type()) {
-            case QEvent::KeyPress:
-                return !Text_KeyPress(pair, static_cast<const QKeyEvent&>(*event));
-            case QEvent::InputMethod:
-                return true;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-                // The middle button pastes the selection on X11.
-                return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-            default:
-                return false;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The text changes only through digits, backspace, "." in the angle boxes and
-// "-" in the offset box. Enter commits the text first and then reaches the
-// box. Keys held with Ctrl, Alt or Meta (the clipboard and undo shortcuts
-// among them) and every other typing or editing key are discarded; keys that
-// only move the cursor or the focus pass.
-bool FormParam::Text_KeyPress(const Pair& pair, const QKeyEvent& key) {
-    const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (held != Qt::NoModifier) return false;
-    const int code = key.key();
-    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
-        commitText(pair);
-        return true;
-    }
-    if (code == Qt::Key_Backspace || movesOnly(code)) return true;
-    const QString typed = key.text();
-    if (typed.size() != 1) return false;
-    const QChar c = typed.front();
-    if (c >= u'0' && c <= u'9') return true;
-    if (c == u'.') return isAngle(pair.box);
-    if (c == u'-') return pair.box == LineTextBox::Offset;
-    return false;
 }
 
 // The member takes the typed value (after its correction) and the slider

@@ -77,7 +77,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A numeric parameter's slider and text box.
@@ -98,8 +97,6 @@ private:
 
     void Form_Activate();
     void Slider_Change(const Pair& pair);
-    // Returns false when the key is discarded.
-    bool Text_KeyPress(const Pair& pair, const QKeyEvent& key);
     void commitText(const Pair& pair);
     void setMember(ruvel::LineTextBox box, double value);
     QString memberText(ruvel::LineTextBox box) const;

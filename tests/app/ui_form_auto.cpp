@@ -246,6 +246,13 @@ private slots:
         QCOMPARE(form.SliderAuto[2]->value(), 125);
         typeInto(form.TextAuto[3], "a-7x,", false);
         QCOMPARE(form.TextAuto[3]->text(), QString("7"));
+        // Delete, the clipboard shortcuts and the context menu's paste are kept out.
+        QTest::keyClick(form.TextAuto[3], Qt::Key_Home);
+        QTest::keyClick(form.TextAuto[3], Qt::Key_Delete);
+        QTest::keySequence(form.TextAuto[3], QKeySequence::Cut);
+        QCOMPARE(form.TextAuto[3]->text(), QString("7"));
+        QCOMPARE(form.TextAuto[3]->contextMenuPolicy(), Qt::NoContextMenu);
+        QTest::keyClick(form.TextAuto[3], Qt::Key_End);
         QTest::keyClick(form.TextAuto[3], Qt::Key_Backspace);
         QCOMPARE(form.TextAuto[3]->text(), QString(""));
         typeInto(form.TextAuto[1], "0.35", true);
