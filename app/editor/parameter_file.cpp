@@ -2,10 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "editor/numeric.h"
+#include "tools/param_values.h"
 
 namespace ruvel {
 namespace {
@@ -19,12 +18,12 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Seven significant digits, no trailing zeros; exponents written as E-05.
+// Seven significant digits, no trailing zeros, no 0 before the point;
+// exponents written as E-05.
 std::string singleDigits(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7G", static_cast<double>(std::fabs(v)));
-    std::string s = text;
-    // %G writes E-05 as "E-05" already; strip a leading "0" before the point.
+    std::string s = FormatSingle(std::fabs(v));
+    for (char& c : s)
+        if (c == 'e') c = 'E';
     if (s.size() > 1 && s[0] == '0' && s[1] == '.') s.erase(0, 1);
     return s;
 }
@@ -76,31 +75,7 @@ std::optional<std::string> ParameterFileReader::next() {
 }
 
 std::optional<double> ParameterFileReader::asNumber(const std::string& field) {
-    // Only the decimal form: strtod alone would also take "inf", "nan" and
-    // hexadecimal numbers.
-    std::size_t i = 0;
-    if (i < field.size() && field[i] == '-') ++i;
-    bool digits = false;
-    while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])))
-        ++i, digits = true;
-    if (i < field.size() && field[i] == '.') {
-        ++i;
-        while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])))
-            ++i, digits = true;
-    }
-    if (!digits) return std::nullopt;
-    if (i < field.size() && (field[i] == 'E' || field[i] == 'e')) {
-        ++i;
-        if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
-        bool exponent = false;
-        while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])))
-            ++i, exponent = true;
-        if (!exponent) return std::nullopt;
-    }
-    if (i != field.size()) return std::nullopt;
-    const double v = std::strtod(field.c_str(), nullptr);
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
+    return ParseNumber(field, true);
 }
 
 std::optional<int32_t> ParameterFileReader::asInteger(const std::string& field, int32_t low,

@@ -14,22 +14,28 @@ std::string FormatSingle(float value) {
     return text;
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    // Only the characters the boxes accept; strtod would also take "inf",
-    // hexadecimal and leading spaces.
-    bool digit = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (!(c == '.' || (c == '-' && i == 0)))
-            return std::nullopt;
+std::optional<double> ParseNumber(const std::string& text, bool exponentAllowed) {
+    // Only this grammar: strtod alone would also take "inf", "nan",
+    // hexadecimal numbers and leading spaces.
+    const auto isDigit = [&text](std::size_t i) {
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    };
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    bool digits = false;
+    for (; isDigit(i); ++i) digits = true;
+    if (i < text.size() && text[i] == '.')
+        for (++i; isDigit(i); ++i) digits = true;
+    if (!digits) return std::nullopt;
+    if (exponentAllowed && i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (!isDigit(i)) return std::nullopt;
+        while (isDigit(i)) ++i;
     }
-    if (!digit) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    if (i != text.size()) return std::nullopt;
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -11,9 +11,10 @@ namespace ruvel {
 // trailing zeros: 5, 1.5, 0.1, 300, 12.5.
 std::string FormatSingle(float value);
 
-// The number in a text box ("." as the point, optional leading "-"), or
-// nullopt for text that is not a whole number form (empty, ".", "-", words).
-std::optional<double> ParseNumber(const std::string& text);
+// A decimal number: optional "-", digits with an optional "." (a missing 0
+// before it allowed) and, where allowed, an exponent ("1E-05"). nullopt for
+// anything else (empty, ".", "-", words, spaces, "inf").
+std::optional<double> ParseNumber(const std::string& text, bool exponentAllowed = false);
 
 // The seven text boxes of the line parameter window, each tied to one member
 // and one slider.
