@@ -34,6 +34,7 @@ public:
     void redrawView() override {}
     void autoZoom() override {}
     void enablePictureControls() override {}
+    void showPointerPosition(const std::string&) override {}
 };
 
 // One triangle as the engine receives it (engine rows upward).

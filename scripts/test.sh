@@ -8,7 +8,8 @@ cd "$root"
 scripts/setup.sh
 jobs="$(nproc)"
 
-scripts/build.sh build
+# The benchmarks are built too (not run), so they cannot fall behind the code.
+scripts/build.sh build -DRUVEL_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DRUVEL_SANITIZE=ON

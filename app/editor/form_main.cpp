@@ -213,12 +213,13 @@ void FormMain::DeleteMode(int16_t mode) {
     document_->UpdatePointerShape();
 }
 
+// Both do nothing where their item's rule would disable them.
 void FormMain::CmdBack_Click() {
-    if (document_->strokes.triangleCount != 0) document_->TakeBack();
+    document_->TakeBack();
 }
 
 void FormMain::CmdForward_Click() {
-    if (document_->strokes.triangleCount < document_->strokes.redoLimit) document_->Restore();
+    document_->Restore();
 }
 
 void FormMain::CmdBackAll_Click() {

@@ -93,7 +93,8 @@ bool FormMain::WriteResult(const QString& path) {
         doc.DrawAllStrokes(image, doc.baseImage.height, 1);
         if (formParam_->borderValue() == 1)
             RVDrawRectangle(image, 0, 0, doc.baseImage.width - 1, doc.baseImage.height - 1, 0);
-        if (!path.isEmpty()) result = RVWriteBitmap(QFile::encodeName(path).constData(), image);
+        // An empty path (nothing opened yet) fails in the engine like any other.
+        result = RVWriteBitmap(QFile::encodeName(path).constData(), image);
     }
     if (result != 0) {
         dialogs_.showError(this, "セーブに失敗しました。");

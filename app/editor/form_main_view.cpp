@@ -10,15 +10,14 @@
 #include "editor/view_math.h"
 
 void FormMain::CmdRedraw_Click() {
-    if (document_->canEdit != -1) return;
     zoomCommand(document_->zoom);
 }
 
 void FormMain::CmdZoom_Click(int n) {
-    if (document_->canEdit != -1) return;
     zoomCommand(n);
 }
 
+// Does nothing before a picture, however it is reached.
 void FormMain::zoomCommand(int n) {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1 || n < 1) return;

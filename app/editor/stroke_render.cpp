@@ -15,13 +15,6 @@ namespace {
 void fillTriangles(RVImageHandle image, const TriangleList& list, int32_t first, int32_t last,
                    int32_t height, int32_t divisor, int32_t colour) {
     const int32_t top = height - 1;
-    if (divisor == 1) {
-        for (int32_t i = first; i < last; ++i) {
-            const TriangleRecord& t = list[i];
-            RVDrawWedge(image, t.x0, top - t.y0, t.x1, top - t.y1, t.x2, top - t.y2, colour);
-        }
-        return;
-    }
     for (int32_t i = first; i < last; ++i) {
         const TriangleRecord& t = list[i];
         RVDrawWedge(image, DivideRounded(t.x0, divisor), DivideRounded(top - t.y0, divisor),
