@@ -2,6 +2,8 @@
 // tests can check what the document asked of the screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -66,6 +68,16 @@ public:
     }
     void enablePictureControls() override { calls.push_back(EnableCall()); }
     void showPointerPosition(const std::string& caption) override { captions.push_back(caption); }
+};
+
+// A document on a recording host, with the parameters' initial values; the
+// editor-core test fixtures derive from it.
+class DocumentTest : public ::testing::Test {
+protected:
+    FakeHost host;
+    LineParams params = initialLineParams();
+    AutoParams autoParams = initialAutoParams();
+    Document doc{host, params, autoParams};
 };
 
 }  // namespace ruvel::testing

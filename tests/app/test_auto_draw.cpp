@@ -58,12 +58,8 @@ Stroke Line(int sx, int sy, int ex, int ey) {
     return {sx, sy, ex, ey, ex, ey};
 }
 
-class AutoDrawing : public ::testing::Test {
+class AutoDrawing : public testing::DocumentTest {
 protected:
-    FakeHost host;
-    LineParams params = initialLineParams();
-    AutoParams autoParams = initialAutoParams();
-    Document doc{host, params, autoParams};
     FakeEditor editor{doc, host};
     static constexpr int kCx = 100, kCy = 49;  // the centre, engine coordinates
 

@@ -17,13 +17,8 @@ using testing::PaintCall;
 using testing::ShapeCall;
 using testing::XorCall;
 
-class Overlay : public ::testing::Test {
+class Overlay : public testing::DocumentTest {
 protected:
-    FakeHost host;
-    LineParams params = initialLineParams();
-    AutoParams autoParams = initialAutoParams();
-    Document doc{host, params, autoParams};
-
     void setView(int16_t zoom, int32_t originX, int32_t originY) {
         doc.zoom = zoom;
         doc.viewImage.originX = originX;

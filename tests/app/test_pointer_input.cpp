@@ -15,13 +15,8 @@ namespace {
 using testing::FakeHost;
 using testing::greyAt;
 
-class PointerInput : public ::testing::Test {
+class PointerInput : public testing::DocumentTest {
 protected:
-    FakeHost host;
-    LineParams params = initialLineParams();
-    AutoParams autoParams = initialAutoParams();
-    Document doc{host, params, autoParams};
-
     void SetUp() override {
         RVInit();
         params.anglernd = 0;  // strokes without a random spread

@@ -62,14 +62,9 @@ std::vector<std::string> expectedTriangle(int32_t width, int32_t height, int32_t
     return rows;
 }
 
-class Rendering : public ::testing::Test {
+class Rendering : public testing::DocumentTest {
 protected:
     static void SetUpTestSuite() { RVInit(); }
-
-    FakeHost host;
-    LineParams params = initialLineParams();
-    AutoParams autoParams = initialAutoParams();
-    Document doc{host, params, autoParams};
 
     void SetUp() override {
         // The window's fit would choose the factor; this picture gets 2.

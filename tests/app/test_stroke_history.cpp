@@ -24,12 +24,8 @@ Records concat(std::initializer_list<std::reference_wrapper<const Records>> part
     return all;
 }
 
-class StrokeHistory : public ::testing::Test {
+class StrokeHistory : public testing::DocumentTest {
 protected:
-    FakeHost host;
-    LineParams params = initialLineParams();
-    AutoParams autoParams = initialAutoParams();
-    Document doc{host, params, autoParams};
     Records a, b, c;
 
     // Appends a stroke of n triangles from (sx, sy) and returns its records.
