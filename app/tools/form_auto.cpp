@@ -13,7 +13,7 @@
 #include "editor/auto_draw.h"
 #include "tools/editor_commands.h"
 #include "tools/number_box.h"
-#include "tools/twips.h"
+#include "tools/tool_controls.h"
 
 namespace {
 
@@ -57,15 +57,8 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
         Label[i]->setFont(captionFont);
 
         const ruvel::AutoSliderRange& range = ruvel::kAutoSliders[static_cast<size_t>(i)];
-        QSlider* slider = new QSlider(Qt::Horizontal, this);
-        slider->setGeometry(twips(1080, top, 2535, 255));
-        slider->setRange(range.minimum, range.maximum);
-        slider->setSingleStep(range.smallStep);
-        slider->setPageStep(range.largeStep);
-        slider->setTickPosition(QSlider::TicksBelow);
-        slider->setTickInterval(range.tickEvery);
-        slider->setValue(range.initial);
-        SliderAuto[i] = slider;
+        SliderAuto[i] = newSlider(this, twips(1080, top, 2535, 255), range.minimum, range.maximum,
+                                  range.smallStep, range.largeStep, range.tickEvery, range.initial);
 
         QLineEdit* box = new QLineEdit(this);
         box->setGeometry(twips(3600, top, 735, 270));

@@ -13,7 +13,7 @@
 #include "tools/editor_commands.h"
 #include "tools/knee_diagram.h"
 #include "tools/number_box.h"
-#include "tools/twips.h"
+#include "tools/tool_controls.h"
 
 using ruvel::LineTextBox;
 
@@ -128,8 +128,8 @@ void FormParam::buildWidthGroups() {
             const int top = 240 + 360 * row;
             newLabel(rows[f][row].caption, Frame[f], twips(0, top, row == 0 ? 495 : 615, 255));
             newLabel(rows[f][row].unit, Frame[f], twips(3960, top, 375, rows[f][row].unitHeight));
-            *sliders[f][row] = newSlider(Frame[f], twips(480, top, 2655, 255), 0, maxima[f][row], 2,
-                                         10, initial[f][row]);
+            *sliders[f][row] = newSlider(Frame[f], twips(480, top, 2655, 255), 0, maxima[f][row], 1,
+                                         2, 10, initial[f][row]);
             *texts[f][row] = newTextBox(Frame[f], twips(3120, top, 735, 270));
         }
     }
@@ -138,7 +138,7 @@ void FormParam::buildWidthGroups() {
 void FormParam::buildOffset() {
     LabelOffset = newLabel("オフセット", this, twips(120, 1560, 855, 255));
     newLabel("画素", this, twips(4080, 1560, 495, 375));
-    SliderOffset = newSlider(this, twips(840, 1560, 2415, 255), -50, 50, 10, 20, 0);
+    SliderOffset = newSlider(this, twips(840, 1560, 2415, 255), -50, 50, 1, 10, 20, 0);
     TextOffset = newTextBox(this, twips(3240, 1560, 735, 270));
 }
 
@@ -172,27 +172,14 @@ void FormParam::buildKnee() {
     // Its caption ends before the diagram's base.
     ChkKnee->setStyleSheet("QCheckBox { spacing: 1px; }");
     ChkKnee->resize(std::min(ChkKnee->width(), (840 - 240) / kTwipsPerPixel), ChkKnee->height());
-    SliderKneePos = newSlider(this, twips(1920, 3360, 2055, 255), 0, 100, 2, 10, 50);
+    SliderKneePos = newSlider(this, twips(1920, 3360, 2055, 255), 0, 100, 1, 2, 10, 50);
     TextKneePos = newTextBox(this, twips(3960, 3360, 375, 270));
-    SliderKneeRate = newSlider(this, twips(1920, 3720, 2055, 255), 0, 100, 2, 10, 50);
+    SliderKneeRate = newSlider(this, twips(1920, 3720, 2055, 255), 0, 100, 1, 2, 10, 50);
     TextKneeRate = newTextBox(this, twips(3960, 3720, 375, 270));
     // The diagram's area: from the base (x 840) to the tip (x 1440), the
     // base's height (y 3360 to 3960), one pixel more for the far ends.
     kneeDiagram = new KneeDiagram(this);
     kneeDiagram->setGeometry(twips(840, 3360, 615, 615));
-}
-
-QSlider* FormParam::newSlider(QWidget* parent, QRect geometry, int minimum, int maximum,
-                              int largeStep, int tickEvery, int value) {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setGeometry(geometry);
-    slider->setRange(minimum, maximum);
-    slider->setSingleStep(1);
-    slider->setPageStep(largeStep);
-    slider->setTickPosition(QSlider::TicksBelow);
-    slider->setTickInterval(tickEvery);
-    slider->setValue(value);
-    return slider;
 }
 
 QLineEdit* FormParam::newTextBox(QWidget* parent, QRect geometry) {

@@ -91,8 +91,6 @@ private:
     void buildOptionGroups();
     void buildKnee();
     void connectHandlers();
-    QSlider* newSlider(QWidget* parent, QRect geometry, int minimum, int maximum, int largeStep,
-                       int tickEvery, int value);
     QLineEdit* newTextBox(QWidget* parent, QRect geometry);
 
     void Form_Activate();
