@@ -13,6 +13,7 @@
 #include "editor/auto_draw.h"
 #include "tools/editor_commands.h"
 #include "tools/number_box.h"
+#include "tools/param_values.h"
 #include "tools/tool_controls.h"
 
 namespace {

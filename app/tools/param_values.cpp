@@ -103,4 +103,54 @@ std::optional<TextCommit> CommitLineText(LineTextBox box, const std::string& tex
     return TextCommit{static_cast<double>(value), slider};
 }
 
+std::string AutoSliderChanged(AutoParams& params, int index, int32_t v) {
+    switch (index) {
+        case 0:
+            params.autoAngle = CSng(v / 10.0);
+            return FormatSingle(params.autoAngle);
+        case 1:
+            params.autoAngleRnd = CSng(v / 10.0);
+            return FormatSingle(params.autoAngleRnd);
+        case 2:
+            params.autoStartRnd = CInt(v);
+            return std::to_string(v);
+        case 3:
+            params.autoEndRnd = CInt(v);
+            return std::to_string(v);
+        default:
+            return {};
+    }
+}
+
+std::optional<int32_t> AutoTextCommitted(AutoParams& params, int index, const std::string& text) {
+    if (index < 0 || index > 3) return std::nullopt;
+    const std::optional<double> typed = ParseNumber(text);
+    if (!typed) return std::nullopt;
+    float b = CSng(*typed);
+    if (!std::isfinite(b)) return std::nullopt;  // beyond float32: not taken
+    if (b < 0) b = 0;
+    float target = b;
+    switch (index) {
+        case 0:
+            if (b == 0) b = 0.1f;
+            // A step too small to end the run is raised to the smallest one.
+            if (b < kMinAutoAngle) b = kMinAutoAngle;
+            params.autoAngle = b;
+            target = CSng(static_cast<double>(b) * 10);
+            break;
+        case 1:
+            params.autoAngleRnd = b;
+            target = CSng(static_cast<double>(b) * 10);
+            break;
+        case 2:
+            params.autoStartRnd = CInt(b);
+            break;
+        case 3:
+            params.autoEndRnd = CInt(b);
+            break;
+    }
+    const int32_t maximum = kAutoSliders[static_cast<size_t>(index)].maximum;
+    return target <= static_cast<float>(maximum) ? CLng(target) : maximum;
+}
+
 }  // namespace ruvel

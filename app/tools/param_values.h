@@ -1,9 +1,12 @@
 // Text forms of parameter values shared by the tool windows' text boxes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "tools/parameters.h"
 
 namespace ruvel {
 
@@ -36,5 +39,26 @@ struct TextCommit {
 // member whose rounded value (halves to even) lies outside -32768 to 32767.
 std::optional<TextCommit> CommitLineText(LineTextBox box, const std::string& text,
                                          int32_t sliderMin, int32_t sliderMax);
+
+// --- the automatic drawing window's sliders and text boxes, by index:
+// 0 angle step, 1 angle spread, 2 start spread, 3 end spread.
+struct AutoSliderRange {
+    int32_t minimum, maximum, smallStep, largeStep, tickEvery, initial;
+};
+inline constexpr std::array<AutoSliderRange, 4> kAutoSliders{{
+    {1, 100, 1, 2, 10, 50},  // tenths of a degree
+    {0, 50, 1, 2, 10, 15},   // tenths of a degree
+    {0, 300, 1, 5, 30, 10},  // ray steps
+    {0, 300, 1, 5, 30, 10},  // ray steps
+}};
+
+// A slider's value v into its member; returns the text its box shows.
+std::string AutoSliderChanged(AutoParams& params, int index, int32_t v);
+
+// Enter in box `index`: the typed text into the member, corrected; returns
+// the slider position to set (the rounded target, at most the slider's
+// maximum), or nothing when the text is not a number (the member is then
+// left as it was). Start and end spreads beyond int16 saturate at 32767.
+std::optional<int32_t> AutoTextCommitted(AutoParams& params, int index, const std::string& text);
 
 }  // namespace ruvel

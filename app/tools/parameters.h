@@ -46,6 +46,11 @@ struct AutoParams {
     int16_t autoDrawMode = 0;  // 0 start marks, 1 end marks, 2 eraser
 };
 
+// The smallest angle step a run accepts, degrees. Far below the slider's
+// 0.1 and still a finite run (36000 rays); a float32 sum of much smaller
+// steps stops growing before 360 and the run would never end.
+inline constexpr float kMinAutoAngle = 0.01f;
+
 inline AutoParams initialAutoParams() {
     AutoParams p;
     p.autoAngle = 5.0f;

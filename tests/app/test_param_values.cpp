@@ -83,5 +83,71 @@ TEST(ParamValues, EnterLeavesUnreadableTextUncommitted) {
         EXPECT_EQ(CommitLineText(box, text, 0, 100), std::nullopt) << text;
 }
 
+TEST(AutoSliders, ValuesIntoMembersAndTexts) {
+    struct Case {
+        int index;
+        int32_t value;
+        const char* text;
+    };
+    const Case cases[] = {{0, 50, "5"}, {0, 1, "0.1"},   {0, 100, "10"}, {1, 15, "1.5"},
+                          {1, 0, "0"},  {2, 300, "300"}, {3, 0, "0"},    {3, 17, "17"}};
+    for (const Case& c : cases) {
+        AutoParams p;
+        EXPECT_EQ(AutoSliderChanged(p, c.index, c.value), c.text);
+        switch (c.index) {
+            case 0:
+                EXPECT_EQ(p.autoAngle, static_cast<float>(c.value / 10.0));
+                break;
+            case 1:
+                EXPECT_EQ(p.autoAngleRnd, static_cast<float>(c.value / 10.0));
+                break;
+            case 2:
+                EXPECT_EQ(p.autoStartRnd, c.value);
+                break;
+            case 3:
+                EXPECT_EQ(p.autoEndRnd, c.value);
+                break;
+        }
+    }
+}
+
+TEST(AutoSliders, TypedValuesWithTheirCorrections) {
+    struct Case {
+        int index;
+        const char* text;
+        float member;
+        int32_t slider;
+    };
+    const Case cases[] = {
+        {0, "0", 0.1f, 1},         // a zero step becomes 0.1
+        {0, "20", 20, 100},        // beyond the slider: the member keeps it
+        {0, "0.25", 0.25f, 2},     // 2.5 rounds to even
+        {0, "0.001", 0.01f, 0},    // too small to end a run: raised
+        {1, "7", 7, 50},           // beyond the slider
+        {1, "0.35", 0.35f, 4},     // 3.5 rounds to even
+        {2, "125", 125, 125},      // no correction
+        {2, "99999", 32767, 300},  // beyond int16: saturates
+        {3, "2.5", 2, 2},          // halves to even
+        {3, "3.5", 4, 4},          // halves to even
+    };
+    for (const Case& c : cases) {
+        AutoParams p;
+        const std::optional<int32_t> slider = AutoTextCommitted(p, c.index, c.text);
+        ASSERT_TRUE(slider.has_value()) << c.text;
+        EXPECT_EQ(*slider, c.slider) << c.text;
+        const float member = c.index == 0   ? p.autoAngle
+                             : c.index == 1 ? p.autoAngleRnd
+                             : c.index == 2 ? p.autoStartRnd
+                                            : p.autoEndRnd;
+        EXPECT_EQ(member, c.member) << c.index << " " << c.text;
+    }
+    const std::string notNumbers[] = {"", ".", "1.2.3", "1" + std::string(40, '0')};
+    for (const std::string& text : notNumbers) {
+        AutoParams p = initialAutoParams();
+        EXPECT_FALSE(AutoTextCommitted(p, 0, text).has_value()) << text;
+        EXPECT_EQ(p.autoAngle, 5.0f);
+    }
+}
+
 }  // namespace
 }  // namespace ruvel
