@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bmp_format.h"
+#include "byte_order.h"
 #include "grey.h"
 #include "image_store.h"
 
@@ -43,25 +44,6 @@ namespace rv {
 namespace {
 
 namespace fmt = bmp;
-
-uint16_t getU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t getU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-int32_t getI32(const uint8_t* p) {
-    return static_cast<int32_t>(getU32(p));
-}
-
-void putU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void putU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // A regular file opened for reading; every read names its offset and length,
 // so nothing is ever read past what the file holds.

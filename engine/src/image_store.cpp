@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "byte_order.h"
+
 namespace rv {
 namespace {
 
@@ -15,15 +17,6 @@ namespace {
 std::vector<std::unique_ptr<EngineImage>>& table() {
     static std::vector<std::unique_ptr<EngineImage>> images;
     return images;
-}
-
-void putU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void putU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Blocks from this size on are page images worth huge pages.
