@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "editor/dialogs.h"
-#include "editor/form_main.h"
+#include "app/dialogs.h"
+#include "app/form_main.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

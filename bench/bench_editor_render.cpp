@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editor/document.h"
-#include "editor/geometry.h"
-#include "editor/numeric.h"
-#include "editor/view_math.h"
+#include "core/document.h"
+#include "core/geometry.h"
+#include "core/numeric.h"
+#include "core/view_math.h"
 
 #ifdef RUVEL_HAVE_OPENCV
 #include <opencv2/core.hpp>

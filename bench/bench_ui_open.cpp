@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/form_main.h"
-#include "editor/pict_disp.h"
+#include "app/form_main.h"
+#include "app/pict_disp.h"
 #include "scripted_dialogs.h"
 
 namespace {

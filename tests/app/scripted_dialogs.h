@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "editor/dialogs.h"
+#include "app/dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
 public:

@@ -10,13 +10,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "editor/form_main.h"
-#include "editor/pict_disp.h"
+#include "app/form_main.h"
+#include "app/pict_disp.h"
 #include "fake_document_host.h"
 #include "scripted_dialogs.h"
-#include "tools/editor_commands.h"
-#include "tools/form_auto.h"
-#include "tools/form_param.h"
+#include "core/editor_commands.h"
+#include "app/form_auto.h"
+#include "app/form_param.h"
 #include "ui_test_support.h"
 
 namespace {

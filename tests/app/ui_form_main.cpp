@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "editor/form_main.h"
-#include "editor/pict_disp.h"
+#include "app/form_main.h"
+#include "app/pict_disp.h"
 #include "scripted_dialogs.h"
-#include "tools/form_param.h"
+#include "app/form_param.h"
 #include "ui_test_support.h"
 
 class FormMainTest : public QObject {

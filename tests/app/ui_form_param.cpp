@@ -11,9 +11,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "tools/editor_commands.h"
-#include "tools/form_param.h"
-#include "tools/knee_diagram.h"
+#include "core/editor_commands.h"
+#include "app/form_param.h"
+#include "app/knee_diagram.h"
 
 namespace {
 

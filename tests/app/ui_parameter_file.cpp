@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "editor/form_main.h"
+#include "app/form_main.h"
 #include "scripted_dialogs.h"
-#include "tools/form_auto.h"
-#include "tools/form_param.h"
+#include "app/form_auto.h"
+#include "app/form_param.h"
 
 class ParameterFileTest : public QObject {
     Q_OBJECT

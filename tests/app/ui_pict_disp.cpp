@@ -3,8 +3,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "editor/form_main.h"
-#include "editor/pict_disp.h"
+#include "app/form_main.h"
+#include "app/pict_disp.h"
 #include "scripted_dialogs.h"
 #include "ui_test_support.h"
 

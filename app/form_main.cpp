@@ -1,0 +1,279 @@
+#include "app/form_main.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "app/dialogs.h"
+#include "app/form_version.h"
+#include "app/pict_disp.h"
+#include "app/form_auto.h"
+#include "app/form_param.h"
+
+FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), parameterFile_(parameterFile) {
+    RVInit();
+    setWindowTitle("ruvel");
+
+    auto* client = new QWidget(this);
+    auto* grid = new QGridLayout(client);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    PictDisp_ = new PictDisp(client);
+    PictDisp_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    VscrlDisp = new QScrollBar(Qt::Vertical, client);
+    HScrlDisp = new QScrollBar(Qt::Horizontal, client);
+    for (QScrollBar* bar : {HScrlDisp, VscrlDisp}) {
+        bar->setRange(0, 0);
+        bar->setSingleStep(1);
+        bar->setEnabled(false);
+    }
+    grid->addWidget(PictDisp_, 0, 0);
+    grid->addWidget(VscrlDisp, 0, 1);
+    grid->addWidget(HScrlDisp, 1, 0);
+    setCentralWidget(client);
+
+    // A resized box: new scroll ranges (which may move a bar and repaint),
+    // then one clean paint so every overlay line is on the box exactly once.
+    connect(PictDisp_, &PictDisp::needsPaint, this, [this] {
+        UpdateScrollBars();
+        PictDisp_->clearToBackground();
+        paintHandling();
+    });
+    connect(PictDisp_, &PictDisp::mouseDown, this, [this](int button, int, float, float) {
+        if (document_->autoMode != 0)
+            document_->AutoPointerDown(button);
+        else
+            document_->PointerDown(button);
+    });
+    connect(PictDisp_, &PictDisp::mouseMove, this, [this](int button, int shift, float x, float y) {
+        if (document_->autoMode != 0)
+            document_->AutoPointerMove(button, shift, x, y);
+        else
+            document_->PointerMove(button, shift, x, y);
+    });
+    connect(PictDisp_, &PictDisp::mouseUp, this, [this] { document_->PointerUp(); });
+    connect(HScrlDisp, &QScrollBar::valueChanged, this, &FormMain::HScrlDisp_Change);
+    connect(VscrlDisp, &QScrollBar::valueChanged, this, &FormMain::VscrlDisp_Change);
+
+    // The tool windows own the parameters the document reads, so they come
+    // first; their picture-dependent controls wait for a picture.
+    formParam_ = new FormParam(*this, this);
+    formParam_->ChkCircleAuto->setEnabled(false);
+    for (QRadioButton* option : formParam_->OptPoint) option->setEnabled(false);
+    formAuto_ = new FormAuto(*this, this);
+    formAuto_->CmdAutoDeleteAll->setEnabled(false);
+    formAuto_->CmdAutoDraw->setEnabled(false);
+
+    document_ = std::make_unique<ruvel::Document>(*this, formParam_->params(), formAuto_->params());
+    document_->zoom = 1;
+    document_->seedRandom(static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+    document_->saved = -1;
+
+    buildMenus();
+    // Client area of 393 x 208 pixels (5895 x 3120 twips) below the menus.
+    resize(5895 / 15, 3120 / 15 + menuBar()->sizeHint().height());
+
+    formParam_->show();  // it places its own client area
+    LoadParameters();
+}
+
+FormMain::~FormMain() {
+    // Unload: the tool windows go first (they are children), then every
+    // image, then the engine's scratch memory.
+    delete formParam_;
+    formParam_ = nullptr;
+    delete formAuto_;
+    formAuto_ = nullptr;
+    document_->freeAllImages();
+    RVSettle();
+}
+
+void FormMain::buildMenus() {
+    buildFileMenu();
+    buildEditMenu();
+    buildDispMenu();
+    MenuPoint = menuBar()->addMenu("座標");
+}
+
+void FormMain::buildFileMenu() {
+    MenuFile = menuBar()->addMenu("ファイル(&F)");
+    CmdOpen =
+        MenuFile->addAction("開く(&O)", QKeySequence("Ctrl+O"), this, &FormMain::CmdOpen_Click);
+    CmdSaveAs = MenuFile->addAction("名前をつけて保存(&A)", this, &FormMain::CmdSaveAs_Click);
+    CmdSaveAsAutoName = MenuFile->addAction("保存(&S)", QKeySequence("Ctrl+S"), this,
+                                            &FormMain::CmdSaveAsAutoName_Click);
+    MenuFile->addSeparator();
+    CmdSaveParam = MenuFile->addAction("パラメータ保存", this, &FormMain::CmdSaveParam_Click);
+    MenuFile->addSeparator();
+    CmdQuit =
+        MenuFile->addAction("終了(&X)", QKeySequence("Ctrl+F4"), this, &FormMain::CmdQuit_Click);
+    MenuFile->addSeparator();
+    CmdVersion = MenuFile->addAction("バージョン情報(&V)", this, &FormMain::CmdVersion_Click);
+    connect(MenuFile, &QMenu::aboutToShow, this, &FormMain::MenuFile_Open);
+    connect(MenuFile, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuFile); });
+}
+
+void FormMain::buildEditMenu() {
+    MenuEdit = menuBar()->addMenu("編集(&E)");
+    CmdCopy =
+        MenuEdit->addAction("コピー(&C)", QKeySequence("Ctrl+C"), this, &FormMain::CmdCopy_Click);
+    CmdPaste = MenuEdit->addAction("貼り付け(&P)", QKeySequence("Ctrl+V"), this,
+                                   &FormMain::CmdPaste_Click);
+    MenuEdit->addSeparator();
+    CmdOrigin =
+        MenuEdit->addAction("原点設定(&O)", QKeySequence("F2"), this, &FormMain::CmdOrigin_Click);
+    MenuEdit->addSeparator();
+    CmdBackAll = MenuEdit->addAction("すべて消去(&C)", QKeySequence("F9"), this,
+                                     &FormMain::CmdBackAll_Click);
+    CmdBack = MenuEdit->addAction("線を１本消去(&B)", QKeySequence("Ctrl+B"), this,
+                                  &FormMain::CmdBack_Click);
+    CmdForward = MenuEdit->addAction("消した線の復活(&F)", QKeySequence("Ctrl+F"), this,
+                                     &FormMain::CmdForward_Click);
+    connect(MenuEdit, &QMenu::aboutToShow, this, &FormMain::MenuEdit_Open);
+    connect(MenuEdit, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuEdit); });
+}
+
+void FormMain::buildDispMenu() {
+    MenuDisp = menuBar()->addMenu("表示(&V)");
+    CmdRedraw =
+        MenuDisp->addAction("再描画(&R)", QKeySequence("F5"), this, &FormMain::CmdRedraw_Click);
+    MenuDisp->addSeparator();
+    CmdAutoZoom = MenuDisp->addAction("自動調節(&A)", QKeySequence("Ctrl+R"), this,
+                                      &FormMain::CmdAutoZoom_Click);
+    MenuDisp->addSeparator();
+    for (int n = 1; n <= 8; ++n) {
+        CmdZoom[n] = MenuDisp->addAction(QString("1/%1倍(&%1)").arg(n), this,
+                                         [this, n] { CmdZoom_Click(n); });
+        CmdZoom[n]->setCheckable(true);
+    }
+    CmdZoom[1]->setChecked(true);
+    MenuDisp->addSeparator();
+    CmdParam = MenuDisp->addAction("パラメータウィンドウ(&W)", this, [this] {
+        formParam_->show();
+        formParam_->raise();
+        formAuto_->setVisible(document_->autoMode != 0);
+    });
+    connect(MenuDisp, &QMenu::aboutToShow, this, &FormMain::MenuDisp_Open);
+    connect(MenuDisp, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuDisp); });
+}
+
+// Items are enabled by their rules only while their menu is open; between
+// openings every item stays enabled so its shortcut reaches the command,
+// which applies the same rule itself.
+void FormMain::enableAllItems(QMenu* menu) {
+    for (QAction* action : menu->actions()) action->setEnabled(true);
+}
+
+void FormMain::MenuFile_Open() {
+    const bool named = !sourcePath_.isEmpty();
+    CmdSaveAsAutoName->setEnabled(named);
+    CmdSaveAs->setEnabled(named);
+}
+
+void FormMain::MenuEdit_Open() {
+    const ruvel::Document& doc = *document_;
+    CmdOrigin->setEnabled(doc.canEdit == -1);
+    CmdBack->setEnabled(doc.strokes.triangleCount != 0);
+    CmdBackAll->setEnabled(doc.strokes.triangleCount != 0);
+    CmdForward->setEnabled(doc.strokes.triangleCount < doc.strokes.redoLimit);
+    CmdPaste->setEnabled(RVCheckClipboard() != 0);
+    CmdCopy->setEnabled(doc.canEdit == -1);
+}
+
+void FormMain::MenuDisp_Open() {
+    const bool canEdit = document_->canEdit == -1;
+    CmdRedraw->setEnabled(canEdit);
+    CmdAutoZoom->setEnabled(canEdit);
+    for (int n = 1; n <= 8; ++n) CmdZoom[n]->setEnabled(canEdit);
+    CmdParam->setEnabled(true);
+}
+
+void FormMain::CmdOrigin_Click() {
+    if (document_->canEdit == -1) document_->CmdOrigin_Click();
+}
+
+void FormMain::CmdModeConcent_Click() {
+    document_->CmdModeConcent_Click();
+}
+
+void FormMain::CmdModeLine_Click() {
+    document_->CmdModeLine_Click();
+}
+
+void FormMain::DeleteMode(int16_t mode) {
+    document_->DeleteMode(mode);
+    // Leaving the eraser may have returned parallel lines to their first point.
+    document_->UpdatePointerShape();
+}
+
+// Both do nothing where their item's rule would disable them.
+void FormMain::CmdBack_Click() {
+    document_->TakeBack();
+}
+
+void FormMain::CmdForward_Click() {
+    document_->Restore();
+}
+
+void FormMain::CmdBackAll_Click() {
+    document_->CmdBackAll_Click();
+}
+
+void FormMain::CmdQuit_Click() {
+    close();
+}
+
+void FormMain::CmdVersion_Click() {
+    FormVersion about(this);
+    about.exec();
+}
+
+void FormMain::xorScreenLine(int x0, int y0, int x1, int y1) {
+    PictDisp_->xorLine(x0, y0, x1, y1);
+}
+
+void FormMain::paintImageOnly() {
+    const ruvel::ImageRecord& view = document_->viewImage;
+    if (view.handle == 0) return;
+    RVSurface surface = PictDisp_->surface();
+    RVDispImage(&surface, 0, 0, PictDisp_->innerWidth(), PictDisp_->innerHeight(), view.handle,
+                view.originX, view.originY);
+    PictDisp_->present();
+}
+
+void FormMain::setPointerShape(ruvel::PointerShape shape) {
+    switch (shape) {
+        case ruvel::PointerShape::UpArrow:
+            setCursor(Qt::UpArrowCursor);
+            break;
+        case ruvel::PointerShape::Arrow:
+            setCursor(Qt::ArrowCursor);
+            break;
+        case ruvel::PointerShape::Cross:
+            setCursor(Qt::CrossCursor);
+            break;
+    }
+}
+
+void FormMain::showPointerPosition(const std::string& caption) {
+    MenuPoint->setTitle(QString::fromStdString(caption));
+}
+
+void FormMain::enablePictureControls() {
+    if (formParam_->params().concentMode == 0) formParam_->ChkCircleAuto->setEnabled(true);
+    for (QRadioButton* option : formParam_->OptPoint) option->setEnabled(true);
+    formAuto_->CmdAutoDeleteAll->setEnabled(true);
+    formAuto_->CmdAutoDraw->setEnabled(true);
+}
+
+bool FormMain::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) firstActivation();
+    return QMainWindow::event(event);
+}

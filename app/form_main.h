@@ -1,0 +1,153 @@
+// The main editor window: owns the document, the picture box and its scroll
+// bars, the menus and the two tool windows, and wires them to the document's
+// operations. Aspects live in their own files: form_main_view.cpp (zoom,
+// fit, scrolling), form_main_files.cpp (open, save, copy, paste, close).
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "core/document.h"
+#include "core/editor_commands.h"
+
+class QAction;
+class QMenu;
+class QScrollBar;
+class Dialogs;
+class FormAuto;
+class FormParam;
+class PictDisp;
+
+class FormMain : public QMainWindow, public ruvel::DocumentHost, public EditorCommands {
+    Q_OBJECT
+public:
+    // parameterFile: where the parameters are read at load and saved from
+    // the File menu (DefaultParameterFile() for the program); empty for none.
+    explicit FormMain(Dialogs& dialogs, const QString& parameterFile = QString(),
+                      QWidget* parent = nullptr);
+    ~FormMain() override;
+
+    ruvel::Document& document() override { return *document_; }
+    FormParam& formParam() { return *formParam_; }
+    FormAuto& formAuto() { return *formAuto_; }
+    PictDisp& pictDisp() { return *PictDisp_; }
+    QScrollBar& hScroll() { return *HScrlDisp; }
+    QScrollBar& vScroll() { return *VscrlDisp; }
+
+    // File and Edit commands. Each checks its menu item's enabling rule
+    // first, so a shortcut that reaches it while the item would be disabled
+    // does nothing.
+    void CmdOpen_Click();
+    void CmdSaveAs_Click();
+    void CmdSaveAsAutoName_Click();
+    void CmdQuit_Click();
+    void CmdVersion_Click();
+    void CmdCopy_Click();
+    void CmdPaste_Click();
+    void CmdOrigin_Click();
+    void CmdBack_Click();
+    void CmdForward_Click();
+    void CmdBackAll_Click() override;
+
+    // Line kinds, the eraser and the automatic mode, for the tool windows
+    // (the automatic mode in form_main_auto.cpp).
+    void CmdModeConcent_Click() override;
+    void CmdModeLine_Click() override;
+    void DeleteMode(int16_t mode) override;
+    void CmdAutoMode_Click() override;
+    void CmdManualMode_Click() override;
+    int16_t canEdit() const override { return document_->canEdit; }
+
+    // The parameter file (form_main_params.cpp).
+    static QString DefaultParameterFile();
+    void CmdSaveParam_Click();
+    void LoadParameters();
+
+    // Display commands (form_main_view.cpp).
+    void CmdRedraw_Click() override;
+    void CmdAutoZoom_Click();
+    void CmdZoom_Click(int n);
+
+    // Opens a picture file as the open command does after its dialog.
+    // Returns false, with a message and the document untouched, when the
+    // picture cannot be read or is too large to edit.
+    bool openPicture(const QString& path);
+    // Renders the strokes into the export image and writes them as a BMP.
+    bool WriteResult(const QString& path);
+
+    const QString& sourcePath() const { return sourcePath_; }
+    const QString& savePath() const { return savePath_; }
+
+    // Menu items, named as the commands they run.
+    QMenu* MenuFile = nullptr;
+    QMenu* MenuEdit = nullptr;
+    QMenu* MenuDisp = nullptr;
+    QMenu* MenuPoint = nullptr;
+    QAction* CmdOpen = nullptr;
+    QAction* CmdSaveAs = nullptr;
+    QAction* CmdSaveAsAutoName = nullptr;
+    QAction* CmdSaveParam = nullptr;
+    QAction* CmdQuit = nullptr;
+    QAction* CmdVersion = nullptr;
+    QAction* CmdCopy = nullptr;
+    QAction* CmdPaste = nullptr;
+    QAction* CmdOrigin = nullptr;
+    QAction* CmdBackAll = nullptr;
+    QAction* CmdBack = nullptr;
+    QAction* CmdForward = nullptr;
+    QAction* CmdRedraw = nullptr;
+    QAction* CmdAutoZoom = nullptr;
+    std::array<QAction*, 9> CmdZoom{};  // indices 1 to 8
+    QAction* CmdParam = nullptr;
+
+    // DocumentHost
+    void xorScreenLine(int x0, int y0, int x1, int y1) override;
+    void paintImageOnly() override;
+    void setPointerShape(ruvel::PointerShape shape) override;
+    void redrawView() override { CmdRedraw_Click(); }
+    void autoZoom() override { CmdAutoZoom_Click(); }
+    void enablePictureControls() override;
+    void showPointerPosition(const std::string& caption) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildDispMenu();
+    void MenuFile_Open();
+    void MenuEdit_Open();
+    void MenuDisp_Open();
+    void enableAllItems(QMenu* menu);
+
+    // View (form_main_view.cpp).
+    void zoomCommand(int n);
+    void UpdateScrollBars();
+    void paintHandling();
+    void HScrlDisp_Change(int value);
+    void VscrlDisp_Change(int value);
+    void scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value);
+    void firstActivation();
+
+    // Files (form_main_files.cpp).
+    void UpdateCaption();
+    bool takePicture(RVImageHandle handle, const QString& what);
+
+    Dialogs& dialogs_;
+    PictDisp* PictDisp_ = nullptr;
+    QScrollBar* HScrlDisp = nullptr;
+    QScrollBar* VscrlDisp = nullptr;
+    FormParam* formParam_ = nullptr;
+    FormAuto* formAuto_ = nullptr;
+    std::unique_ptr<ruvel::Document> document_;
+
+    QString parameterFile_;
+    QString sourcePath_;
+    QString savePath_;
+    bool adjusting_ = false;
+    int minWidth_ = 0, minHeight_ = 0;
+};

@@ -1,0 +1,30 @@
+// The switch between manual and automatic mode.
+#include "app/form_main.h"
+#include "app/form_auto.h"
+#include "app/form_param.h"
+
+void FormMain::CmdAutoMode_Click() {
+    document_->autoMode = -1;
+    formAuto_->AutoModeEnable(-1);
+    formParam_->show();
+    formAuto_->show();
+    CmdRedraw_Click();  // the view now shows the marks over the picture
+    // Strokes are laid by the automatic run: the moving line goes.
+    if (document_->clickState != 0) {
+        document_->XorLastRubberLine();
+        document_->DropLastRubberLine();
+    }
+}
+
+void FormMain::CmdManualMode_Click() {
+    document_->autoMode = 0;
+    formAuto_->AutoModeEnable(0);
+    formParam_->show();
+    formAuto_->hide();
+    CmdRedraw_Click();
+    // A zero-length moving line at the centre comes back.
+    if (document_->clickState != 0) {
+        document_->AddRubberLine(document_->ox, document_->oy, document_->ox, document_->oy);
+        document_->XorLastRubberLine();
+    }
+}

@@ -1,0 +1,129 @@
+// The parameter file: written on request from the File menu, read once while
+// the main window loads. Both directions go through the tool windows'
+// controls, whose handlers keep the members in step.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSlider>
+#include <QStandardPaths>
+#include <optional>
+
+#include "app/dialogs.h"
+#include "app/form_main.h"
+#include "core/numeric.h"
+#include "core/parameter_file.h"
+#include "app/form_auto.h"
+#include "app/form_param.h"
+
+namespace {
+
+using Reader = ruvel::ParameterFileReader;
+
+// Moves a slider when the value lies in its range; other values are skipped.
+void setSlider(QSlider* slider, std::optional<int32_t> value) {
+    if (value && *value >= slider->minimum() && *value <= slider->maximum())
+        slider->setValue(*value);
+}
+
+// An angle in degrees as its slider's tenths: the float32 value times ten in
+// float32, rounded halves to even (0.25 gives 2, 0.35 gives 4).
+std::optional<int32_t> tenths(const std::string& field) {
+    const std::optional<double> v = Reader::asNumber(field);
+    if (!v) return std::nullopt;
+    const float times10 = ruvel::CSng(*v) * 10.0f;
+    const double r = ruvel::roundHalfEven(times10);
+    if (!(r >= INT32_MIN && r <= INT32_MAX)) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+std::optional<int32_t> int16Field(const std::string& field) {
+    return Reader::asInteger(field, INT16_MIN, INT16_MAX);
+}
+
+}  // namespace
+
+QString FormMain::DefaultParameterFile() {
+    // Beside the program for a portable install (the folder already holds
+    // one, or can), else in the user's configuration folder.
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString beside = QDir(dir).filePath("ruvel.cfg");
+    if (QFileInfo::exists(beside) || QFileInfo(dir).isWritable()) return beside;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return QDir(config).filePath("ruvel.cfg");
+}
+
+void FormMain::CmdSaveParam_Click() {
+    if (parameterFile_.isEmpty()) return;
+    const FormParam& fp = *formParam_;
+    const ruvel::LineParams& p = fp.params();
+    ruvel::ParameterSet set;
+    set.widthInPixels = p.modeWidth != 0 ? 1 : 0;
+    set.angle = p.angle;
+    set.anglernd = p.anglernd;
+    set.haba = p.haba;
+    set.habarnd = p.habarnd;
+    set.border = static_cast<int16_t>(fp.borderValue());
+    set.diamond = fp.OptDrawMode[1]->isChecked();
+    set.offset = p.offset;
+    set.pointOption = 3;
+    for (int i = 2; i >= 0; --i)
+        if (fp.OptPoint[i]->isChecked()) set.pointOption = static_cast<int16_t>(i);
+    set.knee = fp.ChkKnee->isChecked() ? 1 : 0;
+    set.kneePos = fp.SliderKneePos->value();
+    set.kneeRate = fp.SliderKneeRate->value();
+    for (int i = 0; i < 4; ++i) set.autoSliders[i] = formAuto_->SliderAuto[i]->value();
+
+    const std::string text = ruvel::FormatParameterFile(set);
+    QDir().mkpath(QFileInfo(parameterFile_).absolutePath());
+    QSaveFile file(parameterFile_);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(text.data(), static_cast<qint64>(text.size())) ==
+                             static_cast<qint64>(text.size()) &&
+                         file.commit();
+    if (!written)
+        dialogs_.showError(this,
+                           QString("パラメータを保存できませんでした。\n%1").arg(parameterFile_));
+}
+
+void FormMain::LoadParameters() {
+    if (parameterFile_.isEmpty()) return;
+    QFile file(parameterFile_);
+    if (!file.open(QIODevice::ReadOnly)) return;  // no file: the initial parameters
+    Reader reader(file.readAll().toStdString());
+    FormParam& fp = *formParam_;
+    std::optional<std::string> f;
+
+    // Each value is applied before the next is read; the file may end early.
+    if (!(f = reader.next())) return;
+    if (int16Field(*f) == 1) fp.OptHaba[1]->setChecked(true);
+    if (!(f = reader.next())) return;
+    setSlider(fp.SliderAngle, tenths(*f));
+    if (!(f = reader.next())) return;
+    setSlider(fp.SliderAngleRnd, tenths(*f));
+    if (!(f = reader.next())) return;
+    setSlider(fp.SliderHaba, int16Field(*f));
+    if (!(f = reader.next())) return;
+    setSlider(fp.SliderHabaRnd, int16Field(*f));
+    if (!(f = reader.next())) return;
+    if (const auto v = int16Field(*f); v == 0 || v == 1) fp.setBorderValue(*v);
+    if (!(f = reader.next())) return;
+    if (Reader::asBool(*f) == true) fp.OptDrawMode[1]->setChecked(true);
+    if (!(f = reader.next())) return;
+    setSlider(fp.SliderOffset, int16Field(*f));
+    if (!(f = reader.next())) return;
+    if (const auto v = int16Field(*f); v && *v >= 0 && *v <= 3) fp.OptPoint[*v]->setChecked(true);
+    if (!(f = reader.next())) return;
+    if (const auto v = int16Field(*f); v == 0 || v == 1) fp.ChkKnee->setChecked(*v == 1);
+    if (!(f = reader.next())) return;
+    setSlider(fp.SliderKneePos, int16Field(*f));
+    if (!(f = reader.next())) return;
+    setSlider(fp.SliderKneeRate, int16Field(*f));
+    for (QSlider* slider : formAuto_->SliderAuto) {
+        if (!(f = reader.next())) return;
+        setSlider(slider, int16Field(*f));
+    }
+}

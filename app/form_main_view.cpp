@@ -1,0 +1,122 @@
+// The view: the zoom command, the automatic fit, the scroll bars and the
+// window's size. Picture-box geometry is in pixels (15 twips each).
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "app/form_main.h"
+#include "app/pict_disp.h"
+#include "core/view_math.h"
+
+void FormMain::CmdRedraw_Click() {
+    zoomCommand(document_->zoom);
+}
+
+void FormMain::CmdZoom_Click(int n) {
+    zoomCommand(n);
+}
+
+// Does nothing before a picture, however it is reached.
+void FormMain::zoomCommand(int n) {
+    ruvel::Document& doc = *document_;
+    if (doc.canEdit != -1 || n < 1) return;
+    for (int i = 1; i <= 8; ++i) CmdZoom[i]->setChecked(i == n);
+
+    doc.buildView(static_cast<int16_t>(n));
+    UpdateScrollBars();
+
+    // The picture-pixel origin the user scrolled to stays; only the view
+    // origin is brought within the new scroll range.
+    adjusting_ = true;
+    if (HScrlDisp->maximum() < doc.viewImage.originX) doc.viewImage.originX = HScrlDisp->maximum();
+    if (VscrlDisp->maximum() < doc.viewImage.originY) doc.viewImage.originY = VscrlDisp->maximum();
+    HScrlDisp->setValue(doc.viewImage.originX);
+    VscrlDisp->setValue(doc.viewImage.originY);
+    adjusting_ = false;
+
+    PictDisp_->clearToBackground();
+    paintHandling();
+}
+
+void FormMain::UpdateScrollBars() {
+    const ruvel::ImageRecord& view = document_->viewImage;
+    if (view.handle == 0) return;
+    const ruvel::ScrollRange h = ruvel::ScrollRangeFor(view.width, PictDisp_->innerWidth());
+    const ruvel::ScrollRange v = ruvel::ScrollRangeFor(view.height, PictDisp_->innerHeight());
+    // A maximum below the current value moves the value, which runs the
+    // change handling (unless the view is adjusting itself).
+    HScrlDisp->setEnabled(h.enabled);
+    HScrlDisp->setMaximum(h.maximum);
+    if (h.enabled) HScrlDisp->setPageStep(h.largeChange);
+    VscrlDisp->setEnabled(v.enabled);
+    VscrlDisp->setMaximum(v.maximum);
+    if (v.enabled) VscrlDisp->setPageStep(v.largeChange);
+}
+
+// The picture box's paint handling: the view, then the overlay over it.
+void FormMain::paintHandling() {
+    paintImageOnly();
+    document_->XorRubberBand();
+}
+
+void FormMain::HScrlDisp_Change(int value) {
+    scrolled(document_->viewImage.originX, document_->baseImage.originX, value);
+}
+
+void FormMain::VscrlDisp_Change(int value) {
+    scrolled(document_->viewImage.originY, document_->baseImage.originY, value);
+}
+
+// A scroll bar moved: the view origin is its value, the picture origin that
+// value times the factor (kept across changes of the factor).
+void FormMain::scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value) {
+    if (adjusting_) return;
+    viewOrigin = value;
+    pictureOrigin = value * document_->zoom;
+    PictDisp_->clearToBackground();
+    paintHandling();
+}
+
+void FormMain::CmdAutoZoom_Click() {
+    ruvel::Document& doc = *document_;
+    if (doc.canEdit != -1) return;
+
+    // Room from the picture box's top-left corner to the screen's
+    // bottom-right corner; no allowance for frames, menus or task bars.
+    // (The screen's far edges, so a window on a second screen is measured
+    // against that screen.)
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QPoint boxInClient = PictDisp_->mapTo(centralWidget(), QPoint(0, 0));
+    const double aw = area.x() + area.width() - frameGeometry().x() - boxInClient.x();
+    const double ah = area.y() + area.height() - frameGeometry().y() - boxInClient.y();
+    const int n = ruvel::FitZoom(doc.baseImage.width, doc.baseImage.height, aw, ah);
+    doc.zoom = static_cast<int16_t>(std::min(n, 32767));
+    zoomCommand(doc.zoom);
+
+    // Fit the window to the view; the size handling follows, and the window
+    // never goes below its first size.
+    const int dx = doc.viewImage.width - PictDisp_->innerWidth();
+    const int dy = doc.viewImage.height - PictDisp_->innerHeight();
+    if (!isMaximized() && !isMinimized() && !isFullScreen()) resize(width() + dx, height() + dy);
+
+    doc.viewImage.originX = doc.viewImage.originY = 0;
+    doc.baseImage.originX = doc.baseImage.originY = 0;
+    adjusting_ = true;
+    HScrlDisp->setValue(0);
+    VscrlDisp->setValue(0);
+    adjusting_ = false;
+    PictDisp_->clearToBackground();
+    paintHandling();
+}
+
+// Only the first activation counts: the size the window is first shown at
+// becomes its minimum.
+void FormMain::firstActivation() {
+    if (minHeight_ != 0) return;
+    minWidth_ = width();
+    minHeight_ = height();
+    setMinimumSize(minWidth_, minHeight_);
+    document_->UpdatePointerShape();
+}

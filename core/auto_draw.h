@@ -1,0 +1,41 @@
+// The automatic mode's work on the document, without any widget: the run
+// that lays a circle of strokes between the marks, and the two marker
+// commands. The window only wires its buttons to these.
+#pragma once
+
+#include <cstdint>
+
+#include "core/parameters.h"
+
+class EditorCommands;
+
+namespace ruvel {
+
+class Document;
+
+// The point at distance `length` from (orgx, orgy) in direction `angle`
+// (degrees; the caller's coordinate system decides the sense of rotation),
+// each coordinate rounded to int16 with halves to even.
+void GetAnglePoint(int16_t orgx, int16_t orgy, float angle, int16_t length, int16_t& ox,
+                   int16_t& oy);
+
+// The automatic run: one ray per angle step from the centre (engine
+// coordinates, counter-clockwise on the screen from rightward), each spread
+// at random by up to autoAngleRnd and started `offset` pixels to the left of
+// the centre when the line parameter offset is positive; a stroke (without
+// repaint) for every ray that meets a start mark; one repaint at the end.
+// The program's generator gives one number per ray, and DrawWedge its own
+// per stroke, in that order. Does nothing before a picture. Returns the
+// number of strokes laid.
+int AutoDraw(Document& doc);
+
+// Every marker pixel back to "no mark", then the view rebuilt. Nothing while
+// there is no marker image.
+void ClearStartEnd(EditorCommands& editor);
+
+// The picture's grey marks become marks (and white in the picture); the
+// centre found becomes the centre, the overlay shows it, and the view is
+// rebuilt. Nothing before a picture.
+void ConvStartEnd(EditorCommands& editor);
+
+}  // namespace ruvel

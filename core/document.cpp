@@ -1,0 +1,117 @@
+// The document's lifetime: construction, a new picture, the images, the
+// program's random generator, laying a stroke and building the view images.
+#include "core/document.h"
+
+#include "core/geometry.h"
+#include "core/view_math.h"
+
+namespace ruvel {
+
+Document::Document(DocumentHost& host, const LineParams& lineParams, const AutoParams& autoParams)
+    : host_(host), lineParams_(lineParams), autoParams_(autoParams) {}
+
+Document::~Document() {
+    freeAllImages();
+}
+
+void Document::seedRandom(uint32_t seed) {
+    random_.seed(seed);
+}
+
+double Document::nextRandom() {
+    // 53 random bits scaled into [0, 1); never 1.
+    const uint64_t high = random_() >> 5;  // 27 bits
+    const uint64_t low = random_() >> 6;   // 26 bits
+    return static_cast<double>((high << 26) | low) * (1.0 / 9007199254740992.0);
+}
+
+void Document::SetUpDocument() {
+    RVGetImageSize(baseImage.handle, &baseImage.width, &baseImage.height);
+    baseImage.originX = 0;
+    baseImage.originY = 0;
+    FreeImageRecord(markerImage);
+    FreeImageRecord(exportImage);
+    FreeImageRecord(viewImage);
+    FreeImageRecord(viewBackground);
+    // ExportImage and MarkerImage are made when first needed (a save, a
+    // copy, the first mark); until then the document has no marks.
+    saved = -1;
+    canEdit = -1;
+    host_.enablePictureControls();
+    // The lines are dropped without being erased: the fit below repaints.
+    rubber.rubberCount = 0;
+    clickState = 0;
+    startGiven = 0;
+    UpdatePointerShape();
+    strokes.triangleCount = 0;
+    strokes.redoLimit = 0;
+    host_.autoZoom();
+}
+
+void Document::freeAllImages() {
+    FreeImageRecord(markerImage);
+    FreeImageRecord(baseImage);
+    FreeImageRecord(viewImage);
+    FreeImageRecord(viewBackground);
+    FreeImageRecord(exportImage);
+}
+
+RVImageHandle Document::ensureExportImage() {
+    if (exportImage.handle == 0 && baseImage.handle != 0)
+        exportImage.handle = RVCreateImage(baseImage.width, baseImage.height);
+    return exportImage.handle;
+}
+
+RVImageHandle Document::ensureMarkerImage() {
+    if (markerImage.handle == 0 && baseImage.handle != 0)
+        markerImage.handle = RVCreateImage(baseImage.width, baseImage.height);  // white: no marks
+    return markerImage.handle;
+}
+
+int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t doXor) {
+    const StrokeTriangles stroke =
+        ComputeStroke(sx, sy, ex, ey, lineParams_, [this] { return nextRandom(); });
+    if (stroke.count == 0) return 0;
+    // The whole stroke or nothing: no triangle is stored unless all fit.
+    if (!strokes.Reserve(stroke.count)) return 0;
+    for (int i = 0; i < stroke.count; ++i) {
+        const TriangleRecord& t = stroke.triangles[i];
+        strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
+    }
+    saved = 0;
+    DrawStroke(strokes.triangleCount - stroke.count, 0, doXor);
+    return stroke.count;
+}
+
+void Document::buildView(int16_t n) {
+    if (n < 1) n = 1;
+    FreeImageRecord(viewImage);  // also zeroes the view origin
+    FreeImageRecord(viewBackground);
+    zoom = n;
+    viewImage.width = baseImage.width / n;
+    viewImage.height = baseImage.height / n;
+    viewImage.handle = RVCreateImage(viewImage.width, viewImage.height);
+    viewBackground.handle = RVCreateImage(viewImage.width, viewImage.height);
+    if ((autoMode != 0 || lineParams_.useAutoStartEnd != 0) && markerImage.handle != 0) {
+        // The darker of picture and marks, so the marks show (without a
+        // marker image there are none, and the plain reduction is the same).
+        RVComposeAndReductImage(baseImage.handle, markerImage.handle, viewImage.handle, n);
+    } else {
+        RVReductImage(baseImage.handle, viewImage.handle, n);
+    }
+    RVCopyImage(viewImage.handle, viewBackground.handle);
+    DrawAllStrokes(viewImage.handle, baseImage.height, n);
+    viewImage.originX = ViewOriginFor(baseImage.originX, n);
+    viewImage.originY = ViewOriginFor(baseImage.originY, n);
+}
+
+PointerShape Document::pointerShape() const {
+    if (canEdit != -1) return PointerShape::UpArrow;
+    return clickState != 0 ? PointerShape::Arrow : PointerShape::Cross;
+}
+
+void Document::UpdatePointerShape() {
+    host_.setPointerShape(pointerShape());
+}
+
+}  // namespace ruvel

@@ -1,0 +1,173 @@
+// The editor's document and interaction state, without any widget: the five
+// engine images, the stroke store, the overlay list and the click state, and
+// the operations on them that need no window. The window that shows the
+// document implements DocumentHost; everything the document asks of the
+// screen goes through it.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "core/image_record.h"
+#include "core/rubber_band.h"
+#include "core/stroke_store.h"
+#include "core/parameters.h"
+
+namespace ruvel {
+
+enum class PointerShape { UpArrow, Arrow, Cross };
+
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+    // One-pixel XOR line on the picture box, in picture-box pixels.
+    virtual void xorScreenLine(int x0, int y0, int x1, int y1) = 0;
+    // Copies the visible part of ViewImage onto the picture box.
+    virtual void paintImageOnly() = 0;
+    virtual void setPointerShape(PointerShape shape) = 0;
+    // The zoom command at the current factor (CmdRedraw_Click).
+    virtual void redrawView() = 0;
+    // The automatic fit (CmdAutoZoom).
+    virtual void autoZoom() = 0;
+    // The pointer's picture position in the menu bar's coordinate item.
+    virtual void showPointerPosition(const std::string& caption) = 0;
+    // The tool windows' controls that need a picture (ChkCircleAuto when
+    // concentration lines are chosen, every OptPoint, CmdAutoDeleteAll,
+    // CmdAutoDraw).
+    virtual void enablePictureControls() = 0;
+};
+
+// The coordinate display's text: "(" x "," y ")", each number with a
+// leading space when it is not negative: "( 120, 45)", "(-3, 7)".
+std::string PointerCaption(int32_t x, int32_t y);
+
+class Document {
+public:
+    Document(DocumentHost& host, const LineParams& lineParams, const AutoParams& autoParams);
+    ~Document();  // frees every image it holds
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // --- images (picture size for the first three, view size for the rest)
+    ImageRecord baseImage;
+    ImageRecord markerImage;
+    ImageRecord exportImage;
+    ImageRecord viewImage;
+    ImageRecord viewBackground;
+
+    // --- the document itself
+    TriangleList strokes;
+    RubberBand rubber;
+
+    // --- interaction state (picture coordinates)
+    int16_t canEdit = 0;
+    int32_t ox = 0, oy = 0;
+    int16_t clickState = 0;
+    int32_t dirX = 0, dirY = 0;
+    float parallelAngle = 0;
+    int32_t startX = 0, startY = 0, endX = 0, endY = 0;
+    int16_t startGiven = 0;
+    int32_t autoStartX = 0, autoStartY = 0, autoEndX = 0, autoEndY = 0;
+    int16_t autoFound = 0;
+    int16_t lastX = 0, lastY = 0;
+    int32_t nearestStroke = 0;
+    int16_t autoMode = 0;
+    int16_t painting = 0;
+    int16_t saved = -1;
+    int16_t zoom = 1;
+
+    const LineParams& lineParams() const { return lineParams_; }
+    const AutoParams& autoParams() const { return autoParams_; }
+
+    // The program's generator: uniform [0, 1), seeded at start-up.
+    void seedRandom(uint32_t seed);
+    double nextRandom();
+
+    // Rebuilds the document around a baseImage.handle the caller has just
+    // set (non-zero): sizes, fresh export and marker images, empty store,
+    // state reset, then the host's automatic fit.
+    void SetUpDocument();
+    // Frees all five images (window unload).
+    void freeAllImages();
+
+    // The picture-sized images are made on first use, so opening a page
+    // costs one page image instead of three. The export image is cleared
+    // before every use; a marker image that does not exist yet holds no
+    // marks, and readers treat a 0 handle so. Both return 0 only when the
+    // memory cannot be obtained.
+    RVImageHandle ensureExportImage();
+    RVImageHandle ensureMarkerImage();
+
+    // --- stroke geometry and rendering
+    // Lays one stroke from the current line parameters; returns the number
+    // of triangles added (0 when start and end coincide or the store is full).
+    int DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t doXor);
+    void DrawStroke(int32_t start, int16_t colour, int16_t doXor);
+    void DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const;
+
+    // --- history
+    void TakeBack();
+    void Restore();
+    void CmdBackAll_Click();
+    void FindNearestStroke(int16_t x, int16_t y);
+    void EraseStroke();
+    void DeleteMode(int16_t mode);
+
+    // --- pointer interaction (pointer_input.cpp). Buttons: 1 left, 2 right,
+    // 4 middle; shift: non-zero while Shift, Ctrl or Alt is held; px, py in
+    // picture-box pixels. A click acts at the last accepted move position.
+    void PointerMove(int button, int shift, float px, float py);
+    void PointerDown(int button);
+    void AutoPointerMove(int button, int shift, float px, float py);
+    void AutoPointerDown(int button);
+    void PointerUp();
+    // Start the chosen line kind afresh (also the origin command).
+    void CmdModeConcent_Click();
+    void CmdModeLine_Click();
+    void CmdOrigin_Click();
+
+    // --- view images: steps of the zoom command that touch no widget.
+    // Frees and recreates ViewImage and ViewBackground at factor n (>= 1),
+    // reduces the picture (with the marks when autoMode or useAutoStartEnd),
+    // copies it to the background, draws the strokes, and sets the view
+    // origin from baseImage's origin.
+    void buildView(int16_t n);
+
+    // --- overlay, drawn through the host in picture-box coordinates
+    int16_t PictureToScreenX(int32_t x) const;
+    int16_t PictureToScreenY(int32_t y) const;
+    int16_t ScreenToPictureX(float px) const;
+    int16_t ScreenToPictureY(float py) const;
+    void AddRubberLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void AddRubberAsterisk(int32_t x, int32_t y);
+    void XorRubberBand();
+    void XorLastRubberLine();
+    void DeleteAllRubber();
+    void DropLastRubberLine();
+    void ReplaceMovingLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void ResetMovingLine();
+    // Repaint protocol: erase the lines, paint the view, draw the lines.
+    void repaint();
+    // The pointer shape for the current state, handed to the host.
+    void UpdatePointerShape();
+    PointerShape pointerShape() const;
+
+private:
+    void resetClickState();
+    // Start and end marks along the ray from the centre through (x, y).
+    void searchMarksAlongRay(int16_t x, int16_t y);
+    // Replaces the moving line while strokes can be laid; false when the
+    // projected position equals the last one (the move is then ignored).
+    bool followPointer(int16_t& x, int16_t& y);
+    void acceptPosition(int16_t x, int16_t y);
+    // Lays the stroke the end-point protocol gives; false when none.
+    bool endPointClick(int button, int16_t a, int16_t b);
+
+    DocumentHost& host_;
+    const LineParams& lineParams_;
+    const AutoParams& autoParams_;
+    std::mt19937 random_;
+};
+
+}  // namespace ruvel

@@ -1,0 +1,151 @@
+// Taking strokes back, restoring them, clearing them and erasing one. Records
+// 0 .. triangleCount-1 are live, triangleCount .. redoLimit-1 taken back in
+// the order Restore brings them; only a new triangle lowers redoLimit. None
+// of this touches `saved`. The view is never un-drawn pixel by pixel: it is
+// restored from the stroke-free background and the live strokes drawn again.
+#include <algorithm>
+#include <array>
+
+#include "core/document.h"
+#include "core/geometry.h"
+#include "core/numeric.h"
+
+namespace ruvel {
+namespace {
+
+// Triangles in the stroke whose first record is i (at least 1, so walks
+// always advance).
+int32_t strokeSizeAt(const TriangleList& list, int32_t i) {
+    return std::max<int32_t>(1, list[i].strokeSize);
+}
+
+// True when index names the first record of a live stroke.
+bool isLiveStrokeStart(const TriangleList& list, int32_t index) {
+    for (int32_t i = 0; i < list.triangleCount; i += strokeSizeAt(list, i)) {
+        if (i == index) return true;
+        if (i > index) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Document::TakeBack() {
+    if (strokes.triangleCount == 0) return;
+    const int32_t last = strokes.triangleCount - 1;
+    strokes.triangleCount -= std::min(strokeSizeAt(strokes, last), strokes.triangleCount);
+    XorRubberBand();
+    RVCopyImage(viewBackground.handle, viewImage.handle);
+    DrawAllStrokes(viewImage.handle, baseImage.height, zoom);
+    host_.paintImageOnly();
+    XorRubberBand();
+}
+
+void Document::Restore() {
+    if (strokes.triangleCount >= strokes.redoLimit) return;
+    DrawStroke(strokes.triangleCount, 0, -1);
+    strokes.triangleCount = std::min(
+        strokes.triangleCount + strokeSizeAt(strokes, strokes.triangleCount), strokes.redoLimit);
+}
+
+void Document::CmdBackAll_Click() {
+    if (strokes.triangleCount == 0) return;
+    strokes.triangleCount = 0;  // redoLimit stays: every stroke can come back
+    if (autoMode != 0) {
+        // Rebuilt with the current marks, which the background may lack.
+        host_.redrawView();
+        return;
+    }
+    XorRubberBand();
+    RVCopyImage(viewBackground.handle, viewImage.handle);
+    host_.paintImageOnly();
+    XorRubberBand();
+}
+
+void Document::FindNearestStroke(int16_t x, int16_t y) {
+    if (strokes.triangleCount == 0) return;
+    float best = CSng(static_cast<double>(Distance(x, y, strokes[0].x0, strokes[0].y0)) + 100);
+    int32_t found = 0;
+    const auto consider = [&](int32_t stroke, int16_t cx, int16_t cy) {
+        const float d = Distance(x, y, cx, cy);
+        if (d < best) {  // ties keep the earlier stroke
+            best = d;
+            found = stroke;
+        }
+    };
+    for (int32_t i = 0; i < strokes.triangleCount; i += strokeSizeAt(strokes, i)) {
+        const TriangleRecord& first = strokes[i];
+        consider(i, first.x0, first.y0);  // the start point
+        if (first.shape == 2 && first.strokeSize >= 2) {
+            consider(i, strokes[i + 1].x0, strokes[i + 1].y0);  // a diamond's end point
+        }
+    }
+    if (found == nearestStroke) return;  // the highlight already shows it
+
+    // The highlight is the stroke's axis: from its start to the middle of its
+    // far corners (a wedge) or to its end point (a diamond).
+    const TriangleRecord& first = strokes[found];
+    int32_t x1 = first.x0;
+    int32_t y1 = first.y0;
+    if (first.shape == 2 && first.strokeSize >= 2) {
+        x1 = strokes[found + 1].x0;
+        y1 = strokes[found + 1].y0;
+    } else {
+        const TriangleRecord& far = first.strokeSize == 3 ? strokes[found + 1] : first;
+        x1 = CInt((static_cast<int32_t>(far.x1) + far.x2) / 2.0);
+        y1 = CInt((static_cast<int32_t>(far.y1) + far.y2) / 2.0);
+    }
+    XorLastRubberLine();
+    DropLastRubberLine();
+    AddRubberLine(first.x0, first.y0, x1, y1);
+    XorLastRubberLine();
+    nearestStroke = found;
+}
+
+void Document::EraseStroke() {
+    if (strokes.triangleCount == 0) return;
+    // Strokes taken back or a new document since the pointer last moved can
+    // leave nearestStroke pointing at no live stroke; then look again where
+    // the pointer is, and move no record on a stale index.
+    if (!isLiveStrokeStart(strokes, nearestStroke)) {
+        FindNearestStroke(lastX, lastY);
+        if (!isLiveStrokeStart(strokes, nearestStroke)) return;
+    }
+    const int32_t s = nearestStroke;
+    const int32_t n = strokeSizeAt(strokes, s);
+    const int32_t count = strokes.triangleCount;
+    std::array<TriangleRecord, 7> aside;  // a stroke has at most 6 triangles
+    if (n > static_cast<int32_t>(aside.size()) || s + n > count) return;
+
+    // Move the stroke to the end of the live part, keeping the others' order,
+    // then take it back: it becomes the first stroke Restore brings.
+    for (int32_t k = 0; k < n; ++k) aside[static_cast<std::size_t>(k)] = strokes[s + k];
+    for (int32_t i = s + n; i < count; ++i) strokes[i - n] = strokes[i];
+    for (int32_t k = 0; k < n; ++k) strokes[count - n + k] = aside[static_cast<std::size_t>(k)];
+    TakeBack();
+    UpdatePointerShape();
+}
+
+void Document::DeleteMode(int16_t mode) {
+    XorRubberBand();
+    rubber.rubberCount = 0;
+    if (mode != 0) {
+        AddRubberLine(0, 0, 0, 0);  // the highlight's placeholder
+    } else if (lineParams_.concentMode == 1) {
+        if (clickState == 99) {
+            AddRubberLine(ox, oy, dirX, dirY);
+            AddRubberLine(ox, oy, ox, oy);
+        } else {
+            clickState = 0;
+        }
+    } else if (lineParams_.concentMode == 0) {
+        if (clickState == 99) {
+            AddRubberAsterisk(ox, oy);
+            AddRubberLine(ox, oy, ox, oy);
+            startGiven = 0;
+        }
+    }
+    XorRubberBand();
+}
+
+}  // namespace ruvel

@@ -1,0 +1,43 @@
+// Filling stored triangles into engine images. A picture vertex (x, y) lands
+// on an image reduced by z at engine point (x / z, (H - 1 - y) / z), each
+// rounded half to even: engine rows count upward from the bottom row.
+#include <algorithm>
+
+#include "core/document.h"
+#include "core/view_math.h"
+
+namespace ruvel {
+namespace {
+
+// Fills records [first, last) in black into image, mapped with picture
+// height H and divisor z. The row flip is exact (no 16-bit wrap for
+// vertices above the picture).
+void fillTriangles(RVImageHandle image, const TriangleList& list, int32_t first, int32_t last,
+                   int32_t height, int32_t divisor, int32_t colour) {
+    const int32_t top = height - 1;
+    for (int32_t i = first; i < last; ++i) {
+        const TriangleRecord& t = list[i];
+        RVDrawWedge(image, DivideRounded(t.x0, divisor), DivideRounded(top - t.y0, divisor),
+                    DivideRounded(t.x1, divisor), DivideRounded(top - t.y1, divisor),
+                    DivideRounded(t.x2, divisor), DivideRounded(top - t.y2, divisor), colour);
+    }
+}
+
+}  // namespace
+
+void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
+    // Records from redoLimit on hold no stroke (and may not exist): never
+    // draw from or past them.
+    if (start < 0 || start >= strokes.redoLimit) return;
+    const int32_t end =
+        std::min(start + static_cast<int32_t>(strokes[start].strokeSize), strokes.redoLimit);
+    fillTriangles(viewImage.handle, strokes, start, end, baseImage.height, zoom, colour);
+    if (doXor != 0) repaint();
+}
+
+void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
+    if (divisor < 1) return;
+    fillTriangles(image, strokes, 0, strokes.triangleCount, height, divisor, 0);
+}
+
+}  // namespace ruvel
