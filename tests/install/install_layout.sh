@@ -1,0 +1,28 @@
+#!/bin/sh
+# `cmake --install` into an empty prefix: every file in its place, and the
+# installed program starts from there with its engine found through RPATH
+# (nothing on LD_LIBRARY_PATH, the build tree's copy out of reach).
+# Usage: install_layout.sh BUILD_DIR LIBDIR
+set -eu
+build="$1"; libdir="$2"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/ruvel "$libdir/libruvel.so" include/ruvel/engine.h \
+         share/applications/io.github.ruvel.Ruvel.desktop \
+         share/metainfo/io.github.ruvel.Ruvel.metainfo.xml \
+         share/icons/hicolor/scalable/apps/ruvel.svg; do
+    [ -f "$prefix/$f" ] || { echo "install: $f missing" >&2; exit 1; }
+done
+grep -qx 'Icon=ruvel' "$prefix/share/applications/io.github.ruvel.Ruvel.desktop"
+grep -q '^MimeType=image/bmp;' "$prefix/share/applications/io.github.ruvel.Ruvel.desktop"
+
+lib="$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/ruvel" | awk '$1 == "libruvel.so" { print $3 }')"
+[ "$(readlink -f "$lib")" = "$(readlink -f "$prefix/$libdir/libruvel.so")" ] || { echo "install: engine resolved to '$lib'" >&2; exit 1; }
+version="$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$prefix/bin/ruvel" --version)"
+case "$version" in
+    "ruvel "[0-9]*) ;;
+    *) echo "install: --version printed '$version'" >&2; exit 1 ;;
+esac
+echo "install: complete tree under a fresh prefix; $version"
