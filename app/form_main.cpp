@@ -114,6 +114,8 @@ void FormMain::buildFileMenu() {
     MenuFile->addSeparator();
     CmdQuit =
         MenuFile->addAction("終了(&X)", QKeySequence("Ctrl+F4"), this, &FormMain::CmdQuit_Click);
+    // Second keys from other desktop programs; the menu shows the first.
+    CmdQuit->setShortcuts({QKeySequence("Ctrl+F4"), QKeySequence("Ctrl+Q")});
     MenuFile->addSeparator();
     CmdVersion = MenuFile->addAction("バージョン情報(&V)", this, &FormMain::CmdVersion_Click);
     connect(MenuFile, &QMenu::aboutToShow, this, &FormMain::MenuFile_Open);
@@ -136,6 +138,9 @@ void FormMain::buildEditMenu() {
                                   &FormMain::CmdBack_Click);
     CmdForward = MenuEdit->addAction("消した線の復活(&F)", QKeySequence("Ctrl+F"), this,
                                      &FormMain::CmdForward_Click);
+    CmdBack->setShortcuts({QKeySequence("Ctrl+B"), QKeySequence("Ctrl+Z")});
+    CmdForward->setShortcuts(
+        {QKeySequence("Ctrl+F"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     connect(MenuEdit, &QMenu::aboutToShow, this, &FormMain::MenuEdit_Open);
     connect(MenuEdit, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuEdit); });
 }
