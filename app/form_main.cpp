@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 #include "app/pict_disp.h"
 #include "app/form_auto.h"
 #include "app/form_param.h"
+#include "app/status_captions.h"
 
 FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), parameterFile_(parameterFile) {
@@ -51,14 +54,20 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
             document_->AutoPointerDown(button);
         else
             document_->PointerDown(button);
+        UpdateStatusText();
     });
     connect(PictDisp_, &PictDisp::mouseMove, this, [this](int button, int shift, float x, float y) {
         if (document_->autoMode != 0)
             document_->AutoPointerMove(button, shift, x, y);
         else
             document_->PointerMove(button, shift, x, y);
+        // The tool windows may have changed what a click does meanwhile.
+        UpdateStatusText();
     });
     connect(PictDisp_, &PictDisp::mouseUp, this, [this] { document_->PointerUp(); });
+    connect(PictDisp_, &PictDisp::wheelTurned, this, &FormMain::wheelTurned);
+    connect(PictDisp_, &PictDisp::panned, this, &FormMain::panned);
+    connect(PictDisp_, &PictDisp::panStateChanged, this, &FormMain::UpdateStatusText);
     connect(HScrlDisp, &QScrollBar::valueChanged, this, &FormMain::HScrlDisp_Change);
     connect(VscrlDisp, &QScrollBar::valueChanged, this, &FormMain::VscrlDisp_Change);
 
@@ -77,8 +86,15 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     document_->saved = -1;
 
     buildMenus();
-    // Client area of 393 x 208 pixels (5895 x 3120 twips) below the menus.
-    resize(5895 / 15, 3120 / 15 + menuBar()->sizeHint().height());
+    // What the next click does, as a normal status-bar widget: messages
+    // shown for a moment cover it and it returns when they end.
+    statusLabel_ = new QLabel(this);
+    statusBar()->addWidget(statusLabel_, 1);
+    UpdateStatusText();
+    // Client area of 393 x 208 pixels (5895 x 3120 twips) between the menus
+    // and the status bar.
+    resize(5895 / 15,
+           3120 / 15 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 
     formParam_->show();  // it places its own client area
     LoadParameters();
@@ -160,6 +176,12 @@ void FormMain::buildDispMenu() {
     }
     CmdZoom[1]->setChecked(true);
     MenuDisp->addSeparator();
+    for (int m : {2, 4}) {
+        CmdMagnify[m] = MenuDisp->addAction(QString("%1倍").arg(m), this,
+                                            [this, m] { CmdMagnify_Click(m); });
+        CmdMagnify[m]->setCheckable(true);
+    }
+    MenuDisp->addSeparator();
     CmdParam = MenuDisp->addAction("パラメータウィンドウ(&W)", this, [this] {
         formParam_->show();
         formParam_->raise();
@@ -197,6 +219,7 @@ void FormMain::MenuDisp_Open() {
     CmdRedraw->setEnabled(canEdit);
     CmdAutoZoom->setEnabled(canEdit);
     for (int n = 1; n <= 8; ++n) CmdZoom[n]->setEnabled(canEdit);
+    for (int m : {2, 4}) CmdMagnify[m]->setEnabled(canEdit);
     CmdParam->setEnabled(true);
 }
 
@@ -253,7 +276,19 @@ void FormMain::paintImageOnly() {
     PictDisp_->present();
 }
 
+QString FormMain::statusText() const {
+    return StatusCaption(ruvel::NextClickText(
+        ruvel::PointerStateOf(*document_, PictDisp_->panKeyHeld())));
+}
+
+void FormMain::UpdateStatusText() {
+    if (statusLabel_ != nullptr) statusLabel_->setText(statusText());
+}
+
+// Every change of the click state ends in a new pointer shape, so the status
+// text follows it here.
 void FormMain::setPointerShape(ruvel::PointerShape shape) {
+    UpdateStatusText();
     switch (shape) {
         case ruvel::PointerShape::UpArrow:
             setCursor(Qt::UpArrowCursor);
@@ -279,6 +314,11 @@ void FormMain::enablePictureControls() {
 }
 
 bool FormMain::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) firstActivation();
+    if (event->type() == QEvent::WindowActivate) {
+        firstActivation();
+        UpdateStatusText();
+    }
+    // A Space released in another window never reaches this one.
+    if (event->type() == QEvent::WindowDeactivate) PictDisp_->setPanKeyHeld(false);
     return QMainWindow::event(event);
 }

@@ -10,8 +10,11 @@
 
 #include "core/document.h"
 #include "core/editor_commands.h"
+#include "core/status_text.h"
+#include "core/view_scale.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QScrollBar;
 class Dialogs;
@@ -69,6 +72,19 @@ public:
     void CmdAutoZoom_Click();
     void CmdZoom_Click(int n);
 
+    // Magnified views and moving the view by wheel and Space+drag
+    // (form_main_navigate.cpp). A magnified view is the 1/1 view shown at
+    // m x m box pixels per view pixel; m is 2 or 4.
+    void CmdMagnify_Click(int m);
+    ruvel::ViewScale viewScale() const;
+    // Ctrl+wheel: `steps` places closer (negative: further) along the view
+    // scales, keeping the picture point under box position `pointer` still.
+    void zoomAbout(int steps, QPointF pointer);
+
+    // The status bar's text for what the next click on the box does.
+    void UpdateStatusText();
+    QString statusText() const;
+
     // Opens a picture file as the open command does after its dialog.
     // Returns false, with a message and the document untouched, when the
     // picture cannot be read or is too large to edit.
@@ -99,6 +115,7 @@ public:
     QAction* CmdRedraw = nullptr;
     QAction* CmdAutoZoom = nullptr;
     std::array<QAction*, 9> CmdZoom{};  // indices 1 to 8
+    std::array<QAction*, 5> CmdMagnify{};  // indices 2 and 4
     QAction* CmdParam = nullptr;
 
     // DocumentHost
@@ -113,6 +130,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void buildMenus();
@@ -132,6 +151,13 @@ private:
     void VscrlDisp_Change(int value);
     void scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value);
     void firstActivation();
+    void checkViewScaleItems(int n);
+
+    // Wheel and Space+drag (form_main_navigate.cpp).
+    void wheelTurned(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
+                     QPointF position);
+    void panned(double dx, double dy);
+    void scrollBy(QScrollBar* bar, ruvel::StepAccumulator& pending, double viewPixels);
 
     // Files (form_main_files.cpp).
     void UpdateCaption();
@@ -148,6 +174,8 @@ private:
     QString parameterFile_;
     QString sourcePath_;
     QString savePath_;
+    QLabel* statusLabel_ = nullptr;
+    ruvel::StepAccumulator wheelX_, wheelY_, wheelZoom_, panX_, panY_;
     bool adjusting_ = false;
     int minWidth_ = 0, minHeight_ = 0;
 };

@@ -13,7 +13,10 @@ void FormMain::CmdRedraw_Click() {
     zoomCommand(document_->zoom);
 }
 
+// A reduced view, or 1/1: the magnification goes back to 1.
 void FormMain::CmdZoom_Click(int n) {
+    if (document_->canEdit != -1) return;
+    PictDisp_->setMagnification(1);
     zoomCommand(n);
 }
 
@@ -21,7 +24,7 @@ void FormMain::CmdZoom_Click(int n) {
 void FormMain::zoomCommand(int n) {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1 || n < 1) return;
-    for (int i = 1; i <= 8; ++i) CmdZoom[i]->setChecked(i == n);
+    checkViewScaleItems(n);
 
     doc.buildView(static_cast<int16_t>(n));
     UpdateScrollBars();
@@ -37,6 +40,14 @@ void FormMain::zoomCommand(int n) {
 
     PictDisp_->clearToBackground();
     paintHandling();
+}
+
+// One check mark among the factors and the magnifications: a magnified
+// view is not the plain 1/1 view. A factor outside 1 to 8 checks nothing.
+void FormMain::checkViewScaleItems(int n) {
+    const int m = PictDisp_->magnification();
+    for (int i = 1; i <= 8; ++i) CmdZoom[i]->setChecked(m == 1 && i == n);
+    for (int i : {2, 4}) CmdMagnify[i]->setChecked(m == i);
 }
 
 void FormMain::UpdateScrollBars() {
@@ -93,6 +104,7 @@ void FormMain::CmdAutoZoom_Click() {
     const double ah = area.y() + area.height() - frameGeometry().y() - boxInClient.y();
     const int n = ruvel::FitZoom(doc.baseImage.width, doc.baseImage.height, aw, ah);
     doc.zoom = static_cast<int16_t>(std::min(n, 32767));
+    PictDisp_->setMagnification(1);
     zoomCommand(doc.zoom);
 
     // Fit the window to the view; the size handling follows, and the window

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +28,9 @@ int shiftCode(Qt::KeyboardModifiers modifiers) {
 PictDisp::PictDisp(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // Keys are not handled here; taking the focus keeps Space away from
+    // other controls so it reaches the window as the pan key.
+    setFocusPolicy(Qt::StrongFocus);
     backing_ = QImage(1, 1, QImage::Format_RGB32);
     backing_.fill(backgroundColour());
 }
@@ -54,31 +59,113 @@ void PictDisp::xorLine(int x0, int y0, int x1, int y1) {
 
 void PictDisp::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), backing_, event->rect());
+    if (magnify_ == 1) {
+        painter.drawImage(event->rect(), backing_, event->rect());
+        return;
+    }
+    // Only the backing pixels under the exposed area, each as a block;
+    // without smoothing the scaling repeats pixels exactly.
+    const QRect r = event->rect();
+    const int m = magnify_;
+    const QRect source = QRect(QPoint(r.left() / m, r.top() / m),
+                               QPoint(r.right() / m, r.bottom() / m))
+                             .intersected(backing_.rect());
+    const QRect target(source.x() * m, source.y() * m, source.width() * m, source.height() * m);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, backing_, source);
 }
 
-void PictDisp::resizeEvent(QResizeEvent*) {
-    const QSize size = this->size().expandedTo(QSize(1, 1));
+void PictDisp::allocateBacking() {
+    const int m = magnify_;
+    const QSize size = QSize((width() + m - 1) / m, (height() + m - 1) / m).expandedTo(QSize(1, 1));
     if (size == backing_.size()) return;
     backing_ = QImage(size, QImage::Format_RGB32);
     backing_.fill(backgroundColour());
-    emit needsPaint();
+}
+
+void PictDisp::resizeEvent(QResizeEvent*) {
+    const QSize before = backing_.size();
+    allocateBacking();
+    if (backing_.size() != before) emit needsPaint();
+}
+
+void PictDisp::setMagnification(int m) {
+    if (m < 1 || m == magnify_) return;
+    magnify_ = m;
+    allocateBacking();
+    update();
+}
+
+// The view pixel under the pointer's centre at a magnification; at 1 the
+// position as it is (the pointer handlers round it).
+QPointF PictDisp::viewPosition(const QPointF& p) const {
+    if (magnify_ == 1) return p;
+    return QPointF(std::floor(p.x() / magnify_), std::floor(p.y() / magnify_));
+}
+
+void PictDisp::setPanKeyHeld(bool held) {
+    if (held == panKey_) return;
+    panKey_ = held;
+    if (!held) panning_ = false;
+    showPanCursor();
+    emit panStateChanged();
+}
+
+// Over the box the hand replaces the window's pointer; without the pan key
+// the window's pointer shows again.
+void PictDisp::showPanCursor() {
+    if (panning_)
+        setCursor(Qt::ClosedHandCursor);
+    else if (panKey_)
+        setCursor(Qt::OpenHandCursor);
+    else
+        unsetCursor();
 }
 
 void PictDisp::mousePressEvent(QMouseEvent* event) {
+    if (panKey_) {
+        if (event->button() == Qt::LeftButton) {
+            panning_ = true;
+            panFrom_ = event->position();
+            showPanCursor();
+            emit panStateChanged();
+        }
+        return;
+    }
     const int button = buttonCode(event->button());
-    const QPointF p = event->position();
+    const QPointF p = viewPosition(event->position());
     emit mouseDown(button, shiftCode(event->modifiers()), float(p.x()), float(p.y()));
 }
 
 void PictDisp::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
+    if (panning_) {
+        const QPointF delta = event->position() - panFrom_;
+        panFrom_ = event->position();
+        emit panned(delta.x(), delta.y());
+        return;
+    }
+    if (panKey_) return;  // the hand hovers; the overlay stays where it was
+    const QPointF p = viewPosition(event->position());
     emit mouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
 
 void PictDisp::mouseReleaseEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
+    if (panning_) {
+        if (event->button() == Qt::LeftButton) {
+            panning_ = false;
+            showPanCursor();
+            emit panStateChanged();
+        }
+        return;
+    }
+    const QPointF p = viewPosition(event->position());
     emit mouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), float(p.x()),
                  float(p.y()));
+}
+
+void PictDisp::wheelEvent(QWheelEvent* event) {
+    emit wheelTurned(event->angleDelta(), event->pixelDelta(), event->modifiers(),
+                     event->position());
+    event->accept();
 }

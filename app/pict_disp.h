@@ -2,6 +2,16 @@
 // the engine paints the view into and the overlay lines are XOR-drawn on.
 // It keeps no copy of what is drawn: after a resize it asks its owner to run
 // the paint handling again.
+//
+// Magnified views: at magnification m the backing image holds the box's size
+// divided by m (rounded up) and is shown with each of its pixels as an m x m
+// block, so the view, the XOR overlay and every conversion stay in view
+// pixels; pointer positions are handed out as the view pixel under the
+// pointer's centre.
+//
+// Space+drag: while the owner says the pan key is held, a press starts
+// moving the view (open hand, then closed hand) instead of reaching the
+// pointer handlers.
 #pragma once
 
 #include <QImage>
@@ -16,7 +26,7 @@ public:
 
     // The engine's view of the backing image (valid until the next resize).
     RVSurface surface();
-    // Inner size in pixels.
+    // Inner size in view pixels (box pixels divided by the magnification).
     int innerWidth() const { return backing_.width(); }
     int innerHeight() const { return backing_.height(); }
 
@@ -29,6 +39,15 @@ public:
     void present() { update(); }
 
     const QImage& backing() const { return backing_; }
+
+    // 1, 2 or 4. Reallocates the backing image without a repaint: the
+    // caller rebuilds the view and runs the paint handling.
+    void setMagnification(int m);
+    int magnification() const { return magnify_; }
+
+    void setPanKeyHeld(bool held);
+    bool panKeyHeld() const { return panKey_; }
+    bool panning() const { return panning_; }
     static QRgb backgroundColour() { return qRgb(0x80, 0x80, 0x80); }
 
 signals:
@@ -38,6 +57,13 @@ signals:
     void mouseUp(int button, int shift, float x, float y);
     // The backing image was reallocated: run the paint handling.
     void needsPaint();
+    // A wheel event over the box, with its position in box pixels.
+    void wheelTurned(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
+                     QPointF position);
+    // A Space-drag step: the pointer moved by (dx, dy) box pixels.
+    void panned(double dx, double dy);
+    // Space went down or up, or a pan began or ended.
+    void panStateChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,7 +71,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void allocateBacking();
+    QPointF viewPosition(const QPointF& boxPosition) const;
+    void showPanCursor();
+
     QImage backing_;
+    int magnify_ = 1;
+    bool panKey_ = false;
+    bool panning_ = false;
+    QPointF panFrom_;
 };

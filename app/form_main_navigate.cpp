@@ -1,0 +1,92 @@
+// Looking closer and moving around: the magnified views, the wheel (scroll,
+// Shift for sideways, Ctrl to zoom about the pointer) and Space+drag. Every
+// move goes through the scroll bars, so the view and picture origins stay
+// in step exactly as when the user drags a bar.
+#include <QAction>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "app/form_main.h"
+#include "app/pict_disp.h"
+
+ruvel::ViewScale FormMain::viewScale() const {
+    return {document_->zoom, PictDisp_->magnification()};
+}
+
+void FormMain::CmdMagnify_Click(int m) {
+    if (document_->canEdit != -1) return;
+    PictDisp_->setMagnification(m);
+    zoomCommand(1);
+}
+
+void FormMain::zoomAbout(int steps, QPointF pointer) {
+    ruvel::Document& doc = *document_;
+    if (doc.canEdit != -1) return;
+    const ruvel::ViewScale from = viewScale();
+    const ruvel::ViewScale to = ruvel::StepViewScale(from, steps);
+    if (to == from) return;
+    // The zoom command takes the view origin from the picture origin.
+    doc.baseImage.originX =
+        ruvel::AnchoredViewOrigin(pointer.x(), doc.viewImage.originX, from, to) * to.zoom;
+    doc.baseImage.originY =
+        ruvel::AnchoredViewOrigin(pointer.y(), doc.viewImage.originY, from, to) * to.zoom;
+    PictDisp_->setMagnification(to.magnify);
+    zoomCommand(to.zoom);
+}
+
+void FormMain::wheelTurned(QPoint angle, QPoint pixel, Qt::KeyboardModifiers modifiers,
+                           QPointF position) {
+    if (document_->canEdit != -1) return;
+    if (modifiers & Qt::ControlModifier) {
+        const int turn = angle.y() != 0 ? angle.y() : angle.x();
+        const int steps = wheelZoom_.add(turn / 120.0);
+        if (steps != 0) zoomAbout(steps, position);
+        return;
+    }
+    // Shift turns a vertical wheel sideways (some platforms already deliver
+    // it as a horizontal turn).
+    if ((modifiers & Qt::ShiftModifier) && angle.x() == 0 && pixel.x() == 0) {
+        angle = QPoint(angle.y(), 0);
+        pixel = QPoint(pixel.y(), 0);
+    }
+    // Turning the wheel away from the user shows what lies above.
+    const double m = PictDisp_->magnification();
+    scrollBy(HScrlDisp, wheelX_, -ruvel::WheelScrollPixels(angle.x(), pixel.x()) / m);
+    scrollBy(VscrlDisp, wheelY_, -ruvel::WheelScrollPixels(angle.y(), pixel.y()) / m);
+}
+
+// Space+drag: the picture follows the hand.
+void FormMain::panned(double dx, double dy) {
+    if (document_->canEdit != -1) return;
+    const double m = PictDisp_->magnification();
+    scrollBy(HScrlDisp, panX_, -dx / m);
+    scrollBy(VscrlDisp, panY_, -dy / m);
+}
+
+void FormMain::scrollBy(QScrollBar* bar, ruvel::StepAccumulator& pending, double viewPixels) {
+    if (viewPixels == 0) return;
+    const int step = pending.add(viewPixels);
+    if (step != 0 && bar->isEnabled()) bar->setValue(bar->value() + step);
+}
+
+void FormMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) {
+            panX_.reset();
+            panY_.reset();
+            PictDisp_->setPanKeyHeld(true);
+        }
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void FormMain::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) PictDisp_->setPanKeyHeld(false);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
