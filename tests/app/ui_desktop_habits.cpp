@@ -1,0 +1,273 @@
+// The main window's desktop habits on the offscreen platform: the wheel,
+// the magnified views, Space+drag, the second shortcuts and the status bar.
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QWheelEvent>
+#include <QtTest>
+#include <memory>
+
+#include "app/form_main.h"
+#include "app/form_param.h"
+#include "app/pict_disp.h"
+#include "scripted_dialogs.h"
+#include "ui_test_support.h"
+
+class DesktopHabitsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    ScriptedDialogs dialogs_;
+    static constexpr int kGrey = 180;
+
+    // The main window with a 1200 x 900 picture at 1/1, the window brought
+    // back to about 400 x 300 so even the 1/2 view scrolls, scrolled to
+    // (100, 50).
+    std::unique_ptr<FormMain> scrolledWindow() {
+        auto window = std::make_unique<FormMain>(dialogs_);
+        window->move(0, 0);
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()) ||
+            !window->openPicture(dir_.filePath("page.bmp")))
+            return nullptr;
+        window->resize(420, 320);
+        if (!QTest::qWaitFor([&] { return window->pictDisp().width() < 420; })) return nullptr;
+        window->CmdZoom_Click(1);
+        window->hScroll().setValue(100);
+        window->vScroll().setValue(50);
+        return window;
+    }
+
+    static void turnWheel(PictDisp& box, QPoint angle, QPoint pixel,
+                          Qt::KeyboardModifiers modifiers, QPointF at = QPointF(40, 30)) {
+        QWheelEvent event(at, box.mapToGlobal(at), pixel, angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&box, &event);
+    }
+
+    static QString shownStatus(FormMain& window) {
+        const QLabel* label = window.statusBar()->findChild<QLabel*>();
+        return label ? label->text() : QString("(no label)");
+    }
+
+    static QRgb onScreen(PictDisp& box, int x, int y) { return box.grab().toImage().pixel(x, y); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(writePicture(dir_.filePath("page.bmp"), 1200, 900, kGrey));
+    }
+
+    void wheelScrollsThroughTheScrollBars() {
+        auto window = scrolledWindow();
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        PictDisp& box = window->pictDisp();
+        struct Step {
+            QPoint angle, pixel;
+            Qt::KeyboardModifiers modifiers;
+            int x, y;  // scroll values after the step
+        } steps[] = {
+            {{0, -120}, {}, Qt::NoModifier, 100, 98},        // one notch down: 48 pixels
+            {{0, 120}, {}, Qt::NoModifier, 100, 50},         // and back
+            {{0, -120}, {}, Qt::ShiftModifier, 148, 50},     // Shift: sideways
+            {{-120, 0}, {}, Qt::NoModifier, 196, 50},        // a tilting wheel
+            {{0, -15}, {0, -4}, Qt::NoModifier, 196, 54},    // touchpad: pixel deltas
+            {{0, -15}, {0, -4}, Qt::NoModifier, 196, 58},
+            {{0, -30}, {}, Qt::NoModifier, 196, 70},         // an eighth-notch wheel: 12
+        };
+        for (const Step& s : steps) {
+            turnWheel(box, s.angle, s.pixel, s.modifiers);
+            QCOMPARE(window->hScroll().value(), s.x);
+            QCOMPARE(window->vScroll().value(), s.y);
+            // Both origins follow the bars, as when a bar is dragged.
+            QCOMPARE(doc.viewImage.originX, s.x);
+            QCOMPARE(doc.baseImage.originY, s.y);
+        }
+        // Magnified 2x, a notch moves 48 box pixels, 24 view pixels.
+        window->CmdMagnify_Click(2);
+        const int before = window->vScroll().value();
+        turnWheel(box, {0, -120}, {}, Qt::NoModifier);
+        QCOMPARE(window->vScroll().value(), before + 24);
+    }
+
+    void ctrlWheelZoomsAboutThePointer() {
+        auto window = scrolledWindow();
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        PictDisp& box = window->pictDisp();
+        // Under box point (40, 30) at 1/1 lies picture point (140, 80).
+        turnWheel(box, {0, 120}, {}, Qt::ControlModifier);
+        QCOMPARE(box.magnification(), 2);
+        QCOMPARE(doc.zoom, int16_t(1));
+        QVERIFY(window->CmdMagnify[2]->isChecked());
+        QVERIFY(!window->CmdZoom[1]->isChecked());
+        QCOMPARE(doc.viewImage.originX, 120);  // 140 - 40 / 2
+        QCOMPARE(doc.viewImage.originY, 65);   // 80 - 30 / 2
+        // The same picture pixel is what a click there lands on.
+        QTest::mouseMove(&box, QPoint(40, 30));
+        QCOMPARE(doc.lastX, int16_t(140));
+        QCOMPARE(doc.lastY, int16_t(80));
+
+        // Two notches out, in quarter-notch pieces: 1/1 and then 1/2.
+        for (int i = 0; i < 8; ++i) turnWheel(box, {0, -30}, {}, Qt::ControlModifier);
+        QCOMPARE(box.magnification(), 1);
+        QCOMPARE(doc.zoom, int16_t(2));
+        QVERIFY(window->CmdZoom[2]->isChecked());
+        QCOMPARE(doc.viewImage.width, 600);
+        QCOMPARE(doc.viewImage.originX, 30);  // 140 / 2 - 40
+        QCOMPARE(doc.viewImage.originY, 10);  // 80 / 2 - 30
+    }
+
+    void magnifiedClickLandsOnThePixelUnderThePointer() {
+        auto window = scrolledWindow();
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        PictDisp& box = window->pictDisp();
+        window->CmdMagnify_Click(4);
+        QVERIFY(window->CmdMagnify[4]->isChecked());
+        QCOMPARE(box.innerWidth(), (box.width() + 3) / 4);
+        const int ox = doc.viewImage.originX, oy = doc.viewImage.originY;
+        QCOMPARE(ox, 100);
+        QCOMPARE(oy, 50);
+
+        // View pixel (9, 5) at 4x is picture pixel (2, 1) plus the origin.
+        QTest::mouseMove(&box, QPoint(9, 5));
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(9, 5));
+        QCOMPARE(doc.ox, ox + 2);
+        QCOMPARE(doc.oy, oy + 1);
+        QCOMPARE(doc.clickState, int16_t(99));
+
+        // The asterisk's horizontal line through the centre covers box rows
+        // 4 to 7 (picture row oy + 1 as a 4-pixel block), inverted; the rows
+        // beside it show the picture.
+        const int inverted = kGrey ^ 0xFF;
+        for (int row = 4; row <= 7; ++row) QCOMPARE(qBlue(onScreen(box, 60, row)), inverted);
+        QCOMPARE(qBlue(onScreen(box, 60, 3)), kGrey);
+        QCOMPARE(qBlue(onScreen(box, 60, 8)), kGrey);
+
+        // The pixel under the pointer, not the nearest block corner: box
+        // (14, 7) is view (3.5, 1.75), inside picture pixel (3, 1).
+        QTest::mouseMove(&box, QPoint(14, 7));
+        QCOMPARE(doc.lastX, int16_t(ox + 3));
+        QCOMPARE(doc.lastY, int16_t(oy + 1));
+        // A stroke goes where the pointer is.
+        QTest::mouseMove(&box, QPoint(201, 121));
+        QCOMPARE(doc.lastX, int16_t(ox + 50));
+        QCOMPARE(doc.lastY, int16_t(oy + 30));
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(201, 121));
+        QCOMPARE(doc.startX, ox + 50);
+        QVERIFY(doc.strokes.triangleCount > 0);
+    }
+
+    void spaceDragPansWithoutLayingAnything() {
+        auto window = scrolledWindow();
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        PictDisp& box = window->pictDisp();
+        box.setFocus();
+        const Qt::CursorShape windowShape = window->cursor().shape();
+
+        QTest::keyPress(window.get(), Qt::Key_Space);
+        QVERIFY(box.panKeyHeld());
+        QCOMPARE(box.cursor().shape(), Qt::OpenHandCursor);
+        QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QCOMPARE(box.cursor().shape(), Qt::ClosedHandCursor);
+        QTest::mouseMove(&box, QPoint(80, 90));
+        QTest::mouseMove(&box, QPoint(60, 80));
+        QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+        // The picture follows the hand: 40 and 20 pixels further on.
+        QCOMPARE(window->hScroll().value(), 140);
+        QCOMPARE(window->vScroll().value(), 70);
+        QCOMPARE(doc.baseImage.originX, 140);
+        QTest::keyRelease(window.get(), Qt::Key_Space);
+        QVERIFY(!box.panKeyHeld());
+        QCOMPARE(window->cursor().shape(), windowShape);
+        QVERIFY(!box.testAttribute(Qt::WA_SetCursor));
+        // Nothing was fixed or laid.
+        QCOMPARE(doc.clickState, int16_t(0));
+        QCOMPARE(doc.strokes.triangleCount, 0);
+
+        // Magnified 4x, the hand's 40 box pixels are 10 view pixels.
+        window->CmdMagnify_Click(4);
+        const int before = window->hScroll().value();
+        QTest::keyPress(window.get(), Qt::Key_Space);
+        QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QTest::mouseMove(&box, QPoint(60, 100));
+        QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+        QTest::keyRelease(window.get(), Qt::Key_Space);
+        QCOMPARE(window->hScroll().value(), before + 10);
+        QCOMPARE(doc.clickState, int16_t(0));
+    }
+
+    void secondShortcutsReachTheCommands() {
+        auto window = scrolledWindow();
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        doc.DrawWedge(300, 300, 500, 400, 0);
+        const int laid = doc.strokes.triangleCount;
+        QVERIFY(laid > 0);
+        struct Key {
+            const char* keys;
+            int triangles;
+        } keys[] = {{"Ctrl+Z", 0}, {"Ctrl+Y", laid}, {"Ctrl+Z", 0}, {"Ctrl+Shift+Z", laid},
+                    {"Ctrl+B", 0}, {"Ctrl+F", laid}};
+        for (const Key& k : keys) {
+            QTest::keySequence(window.get(), QKeySequence(k.keys));
+            QCOMPARE(doc.strokes.triangleCount, k.triangles);
+        }
+        // The menus show the first keys.
+        QCOMPARE(window->CmdBack->shortcut(), QKeySequence("Ctrl+B"));
+        QCOMPARE(window->CmdForward->shortcut(), QKeySequence("Ctrl+F"));
+        QCOMPARE(window->CmdQuit->shortcut(), QKeySequence("Ctrl+F4"));
+
+        doc.saved = -1;  // no close question
+        QTest::keySequence(window.get(), QKeySequence("Ctrl+Q"));
+        QTRY_VERIFY(!window->isVisible());
+    }
+
+    void statusBarSaysWhatTheNextClickDoes() {
+        auto window = std::make_unique<FormMain>(dialogs_);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(shownStatus(*window), QString("画像を開くか貼り付けてください"));
+        QVERIFY(window->openPicture(dir_.filePath("page.bmp")));
+        PictDisp& box = window->pictDisp();
+        FormParam& param = window->formParam();
+        const auto click = [&box](QPoint at) {
+            QTest::mouseMove(&box, at);
+            QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, at);
+        };
+        QCOMPARE(shownStatus(*window), QString("クリックで中心を決定"));
+        click({50, 50});
+        QCOMPARE(shownStatus(*window), QString("クリックで集中線を描画"));
+        QTest::keyPress(window.get(), Qt::Key_Space);
+        QCOMPARE(shownStatus(*window), QString("ドラッグで表示を移動"));
+        QTest::keyRelease(window.get(), Qt::Key_Space);
+        QCOMPARE(shownStatus(*window), QString("クリックで集中線を描画"));
+
+        param.OptConcent[1]->click();
+        QCOMPARE(shownStatus(*window), QString("1 点目: 平行線の向きを決める 2 点をクリック"));
+        click({20, 20});
+        QCOMPARE(shownStatus(*window),
+                 QString("2 点目: 平行線の向きを決めるもう 1 点をクリック (右クリックで戻る)"));
+        click({60, 20});
+        QCOMPARE(shownStatus(*window), QString("クリックで平行線を描画"));
+        param.ChkDelete->click();
+        QCOMPARE(shownStatus(*window), QString("消しゴム: クリックで一番近い線を消す"));
+        param.ChkDelete->click();  // back to parallel lines, direction kept
+        QCOMPARE(shownStatus(*window), QString("クリックで平行線を描画"));
+
+        // A message shown for a moment covers the text; it comes back after.
+        window->statusBar()->showMessage("saved", 50);
+        QTRY_VERIFY(window->statusBar()->currentMessage().isEmpty());
+        QVERIFY(window->statusBar()->findChild<QLabel*>()->isVisible());
+    }
+};
+
+QTEST_MAIN(DesktopHabitsTest)
+#include "ui_desktop_habits.moc"
