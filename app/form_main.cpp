@@ -18,6 +18,7 @@
 #include "app/form_auto.h"
 #include "app/form_param.h"
 #include "app/status_captions.h"
+#include "app/window_places.h"
 
 FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), parameterFile_(parameterFile) {
@@ -79,6 +80,9 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     formAuto_ = new FormAuto(*this, this);
     formAuto_->CmdAutoDeleteAll->setEnabled(false);
     formAuto_->CmdAutoDraw->setEnabled(false);
+    // The places the user left them in last time, over the first-run places.
+    RestoreWindowPlace(*formParam_, "param");
+    RestoreWindowPlace(*formAuto_, "auto");
 
     document_ = std::make_unique<ruvel::Document>(*this, formParam_->params(), formAuto_->params());
     document_->zoom = 1;
@@ -102,7 +106,9 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
 
 FormMain::~FormMain() {
     // Unload: the tool windows go first (they are children), then every
-    // image, then the engine's scratch memory.
+    // image, then the engine's scratch memory. Their places are kept first.
+    SaveWindowPlace(*formParam_, "param");
+    SaveWindowPlace(*formAuto_, "auto");
     delete formParam_;
     formParam_ = nullptr;
     delete formAuto_;

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
@@ -228,6 +229,34 @@ private slots:
         doc.saved = -1;  // no close question
         QTest::keySequence(window.get(), QKeySequence("Ctrl+Q"));
         QTRY_VERIFY(!window->isVisible());
+    }
+
+    void toolWindowsKeepTheirPlacesFromRunToRun() {
+        {
+            FormMain window(dialogs_);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // Tool windows of the main window: above it, no task-bar entry.
+            for (QWidget* tool : {static_cast<QWidget*>(&window.formParam()),
+                                  static_cast<QWidget*>(&window.formAuto())}) {
+                QCOMPARE(tool->windowType(), Qt::Tool);
+                QCOMPARE(tool->parentWidget(), &window);
+            }
+            window.formAuto().show();
+            window.formParam().move(123, 145);
+            window.formAuto().move(300, 260);
+        }
+        {
+            FormMain window(dialogs_);
+            QCOMPARE(window.formParam().pos(), QPoint(123, 145));
+            QCOMPARE(window.formAuto().pos(), QPoint(300, 260));
+            // A place on no screen (800 x 800 here) is kept but not used.
+            window.formAuto().show();
+            window.formAuto().move(5000, 5000);
+        }
+        FormMain window(dialogs_);
+        QVERIFY(window.formAuto().pos() != QPoint(5000, 5000));
+        QVERIFY(QGuiApplication::screenAt(window.formAuto().pos() + QPoint(8, 8)) != nullptr);
     }
 
     void statusBarSaysWhatTheNextClickDoes() {
