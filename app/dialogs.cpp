@@ -1,16 +1,21 @@
 #include "app/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
 
-const char* const kFilter = "ビットマップ ファイル (*.bmp)";
+const char* const kFilter = QT_TRANSLATE_NOOP("QtDialogs", "ビットマップ ファイル (*.bmp)");
+
+QString filter() {
+    return QCoreApplication::translate("QtDialogs", kFilter);
+}
 
 }  // namespace
 
 std::optional<QString> QtDialogs::openPicture(QWidget* parent) {
-    QFileDialog dialog(parent, QString(), QString(), QString::fromUtf8(kFilter));
+    QFileDialog dialog(parent, QString(), QString(), filter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("bmp");
@@ -21,7 +26,7 @@ std::optional<QString> QtDialogs::openPicture(QWidget* parent) {
 }
 
 std::optional<QString> QtDialogs::savePicture(QWidget* parent, const QString& initialPath) {
-    QFileDialog dialog(parent, QString(), QString(), QString::fromUtf8(kFilter));
+    QFileDialog dialog(parent, QString(), QString(), filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix("bmp");  // the dialog asks before overwriting

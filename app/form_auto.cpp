@@ -10,11 +10,11 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "app/number_box.h"
+#include "app/tool_controls.h"
 #include "core/auto_draw.h"
 #include "core/editor_commands.h"
-#include "app/number_box.h"
 #include "core/param_values.h"
-#include "app/tool_controls.h"
 
 namespace {
 
@@ -41,19 +41,21 @@ protected:
 
 FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), editor_(editor) {
-    setWindowTitle("ruvel自動描画パラメータ");
+    setWindowTitle(tr("ruvel自動描画パラメータ"));
     resize(4875 / kTwipsPerPixel, 3330 / kTwipsPerPixel);
 
     // Rows of label, slider, box and unit, 360 twips apart.
-    const char* const names[] = {"間隔", "間隔揺らぎ", "始点揺らぎ", "終点揺らぎ"};
+    const char* const names[] = {QT_TR_NOOP("間隔"), QT_TR_NOOP("間隔揺らぎ"),
+                                 QT_TR_NOOP("始点揺らぎ"), QT_TR_NOOP("終点揺らぎ")};
     const int nameWidths[] = {615, 1095, 975, 855};
-    const char* const units[] = {"度", "度", "画素", "画素"};
+    const char* const units[] = {QT_TR_NOOP("度"), QT_TR_NOOP("度"), QT_TR_NOOP("画素"),
+                                 QT_TR_NOOP("画素")};
     const int unitWidths[] = {255, 255, 375, 375};
     // Proportional kana, so "終点揺らぎ" fits its 57 pixels whole.
     const QFont captionFont("IPAPGothic", 9);
     for (int i = 0; i < 4; ++i) {
         const int top = 120 + 360 * i;
-        Label[i] = new QLabel(QString::fromUtf8(names[i]), this);
+        Label[i] = new QLabel(tr(names[i]), this);
         Label[i]->setGeometry(twips(120, top, nameWidths[i], 255));
         Label[i]->setFont(captionFont);
 
@@ -66,7 +68,7 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
         new NumberBoxFilter(box, i < 2 ? "." : "", [this, i] { TextAuto_Commit(i); });
         TextAuto[i] = box;
 
-        Label[4 + i] = new QLabel(QString::fromUtf8(units[i]), this);
+        Label[4 + i] = new QLabel(tr(units[i]), this);
         Label[4 + i]->setGeometry(twips(4440, top, unitWidths[i], 255));
         Label[4 + i]->setFont(captionFont);
     }
@@ -76,11 +78,11 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
 
     FrameDrawMode = new QGroupBox(this);
     FrameDrawMode->setGeometry(twips(120, 1440, 3735, 615));
-    OptDrawMode[0] = new QRadioButton("始点描画", FrameDrawMode);
+    OptDrawMode[0] = new QRadioButton(tr("始点描画"), FrameDrawMode);
     OptDrawMode[0]->setGeometry(twips(120, 240, 1095, 255));
-    OptDrawMode[1] = new QRadioButton("終点描画", this);
+    OptDrawMode[1] = new QRadioButton(tr("終点描画"), this);
     OptDrawMode[1]->setGeometry(twips(1560, 1680, 1095, 255));
-    OptDrawMode[2] = new QRadioButton("消しごむ", this);
+    OptDrawMode[2] = new QRadioButton(tr("消しごむ"), this);
     OptDrawMode[2]->setGeometry(twips(2640, 1680, 1095, 255));
     OptDrawMode[0]->setChecked(true);
     for (int i = 0; i < 3; ++i) {
@@ -96,13 +98,13 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
         });
     }
 
-    CmdAutoDraw = new QPushButton("集中線描画", this);
+    CmdAutoDraw = new QPushButton(tr("集中線描画"), this);
     CmdAutoDraw->setGeometry(twips(120, 2160, 1095, 375));
-    CmdAutoDeleteAll = new QPushButton("集中線全削除", this);
+    CmdAutoDeleteAll = new QPushButton(tr("集中線全削除"), this);
     CmdAutoDeleteAll->setGeometry(twips(1320, 2160, 1455, 375));
-    CmdClearStartEnd = new QPushButton("始点終点全消去", this);
+    CmdClearStartEnd = new QPushButton(tr("始点終点全消去"), this);
     CmdClearStartEnd->setGeometry(twips(3360, 2160, 1455, 375));
-    CmdConvStartEnd = new WrappingButton("グレースケール始点終点変換", this);
+    CmdConvStartEnd = new WrappingButton(tr("グレースケール始点終点変換"), this);
     CmdConvStartEnd->setGeometry(twips(1320, 2640, 1455, 615));
     connect(CmdAutoDraw, &QPushButton::clicked, this,
             [this] { ruvel::AutoDraw(editor_.document()); });
@@ -115,11 +117,11 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
     QFont fixed("IPAGothic", 9);
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setFixedPitch(true);
-    Label1 = new QLabel("中心点　30%(190未満)", this);
+    Label1 = new QLabel(tr("中心点　30%(190未満)"), this);
     Label1->setGeometry(twips(2880, 2640, 1935, 255));
-    Label2 = new QLabel("始点　　20%(216未満)", this);
+    Label2 = new QLabel(tr("始点　　20%(216未満)"), this);
     Label2->setGeometry(twips(2880, 2880, 1815, 375));
-    Label3 = new QLabel("終点　　10%(242未満)", this);
+    Label3 = new QLabel(tr("終点　　10%(242未満)"), this);
     Label3->setGeometry(twips(2880, 3120, 1815, 375));
     for (QLabel* label : {Label1, Label2, Label3}) {
         label->setFont(fixed);

@@ -7,16 +7,16 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 
 #include "app/dialogs.h"
-#include "app/form_version.h"
-#include "app/pict_disp.h"
 #include "app/form_auto.h"
 #include "app/form_param.h"
+#include "app/form_version.h"
+#include "app/pict_disp.h"
 #include "app/status_captions.h"
 #include "app/window_places.h"
 
@@ -121,44 +121,44 @@ void FormMain::buildMenus() {
     buildFileMenu();
     buildEditMenu();
     buildDispMenu();
-    MenuPoint = menuBar()->addMenu("座標");
+    MenuPoint = menuBar()->addMenu(tr("座標"));
 }
 
 void FormMain::buildFileMenu() {
-    MenuFile = menuBar()->addMenu("ファイル(&F)");
+    MenuFile = menuBar()->addMenu(tr("ファイル(&F)"));
     CmdOpen =
-        MenuFile->addAction("開く(&O)", QKeySequence("Ctrl+O"), this, &FormMain::CmdOpen_Click);
-    CmdSaveAs = MenuFile->addAction("名前をつけて保存(&A)", this, &FormMain::CmdSaveAs_Click);
-    CmdSaveAsAutoName = MenuFile->addAction("保存(&S)", QKeySequence("Ctrl+S"), this,
+        MenuFile->addAction(tr("開く(&O)"), QKeySequence("Ctrl+O"), this, &FormMain::CmdOpen_Click);
+    CmdSaveAs = MenuFile->addAction(tr("名前をつけて保存(&A)"), this, &FormMain::CmdSaveAs_Click);
+    CmdSaveAsAutoName = MenuFile->addAction(tr("保存(&S)"), QKeySequence("Ctrl+S"), this,
                                             &FormMain::CmdSaveAsAutoName_Click);
     MenuFile->addSeparator();
-    CmdSaveParam = MenuFile->addAction("パラメータ保存", this, &FormMain::CmdSaveParam_Click);
+    CmdSaveParam = MenuFile->addAction(tr("パラメータ保存"), this, &FormMain::CmdSaveParam_Click);
     MenuFile->addSeparator();
-    CmdQuit =
-        MenuFile->addAction("終了(&X)", QKeySequence("Ctrl+F4"), this, &FormMain::CmdQuit_Click);
+    CmdQuit = MenuFile->addAction(tr("終了(&X)"), QKeySequence("Ctrl+F4"), this,
+                                  &FormMain::CmdQuit_Click);
     // Second keys from other desktop programs; the menu shows the first.
     CmdQuit->setShortcuts({QKeySequence("Ctrl+F4"), QKeySequence("Ctrl+Q")});
     MenuFile->addSeparator();
-    CmdVersion = MenuFile->addAction("バージョン情報(&V)", this, &FormMain::CmdVersion_Click);
+    CmdVersion = MenuFile->addAction(tr("バージョン情報(&V)"), this, &FormMain::CmdVersion_Click);
     connect(MenuFile, &QMenu::aboutToShow, this, &FormMain::MenuFile_Open);
     connect(MenuFile, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuFile); });
 }
 
 void FormMain::buildEditMenu() {
-    MenuEdit = menuBar()->addMenu("編集(&E)");
-    CmdCopy =
-        MenuEdit->addAction("コピー(&C)", QKeySequence("Ctrl+C"), this, &FormMain::CmdCopy_Click);
-    CmdPaste = MenuEdit->addAction("貼り付け(&P)", QKeySequence("Ctrl+V"), this,
+    MenuEdit = menuBar()->addMenu(tr("編集(&E)"));
+    CmdCopy = MenuEdit->addAction(tr("コピー(&C)"), QKeySequence("Ctrl+C"), this,
+                                  &FormMain::CmdCopy_Click);
+    CmdPaste = MenuEdit->addAction(tr("貼り付け(&P)"), QKeySequence("Ctrl+V"), this,
                                    &FormMain::CmdPaste_Click);
     MenuEdit->addSeparator();
-    CmdOrigin =
-        MenuEdit->addAction("原点設定(&O)", QKeySequence("F2"), this, &FormMain::CmdOrigin_Click);
+    CmdOrigin = MenuEdit->addAction(tr("原点設定(&O)"), QKeySequence("F2"), this,
+                                    &FormMain::CmdOrigin_Click);
     MenuEdit->addSeparator();
-    CmdBackAll = MenuEdit->addAction("すべて消去(&C)", QKeySequence("F9"), this,
+    CmdBackAll = MenuEdit->addAction(tr("すべて消去(&C)"), QKeySequence("F9"), this,
                                      &FormMain::CmdBackAll_Click);
-    CmdBack = MenuEdit->addAction("線を１本消去(&B)", QKeySequence("Ctrl+B"), this,
+    CmdBack = MenuEdit->addAction(tr("線を１本消去(&B)"), QKeySequence("Ctrl+B"), this,
                                   &FormMain::CmdBack_Click);
-    CmdForward = MenuEdit->addAction("消した線の復活(&F)", QKeySequence("Ctrl+F"), this,
+    CmdForward = MenuEdit->addAction(tr("消した線の復活(&F)"), QKeySequence("Ctrl+F"), this,
                                      &FormMain::CmdForward_Click);
     CmdBack->setShortcuts({QKeySequence("Ctrl+B"), QKeySequence("Ctrl+Z")});
     CmdForward->setShortcuts(
@@ -168,27 +168,27 @@ void FormMain::buildEditMenu() {
 }
 
 void FormMain::buildDispMenu() {
-    MenuDisp = menuBar()->addMenu("表示(&V)");
+    MenuDisp = menuBar()->addMenu(tr("表示(&V)"));
     CmdRedraw =
-        MenuDisp->addAction("再描画(&R)", QKeySequence("F5"), this, &FormMain::CmdRedraw_Click);
+        MenuDisp->addAction(tr("再描画(&R)"), QKeySequence("F5"), this, &FormMain::CmdRedraw_Click);
     MenuDisp->addSeparator();
-    CmdAutoZoom = MenuDisp->addAction("自動調節(&A)", QKeySequence("Ctrl+R"), this,
+    CmdAutoZoom = MenuDisp->addAction(tr("自動調節(&A)"), QKeySequence("Ctrl+R"), this,
                                       &FormMain::CmdAutoZoom_Click);
     MenuDisp->addSeparator();
     for (int n = 1; n <= 8; ++n) {
-        CmdZoom[n] = MenuDisp->addAction(QString("1/%1倍(&%1)").arg(n), this,
-                                         [this, n] { CmdZoom_Click(n); });
+        CmdZoom[n] =
+            MenuDisp->addAction(tr("1/%1倍(&%1)").arg(n), this, [this, n] { CmdZoom_Click(n); });
         CmdZoom[n]->setCheckable(true);
     }
     CmdZoom[1]->setChecked(true);
     MenuDisp->addSeparator();
     for (int m : {2, 4}) {
-        CmdMagnify[m] = MenuDisp->addAction(QString("%1倍").arg(m), this,
-                                            [this, m] { CmdMagnify_Click(m); });
+        CmdMagnify[m] =
+            MenuDisp->addAction(tr("%1倍").arg(m), this, [this, m] { CmdMagnify_Click(m); });
         CmdMagnify[m]->setCheckable(true);
     }
     MenuDisp->addSeparator();
-    CmdParam = MenuDisp->addAction("パラメータウィンドウ(&W)", this, [this] {
+    CmdParam = MenuDisp->addAction(tr("パラメータウィンドウ(&W)"), this, [this] {
         formParam_->show();
         formParam_->raise();
         formAuto_->setVisible(document_->autoMode != 0);
@@ -283,8 +283,8 @@ void FormMain::paintImageOnly() {
 }
 
 QString FormMain::statusText() const {
-    return StatusCaption(ruvel::NextClickText(
-        ruvel::PointerStateOf(*document_, PictDisp_->panKeyHeld())));
+    return StatusCaption(
+        ruvel::NextClickText(ruvel::PointerStateOf(*document_, PictDisp_->panKeyHeld())));
 }
 
 void FormMain::UpdateStatusText() {

@@ -4,11 +4,11 @@
 #include <QCloseEvent>
 #include <QFile>
 
-#include "core/auto_save_path.h"
 #include "app/dialogs.h"
 #include "app/form_main.h"
-#include "app/pict_disp.h"
 #include "app/form_param.h"
+#include "app/pict_disp.h"
+#include "core/auto_save_path.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void FormMain::CmdOpen_Click() {
 bool FormMain::openPicture(const QString& path) {
     const RVImageHandle handle = RVReadBitmap(QFile::encodeName(path).constData());
     if (handle == 0) {
-        dialogs_.showError(this, QString("ファイルを開けませんでした。\n%1").arg(path));
+        dialogs_.showError(this, tr("ファイルを開けませんでした。\n%1").arg(path));
         return false;
     }
     if (!takePicture(handle, path)) return false;
@@ -42,10 +42,10 @@ void FormMain::CmdPaste_Click() {
     if (RVCheckClipboard() == 0) return;
     const RVImageHandle handle = RVReadClipboard();
     if (handle == 0) {
-        dialogs_.showError(this, "クリップボードの画像を読み込めませんでした。");
+        dialogs_.showError(this, tr("クリップボードの画像を読み込めませんでした。"));
         return;
     }
-    if (!takePicture(handle, "クリップボードの画像")) return;
+    if (!takePicture(handle, tr("クリップボードの画像"))) return;
     document_->SetUpDocument();
 }
 
@@ -56,8 +56,8 @@ bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     RVGetImageSize(handle, &width, &height);
     if (int64_t{width} + height > kMaxWidthPlusHeight) {
         RVFreeImage(handle);
-        dialogs_.showError(this, QString("画像が大きすぎるため編集できません（幅と高さの和は %1 "
-                                         "画素まで）。\n%2")
+        dialogs_.showError(this, tr("画像が大きすぎるため編集できません（幅と高さの和は %1 "
+                                    "画素まで）。\n%2")
                                      .arg(kMaxWidthPlusHeight)
                                      .arg(what));
         return false;
@@ -97,7 +97,7 @@ bool FormMain::WriteResult(const QString& path) {
         result = RVWriteBitmap(QFile::encodeName(path).constData(), image);
     }
     if (result != 0) {
-        dialogs_.showError(this, "セーブに失敗しました。");
+        dialogs_.showError(this, tr("セーブに失敗しました。"));
         return false;
     }
     doc.saved = -1;
@@ -121,7 +121,7 @@ void FormMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    switch (dialogs_.askYesNoCancel(this, savePath_ + "への変更を保存しますか？")) {
+    switch (dialogs_.askYesNoCancel(this, tr("%1への変更を保存しますか？").arg(savePath_))) {
         case Dialogs::Answer::Yes:
             // A failed write has shown its message; the window stays open so
             // the strokes are not lost.

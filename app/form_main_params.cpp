@@ -86,7 +86,7 @@ void FormMain::CmdSaveParam_Click() {
                          file.commit();
     if (!written)
         dialogs_.showError(this,
-                           QString("パラメータを保存できませんでした。\n%1").arg(parameterFile_));
+                           tr("パラメータを保存できませんでした。\n%1").arg(parameterFile_));
 }
 
 void FormMain::LoadParameters() {

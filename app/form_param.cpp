@@ -1,6 +1,7 @@
 #include "app/form_param.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,11 +10,11 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "core/numeric.h"
-#include "core/editor_commands.h"
 #include "app/knee_diagram.h"
 #include "app/number_box.h"
 #include "app/tool_controls.h"
+#include "core/editor_commands.h"
+#include "core/numeric.h"
 
 using ruvel::LineTextBox;
 
@@ -29,16 +30,22 @@ Widget* fitted(Widget* widget) {
     return widget;
 }
 
-QLabel* newLabel(const char* caption, QWidget* parent, QRect geometry) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+// Captions are marked with QT_TR_NOOP where they are written (in FormParam's
+// members) and translated here, in the window's context.
+QString caption(const char* source) {
+    return QCoreApplication::translate("FormParam", source);
+}
+
+QLabel* newLabel(const char* source, QWidget* parent, QRect geometry) {
+    auto* label = new QLabel(caption(source), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(geometry);
     return fitted(label);
 }
 
 template <typename Button>
-Button* newButton(const char* caption, QWidget* parent, QRect geometry) {
-    auto* button = new Button(QString::fromUtf8(caption), parent);
+Button* newButton(const char* source, QWidget* parent, QRect geometry) {
+    auto* button = new Button(caption(source), parent);
     button->setGeometry(geometry);
     return fitted(button);
 }
@@ -64,7 +71,7 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       editor_(editor) {
-    setWindowTitle("ruvel パラメータ");
+    setWindowTitle(tr("ruvel パラメータ"));
     // The client area's top-left corner and size; the frame goes around it.
     setGeometry(twips(1365, 1410, 5010, 4080));
     setFixedSize(5010 / kTwipsPerPixel, 4080 / kTwipsPerPixel);
@@ -78,7 +85,7 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
     // Labels first in each container, so the controls they overlap draw
     // over them.
     buildWidthGroups();
-    ChkBorder = newButton<QCheckBox>("枠描画", this, twips(3720, 120, 975, 180));
+    ChkBorder = newButton<QCheckBox>(QT_TR_NOOP("枠描画"), this, twips(3720, 120, 975, 180));
     buildOffset();
     buildOptionGroups();
     buildKnee();
@@ -103,8 +110,10 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
 
 void FormParam::buildWidthGroups() {
     QWidget* widthMode = newGroup(this, twips(0, -120, 2655, 495), false);
-    OptHaba[0] = newButton<QRadioButton>("角度指定", widthMode, twips(240, 120, 1335, 375));
-    OptHaba[1] = newButton<QRadioButton>("画素指定", widthMode, twips(1440, 120, 1095, 375));
+    OptHaba[0] =
+        newButton<QRadioButton>(QT_TR_NOOP("角度指定"), widthMode, twips(240, 120, 1335, 375));
+    OptHaba[1] =
+        newButton<QRadioButton>(QT_TR_NOOP("画素指定"), widthMode, twips(1440, 120, 1095, 375));
     OptHaba[0]->setChecked(true);
 
     struct Row {
@@ -113,8 +122,10 @@ void FormParam::buildWidthGroups() {
         int unitHeight;
     };
     // Frame(0): the apex angle and its spread; Frame(1): the width in pixels.
-    const Row rows[2][2] = {{{"角度", "度", 255}, {"揺らぎ", "度", 375}},
-                            {{"幅", "画素", 255}, {"揺らぎ", "画素", 375}}};
+    const Row rows[2][2] = {{{QT_TR_NOOP("角度"), QT_TR_NOOP("度"), 255},
+                             {QT_TR_NOOP("揺らぎ"), QT_TR_NOOP("度"), 375}},
+                            {{QT_TR_NOOP("幅"), QT_TR_NOOP("画素"), 255},
+                             {QT_TR_NOOP("揺らぎ"), QT_TR_NOOP("画素"), 375}}};
     std::array<std::array<QSlider**, 2>, 2> sliders = {
         {{&SliderAngle, &SliderAngleRnd}, {&SliderHaba, &SliderHabaRnd}}};
     std::array<std::array<QLineEdit**, 2>, 2> texts = {
@@ -136,27 +147,31 @@ void FormParam::buildWidthGroups() {
 }
 
 void FormParam::buildOffset() {
-    LabelOffset = newLabel("オフセット", this, twips(120, 1560, 855, 255));
-    newLabel("画素", this, twips(4080, 1560, 495, 375));
+    LabelOffset = newLabel(QT_TR_NOOP("オフセット"), this, twips(120, 1560, 855, 255));
+    newLabel(QT_TR_NOOP("画素"), this, twips(4080, 1560, 495, 375));
     SliderOffset = newSlider(this, twips(840, 1560, 2415, 255), -50, 50, 1, 10, 20, 0);
     TextOffset = newTextBox(this, twips(3240, 1560, 735, 270));
 }
 
 void FormParam::buildOptionGroups() {
     QWidget* lineKind = newGroup(this, twips(0, 1920, 1815, 1095), true);
-    OptConcent[0] = newButton<QRadioButton>("集中線", lineKind, twips(120, 240, 855, 255));
-    OptConcent[1] = newButton<QRadioButton>("平行線", lineKind, twips(120, 480, 855, 255));
-    ChkCircleAuto = newButton<QCheckBox>("自動", lineKind, twips(960, 240, 735, 255));
-    ChkDelete = newButton<QCheckBox>("削除", lineKind, twips(120, 720, 975, 255));
+    OptConcent[0] =
+        newButton<QRadioButton>(QT_TR_NOOP("集中線"), lineKind, twips(120, 240, 855, 255));
+    OptConcent[1] =
+        newButton<QRadioButton>(QT_TR_NOOP("平行線"), lineKind, twips(120, 480, 855, 255));
+    ChkCircleAuto = newButton<QCheckBox>(QT_TR_NOOP("自動"), lineKind, twips(960, 240, 735, 255));
+    ChkDelete = newButton<QCheckBox>(QT_TR_NOOP("削除"), lineKind, twips(120, 720, 975, 255));
     OptConcent[0]->setChecked(true);
 
     QWidget* shape = newGroup(this, twips(1920, 1920, 1215, 1095), true);
-    OptDrawMode[0] = newButton<QRadioButton>("くさび型", shape, twips(120, 240, 975, 255));
-    OptDrawMode[1] = newButton<QRadioButton>("菱形", shape, twips(120, 720, 855, 255));
+    OptDrawMode[0] =
+        newButton<QRadioButton>(QT_TR_NOOP("くさび型"), shape, twips(120, 240, 975, 255));
+    OptDrawMode[1] = newButton<QRadioButton>(QT_TR_NOOP("菱形"), shape, twips(120, 720, 855, 255));
     OptDrawMode[0]->setChecked(true);
 
     QWidget* point = newGroup(this, twips(3240, 1920, 1695, 1335), true);
-    const char* const captions[] = {"始点のみ指定", "始点と終点", "終点と始点", "自動利用"};
+    const char* const captions[] = {QT_TR_NOOP("始点のみ指定"), QT_TR_NOOP("始点と終点"),
+                                    QT_TR_NOOP("終点と始点"), QT_TR_NOOP("自動利用")};
     for (int i = 0; i < 4; ++i)
         OptPoint[i] = newButton<QRadioButton>(captions[i], point,
                                               twips(120, 240 + 240 * i, i < 2 ? 1455 : 1335, 255));
@@ -164,11 +179,11 @@ void FormParam::buildOptionGroups() {
 }
 
 void FormParam::buildKnee() {
-    LabelKneePos = newLabel("位置", this, twips(1560, 3360, 495, 255));
-    LabelKneeRate = newLabel("太さ", this, twips(1560, 3720, 375, 255));
+    LabelKneePos = newLabel(QT_TR_NOOP("位置"), this, twips(1560, 3360, 495, 255));
+    LabelKneeRate = newLabel(QT_TR_NOOP("太さ"), this, twips(1560, 3720, 375, 255));
     newLabel("%", this, twips(4440, 3360, 135, 255));
     newLabel("%", this, twips(4440, 3720, 135, 255));
-    ChkKnee = newButton<QCheckBox>("形状", this, twips(240, 3480, 495, 375));
+    ChkKnee = newButton<QCheckBox>(QT_TR_NOOP("形状"), this, twips(240, 3480, 495, 375));
     // Its caption ends before the diagram's base.
     ChkKnee->setStyleSheet("QCheckBox { spacing: 1px; }");
     ChkKnee->resize(std::min(ChkKnee->width(), (840 - 240) / kTwipsPerPixel), ChkKnee->height());

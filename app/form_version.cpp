@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 FormVersion::FormVersion(QWidget* owner) : QDialog(owner) {
-    setWindowTitle("バージョン情報");
+    setWindowTitle(tr("バージョン情報"));
     auto* layout = new QVBoxLayout(this);
     auto* name = new QLabel("ruvel", this);
     QFont big = name->font();
@@ -13,9 +13,9 @@ FormVersion::FormVersion(QWidget* owner) : QDialog(owner) {
     big.setBold(true);
     name->setFont(big);
     name->setAlignment(Qt::AlignCenter);
-    auto* version = new QLabel(QString("バージョン %1").arg(RUVEL_VERSION), this);
+    auto* version = new QLabel(tr("バージョン %1").arg(RUVEL_VERSION), this);
     version->setAlignment(Qt::AlignCenter);
-    auto* blurb = new QLabel("集中線・平行線描画ツール", this);
+    auto* blurb = new QLabel(tr("集中線・平行線描画ツール"), this);
     blurb->setAlignment(Qt::AlignCenter);
     CmdOK = new QPushButton("OK", this);
     CmdOK->setDefault(true);

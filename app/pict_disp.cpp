@@ -67,9 +67,9 @@ void PictDisp::paintEvent(QPaintEvent* event) {
     // without smoothing the scaling repeats pixels exactly.
     const QRect r = event->rect();
     const int m = magnify_;
-    const QRect source = QRect(QPoint(r.left() / m, r.top() / m),
-                               QPoint(r.right() / m, r.bottom() / m))
-                             .intersected(backing_.rect());
+    const QRect source =
+        QRect(QPoint(r.left() / m, r.top() / m), QPoint(r.right() / m, r.bottom() / m))
+            .intersected(backing_.rect());
     const QRect target(source.x() * m, source.y() * m, source.width() * m, source.height() * m);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, backing_, source);

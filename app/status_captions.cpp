@@ -16,14 +16,15 @@ QString StatusCaption(ruvel::StatusText text) {
             source = QT_TRANSLATE_NOOP("StatusText", "クリックで集中線を描画");
             break;
         case StatusText::LayBetweenMarks:
-            source = QT_TRANSLATE_NOOP("StatusText", "クリックで始点マークから終点マークまで集中線を描画");
+            source = QT_TRANSLATE_NOOP("StatusText",
+                                       "クリックで始点マークから終点マークまで集中線を描画");
             break;
         case StatusText::FirstDirectionPoint:
             source = QT_TRANSLATE_NOOP("StatusText", "1 点目: 平行線の向きを決める 2 点をクリック");
             break;
         case StatusText::SecondDirectionPoint:
-            source = QT_TRANSLATE_NOOP("StatusText",
-                                       "2 点目: 平行線の向きを決めるもう 1 点をクリック (右クリックで戻る)");
+            source = QT_TRANSLATE_NOOP(
+                "StatusText", "2 点目: 平行線の向きを決めるもう 1 点をクリック (右クリックで戻る)");
             break;
         case StatusText::LayParallel:
             source = QT_TRANSLATE_NOOP("StatusText", "クリックで平行線を描画");
@@ -32,8 +33,8 @@ QString StatusCaption(ruvel::StatusText text) {
             source = QT_TRANSLATE_NOOP("StatusText", "クリックで線の一方の端を決定");
             break;
         case StatusText::SecondEndPoint:
-            source = QT_TRANSLATE_NOOP("StatusText",
-                                       "クリックで線のもう一方の端を決定して描画 (右クリックで取り消し)");
+            source = QT_TRANSLATE_NOOP(
+                "StatusText", "クリックで線のもう一方の端を決定して描画 (右クリックで取り消し)");
             break;
         case StatusText::Eraser:
             source = QT_TRANSLATE_NOOP("StatusText", "消しゴム: クリックで一番近い線を消す");

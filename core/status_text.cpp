@@ -25,13 +25,17 @@ StatusText NextClickText(const PointerState& s) {
     if (s.concentMode == 2) return StatusText::Eraser;
     if (s.autoMode != 0 && s.clickState != 0) {
         switch (s.autoDrawMode) {
-            case 0: return StatusText::PaintStartMarks;
-            case 1: return StatusText::PaintEndMarks;
-            default: return StatusText::EraseMarks;
+            case 0:
+                return StatusText::PaintStartMarks;
+            case 1:
+                return StatusText::PaintEndMarks;
+            default:
+                return StatusText::EraseMarks;
         }
     }
     const bool parallel = s.concentMode == 1;
-    if (s.clickState == 0) return parallel ? StatusText::FirstDirectionPoint : StatusText::FixCentre;
+    if (s.clickState == 0)
+        return parallel ? StatusText::FirstDirectionPoint : StatusText::FixCentre;
     if (parallel && s.clickState == 1) return StatusText::SecondDirectionPoint;
     if (!parallel && s.useAutoStartEnd != 0) return StatusText::LayBetweenMarks;
     if (s.withEndPoint != 0)

@@ -1,9 +1,9 @@
 // The main window's desktop habits on the offscreen platform: the wheel,
 // the magnified views, Space+drag, the second shortcuts and the status bar.
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -73,13 +73,13 @@ private slots:
             Qt::KeyboardModifiers modifiers;
             int x, y;  // scroll values after the step
         } steps[] = {
-            {{0, -120}, {}, Qt::NoModifier, 100, 98},        // one notch down: 48 pixels
-            {{0, 120}, {}, Qt::NoModifier, 100, 50},         // and back
-            {{0, -120}, {}, Qt::ShiftModifier, 148, 50},     // Shift: sideways
-            {{-120, 0}, {}, Qt::NoModifier, 196, 50},        // a tilting wheel
-            {{0, -15}, {0, -4}, Qt::NoModifier, 196, 54},    // touchpad: pixel deltas
+            {{0, -120}, {}, Qt::NoModifier, 100, 98},      // one notch down: 48 pixels
+            {{0, 120}, {}, Qt::NoModifier, 100, 50},       // and back
+            {{0, -120}, {}, Qt::ShiftModifier, 148, 50},   // Shift: sideways
+            {{-120, 0}, {}, Qt::NoModifier, 196, 50},      // a tilting wheel
+            {{0, -15}, {0, -4}, Qt::NoModifier, 196, 54},  // touchpad: pixel deltas
             {{0, -15}, {0, -4}, Qt::NoModifier, 196, 58},
-            {{0, -30}, {}, Qt::NoModifier, 196, 70},         // an eighth-notch wheel: 12
+            {{0, -30}, {}, Qt::NoModifier, 196, 70},  // an eighth-notch wheel: 12
         };
         for (const Step& s : steps) {
             turnWheel(box, s.angle, s.pixel, s.modifiers);
@@ -215,8 +215,8 @@ private slots:
         struct Key {
             const char* keys;
             int triangles;
-        } keys[] = {{"Ctrl+Z", 0}, {"Ctrl+Y", laid}, {"Ctrl+Z", 0}, {"Ctrl+Shift+Z", laid},
-                    {"Ctrl+B", 0}, {"Ctrl+F", laid}};
+        } keys[] = {{"Ctrl+Z", 0},          {"Ctrl+Y", laid}, {"Ctrl+Z", 0},
+                    {"Ctrl+Shift+Z", laid}, {"Ctrl+B", 0},    {"Ctrl+F", laid}};
         for (const Key& k : keys) {
             QTest::keySequence(window.get(), QKeySequence(k.keys));
             QCOMPARE(doc.strokes.triangleCount, k.triangles);

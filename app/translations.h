@@ -1,0 +1,13 @@
+// Puts the program's language in place before any window is built: the
+// English captions (compiled into the program from translations/ruvel_en.ts),
+// or, for Japanese, Qt's own Japanese for its dialogs and buttons (from the
+// system's Qt translations, when installed).
+#pragma once
+
+#include "core/ui_language.h"
+
+class QCoreApplication;
+
+// Returns false when a translation the language needs could not be loaded
+// (the program then runs with the texts it has).
+bool InstallTranslations(QCoreApplication& app, ruvel::UiLanguage language);

@@ -1,0 +1,371 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>FormAuto</name>
+    <message>
+        <source>ruvel自動描画パラメータ</source>
+        <translation>ruvel automatic drawing parameters</translation>
+    </message>
+    <message>
+        <source>間隔</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>間隔揺らぎ</source>
+        <translation>Step spread</translation>
+    </message>
+    <message>
+        <source>始点揺らぎ</source>
+        <translation>Start spread</translation>
+    </message>
+    <message>
+        <source>終点揺らぎ</source>
+        <translation>End spread</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>deg</translation>
+    </message>
+    <message>
+        <source>画素</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>始点描画</source>
+        <translation>Start marks</translation>
+    </message>
+    <message>
+        <source>終点描画</source>
+        <translation>End marks</translation>
+    </message>
+    <message>
+        <source>消しごむ</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>集中線描画</source>
+        <translation>Draw lines</translation>
+    </message>
+    <message>
+        <source>集中線全削除</source>
+        <translation>Delete all lines</translation>
+    </message>
+    <message>
+        <source>始点終点全消去</source>
+        <translation>Clear all marks</translation>
+    </message>
+    <message>
+        <source>グレースケール始点終点変換</source>
+        <translation>Convert grey marks</translation>
+    </message>
+    <message>
+        <source>中心点　30%(190未満)</source>
+        <translation>Centre 30% (below 190)</translation>
+    </message>
+    <message>
+        <source>始点　　20%(216未満)</source>
+        <translation>Start  20% (below 216)</translation>
+    </message>
+    <message>
+        <source>終点　　10%(242未満)</source>
+        <translation>End    10% (below 242)</translation>
+    </message>
+</context>
+<context>
+    <name>FormMain</name>
+    <message>
+        <source>座標</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>名前をつけて保存(&amp;A)</source>
+        <translation>Save &amp;As</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>パラメータ保存</source>
+        <translation>Save Parameters</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;V)</source>
+        <translation>&amp;Version</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>原点設定(&amp;O)</source>
+        <translation>Set &amp;Origin</translation>
+    </message>
+    <message>
+        <source>すべて消去(&amp;C)</source>
+        <translation>&amp;Clear All</translation>
+    </message>
+    <message>
+        <source>線を１本消去(&amp;B)</source>
+        <translation>Take &amp;Back One Line</translation>
+    </message>
+    <message>
+        <source>消した線の復活(&amp;F)</source>
+        <translation>Restore a Taken-back Line (&amp;F)</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>再描画(&amp;R)</source>
+        <translation>&amp;Redraw</translation>
+    </message>
+    <message>
+        <source>自動調節(&amp;A)</source>
+        <translation>&amp;Automatic Fit</translation>
+    </message>
+    <message>
+        <source>1/%1倍(&amp;%1)</source>
+        <translation>1/%1 Size (&amp;%1)</translation>
+    </message>
+    <message>
+        <source>%1倍</source>
+        <translation>%1x Size</translation>
+    </message>
+    <message>
+        <source>パラメータウィンドウ(&amp;W)</source>
+        <translation>Parameter &amp;Window</translation>
+    </message>
+    <message>
+        <source>ファイルを開けませんでした。
+%1</source>
+        <translation>The file could not be opened.
+%1</translation>
+    </message>
+    <message>
+        <source>クリップボードの画像を読み込めませんでした。</source>
+        <translation>The picture on the clipboard could not be read.</translation>
+    </message>
+    <message>
+        <source>クリップボードの画像</source>
+        <translation>The picture on the clipboard</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎるため編集できません（幅と高さの和は %1 画素まで）。
+%2</source>
+        <translation>The picture is too large to edit (width and height may add up to %1 pixels at most).
+%2</translation>
+    </message>
+    <message>
+        <source>セーブに失敗しました。</source>
+        <translation>Saving failed.</translation>
+    </message>
+    <message>
+        <source>%1への変更を保存しますか？</source>
+        <translation>Save the changes to %1?</translation>
+    </message>
+    <message>
+        <source>パラメータを保存できませんでした。
+%1</source>
+        <translation>The parameters could not be saved.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>FormParam</name>
+    <message>
+        <source>ruvel パラメータ</source>
+        <translation>ruvel parameters</translation>
+    </message>
+    <message>
+        <source>枠描画</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>角度指定</source>
+        <translation>By angle</translation>
+    </message>
+    <message>
+        <source>画素指定</source>
+        <translation>In pixels</translation>
+    </message>
+    <message>
+        <source>角度</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>度</source>
+        <translation>deg</translation>
+    </message>
+    <message>
+        <source>揺らぎ</source>
+        <translation>Spread</translation>
+    </message>
+    <message>
+        <source>幅</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>画素</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>オフセット</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>集中線</source>
+        <translation>Focus</translation>
+    </message>
+    <message>
+        <source>平行線</source>
+        <translation>Parallel</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Erase</translation>
+    </message>
+    <message>
+        <source>くさび型</source>
+        <translation>Wedge</translation>
+    </message>
+    <message>
+        <source>菱形</source>
+        <translation>Diamond</translation>
+    </message>
+    <message>
+        <source>始点のみ指定</source>
+        <translation>Start only</translation>
+    </message>
+    <message>
+        <source>始点と終点</source>
+        <translation>Start, end</translation>
+    </message>
+    <message>
+        <source>終点と始点</source>
+        <translation>End, start</translation>
+    </message>
+    <message>
+        <source>自動利用</source>
+        <translation>Use marks</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Pos</translation>
+    </message>
+    <message>
+        <source>太さ</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>形状</source>
+        <translation>Knee</translation>
+    </message>
+</context>
+<context>
+    <name>FormVersion</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>バージョン %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>集中線・平行線描画ツール</source>
+        <translation>Concentration and speed line tool</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>ビットマップ ファイル (*.bmp)</source>
+        <translation>Bitmap files (*.bmp)</translation>
+    </message>
+</context>
+<context>
+    <name>StatusText</name>
+    <message>
+        <source>画像を開くか貼り付けてください</source>
+        <translation>Open or paste a picture</translation>
+    </message>
+    <message>
+        <source>クリックで中心を決定</source>
+        <translation>Click to fix the centre</translation>
+    </message>
+    <message>
+        <source>クリックで集中線を描画</source>
+        <translation>Click to draw a concentration line</translation>
+    </message>
+    <message>
+        <source>クリックで始点マークから終点マークまで集中線を描画</source>
+        <translation>Click to draw a concentration line from the start mark to the end mark</translation>
+    </message>
+    <message>
+        <source>1 点目: 平行線の向きを決める 2 点をクリック</source>
+        <translation>Point 1: click two points that give the direction of the parallel lines</translation>
+    </message>
+    <message>
+        <source>2 点目: 平行線の向きを決めるもう 1 点をクリック (右クリックで戻る)</source>
+        <translation>Point 2: click the second point of the direction (right click to go back)</translation>
+    </message>
+    <message>
+        <source>クリックで平行線を描画</source>
+        <translation>Click to draw a parallel line</translation>
+    </message>
+    <message>
+        <source>クリックで線の一方の端を決定</source>
+        <translation>Click to fix one end of the line</translation>
+    </message>
+    <message>
+        <source>クリックで線のもう一方の端を決定して描画 (右クリックで取り消し)</source>
+        <translation>Click the other end to draw the line (right click to cancel)</translation>
+    </message>
+    <message>
+        <source>消しゴム: クリックで一番近い線を消す</source>
+        <translation>Eraser: click to erase the nearest line</translation>
+    </message>
+    <message>
+        <source>ドラッグで始点マークを描く</source>
+        <translation>Drag to paint start marks</translation>
+    </message>
+    <message>
+        <source>ドラッグで終点マークを描く</source>
+        <translation>Drag to paint end marks</translation>
+    </message>
+    <message>
+        <source>ドラッグでマークを消す</source>
+        <translation>Drag to erase marks</translation>
+    </message>
+    <message>
+        <source>ドラッグで表示を移動</source>
+        <translation>Drag to move the view</translation>
+    </message>
+</context>
+</TS>
