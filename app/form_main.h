@@ -150,6 +150,7 @@ private:
     void HScrlDisp_Change(int value);
     void VscrlDisp_Change(int value);
     void scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value);
+    void repaintScrolled();
     void firstActivation();
     void checkViewScaleItems(int n);
 
@@ -157,7 +158,10 @@ private:
     void wheelTurned(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
                      QPointF position);
     void panned(double dx, double dy);
-    void scrollBy(QScrollBar* bar, ruvel::StepAccumulator& pending, double viewPixels);
+    // Moves both bars by the whole view pixels the amounts complete, then
+    // runs each moved bar's change handling with one paint for both.
+    void scrollViewBy(double viewDx, double viewDy, ruvel::StepAccumulator& pendingX,
+                      ruvel::StepAccumulator& pendingY);
 
     // Files (form_main_files.cpp).
     void UpdateCaption();

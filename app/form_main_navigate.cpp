@@ -51,22 +51,38 @@ void FormMain::wheelTurned(QPoint angle, QPoint pixel, Qt::KeyboardModifiers mod
     }
     // Turning the wheel away from the user shows what lies above.
     const double m = PictDisp_->magnification();
-    scrollBy(HScrlDisp, wheelX_, -ruvel::WheelScrollPixels(angle.x(), pixel.x()) / m);
-    scrollBy(VscrlDisp, wheelY_, -ruvel::WheelScrollPixels(angle.y(), pixel.y()) / m);
+    scrollViewBy(-ruvel::WheelScrollPixels(angle.x(), pixel.x()) / m,
+                 -ruvel::WheelScrollPixels(angle.y(), pixel.y()) / m, wheelX_, wheelY_);
 }
 
 // Space+drag: the picture follows the hand.
 void FormMain::panned(double dx, double dy) {
     if (document_->canEdit != -1) return;
     const double m = PictDisp_->magnification();
-    scrollBy(HScrlDisp, panX_, -dx / m);
-    scrollBy(VscrlDisp, panY_, -dy / m);
+    scrollViewBy(-dx / m, -dy / m, panX_, panY_);
 }
 
-void FormMain::scrollBy(QScrollBar* bar, ruvel::StepAccumulator& pending, double viewPixels) {
-    if (viewPixels == 0) return;
-    const int step = pending.add(viewPixels);
-    if (step != 0 && bar->isEnabled()) bar->setValue(bar->value() + step);
+void FormMain::scrollViewBy(double viewDx, double viewDy, ruvel::StepAccumulator& pendingX,
+                            ruvel::StepAccumulator& pendingY) {
+    const int dx = viewDx != 0 ? pendingX.add(viewDx) : 0;
+    const int dy = viewDy != 0 ? pendingY.add(viewDy) : 0;
+    const int oldX = HScrlDisp->value(), oldY = VscrlDisp->value();
+    // The bars move together; their change handling follows once, below.
+    adjusting_ = true;
+    if (dx != 0 && HScrlDisp->isEnabled()) HScrlDisp->setValue(oldX + dx);
+    if (dy != 0 && VscrlDisp->isEnabled()) VscrlDisp->setValue(oldY + dy);
+    adjusting_ = false;
+    ruvel::Document& doc = *document_;
+    const bool movedX = HScrlDisp->value() != oldX, movedY = VscrlDisp->value() != oldY;
+    if (movedX) {
+        doc.viewImage.originX = HScrlDisp->value();
+        doc.baseImage.originX = HScrlDisp->value() * doc.zoom;
+    }
+    if (movedY) {
+        doc.viewImage.originY = VscrlDisp->value();
+        doc.baseImage.originY = VscrlDisp->value() * doc.zoom;
+    }
+    if (movedX || movedY) repaintScrolled();
 }
 
 void FormMain::keyPressEvent(QKeyEvent* event) {

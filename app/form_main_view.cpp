@@ -85,7 +85,14 @@ void FormMain::scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value) 
     if (adjusting_) return;
     viewOrigin = value;
     pictureOrigin = value * document_->zoom;
-    PictDisp_->clearToBackground();
+    repaintScrolled();
+}
+
+// The view covers the box from its top-left corner as far as it reaches;
+// only the rest needs the background (and loses any overlay lines there).
+void FormMain::repaintScrolled() {
+    const ruvel::ImageRecord& view = document_->viewImage;
+    PictDisp_->clearOutside(view.width - view.originX, view.height - view.originY);
     paintHandling();
 }
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,17 @@ RVSurface PictDisp::surface() {
 
 void PictDisp::clearToBackground() {
     backing_.fill(backgroundColour());
+    update();
+}
+
+void PictDisp::clearOutside(int width, int height) {
+    const int w = std::clamp(width, 0, backing_.width());
+    const int h = std::clamp(height, 0, backing_.height());
+    if (w == backing_.width() && h == backing_.height()) return;
+    QPainter painter(&backing_);
+    const QColor background(backgroundColour());
+    painter.fillRect(QRect(w, 0, backing_.width() - w, backing_.height()), background);
+    painter.fillRect(QRect(0, h, w, backing_.height() - h), background);
     update();
 }
 

@@ -32,6 +32,9 @@ public:
 
     // Fills the whole box with its background colour.
     void clearToBackground();
+    // Fills the box with its background colour except its top-left
+    // width x height pixels (view pixels; negative counts as 0).
+    void clearOutside(int width, int height);
     // One-pixel white line in XOR mode, both ends inclusive; drawing the same
     // line twice restores the pixels under it.
     void xorLine(int x0, int y0, int x1, int y1);

@@ -1,0 +1,160 @@
+// Moving around the 600-dpi A4 page (4964 x 7016) with 25,000 triangles in
+// the store: a wheel scroll step and a Space-drag step at 1/1 and at 4x,
+// each printed beside one plain repaint of the box at the same scale; and a
+// Ctrl+wheel zoom step (1/1 <-> 1/2 about the box's centre) beside the zoom
+// command doing the same change from the menu. Every figure includes the
+// box's copy to the screen (a synchronous repaint).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+#include <memory>
+
+#include "app/form_main.h"
+#include "app/pict_disp.h"
+#include "scripted_dialogs.h"
+
+namespace {
+
+constexpr int kWidth = 4964;
+constexpr int kHeight = 7016;
+constexpr int kTriangles = 25000;
+const char* const kPage = "/tmp/ruvel_bench_navigate_page.bmp";
+
+struct Scene {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<FormMain> window;
+
+    Scene() {
+        const RVImageHandle page = RVCreateImage(kWidth, kHeight);
+        for (int y = 0; y < kHeight; y += 97) RVFillRectangle(page, 0, y, kWidth, y + 20, 90);
+        RVWriteBitmap(kPage, page);
+        RVFreeImage(page);
+        window = std::make_unique<FormMain>(dialogs);
+        window->move(0, 0);
+        window->show();
+        window->openPicture(kPage);
+        window->resize(800, 700);
+        QCoreApplication::processEvents();
+        ruvel::Document& doc = window->document();
+        const int cx = kWidth / 2, cy = kHeight / 2;
+        for (int i = 0; doc.strokes.triangleCount < kTriangles; ++i) {
+            const double a = i * 0.0137;
+            const double r = 300 + (i * 7919) % 3000;
+            const int sx = cx + int(r * std::cos(a)), sy = cy + int(r * std::sin(a));
+            const int ex = cx + int((r + 2500) * std::cos(a));
+            const int ey = cy + int((r + 2500) * std::sin(a));
+            doc.DrawWedge(sx, sy, ex, ey, 0);
+        }
+    }
+
+    // 1/1 or 4x, scrolled into the page's middle.
+    PictDisp& at(int magnify) {
+        if (magnify == 1)
+            window->CmdZoom_Click(1);
+        else
+            window->CmdMagnify_Click(magnify);
+        window->hScroll().setValue(window->hScroll().maximum() / 2);
+        window->vScroll().setValue(window->vScroll().maximum() / 2);
+        return window->pictDisp();
+    }
+};
+
+// Made on first use, gone before the application object.
+std::unique_ptr<Scene> theScene;
+
+Scene& scene() {
+    if (!theScene) theScene = std::make_unique<Scene>();
+    return *theScene;
+}
+
+void wheel(PictDisp& box, int angle, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(box.width() / 2.0, box.height() / 2.0);
+    QWheelEvent event(at, box.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&box, &event);
+}
+
+void BM_PlainRepaint(benchmark::State& state) {
+    PictDisp& box = scene().at(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene().window->document().repaint();
+        box.repaint();
+    }
+}
+
+void BM_WheelScrollStep(benchmark::State& state) {
+    PictDisp& box = scene().at(static_cast<int>(state.range(0)));
+    int angle = -120;
+    for (auto _ : state) {
+        wheel(box, angle, Qt::NoModifier);
+        box.repaint();
+        angle = -angle;  // down and up again, so the view stays in range
+    }
+}
+
+void BM_SpaceDragStep(benchmark::State& state) {
+    Scene& s = scene();
+    PictDisp& box = s.at(static_cast<int>(state.range(0)));
+    box.setPanKeyHeld(true);
+    const QPointF start(200, 200);
+    QMouseEvent press(QEvent::MouseButtonPress, start, box.mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &press);
+    int dx = 12;
+    QPointF p = start;
+    for (auto _ : state) {
+        p += QPointF(dx, dx);
+        QMouseEvent move(QEvent::MouseMove, p, box.mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&box, &move);
+        box.repaint();
+        dx = -dx;
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, p, box.mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &release);
+    box.setPanKeyHeld(false);
+}
+
+void BM_ZoomCommandStep(benchmark::State& state) {
+    PictDisp& box = scene().at(1);
+    int n = 2;
+    for (auto _ : state) {
+        scene().window->CmdZoom_Click(n);
+        box.repaint();
+        n = 3 - n;
+    }
+}
+
+void BM_CtrlWheelZoomStep(benchmark::State& state) {
+    PictDisp& box = scene().at(1);
+    int angle = -120;  // 1/1 -> 1/2, then back
+    for (auto _ : state) {
+        wheel(box, angle, Qt::ControlModifier);
+        box.repaint();
+        angle = -angle;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelScrollStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaceDragStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomCommandStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlWheelZoomStep)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RVInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theScene.reset();
+    return 0;
+}
