@@ -1,6 +1,7 @@
 // Moving around the 600-dpi A4 page (4964 x 7016) with 25,000 triangles in
 // the store: a wheel scroll step and a Space-drag step at 1/1 and at 4x,
-// each printed beside one plain repaint of the box at the same scale; and a
+// each printed beside one plain repaint of the box at the same scale (and
+// that repaint with one scroll bar repainting beside it); and a
 // Ctrl+wheel zoom step (1/1 <-> 1/2 about the box's centre) beside the zoom
 // command doing the same change from the menu. Every figure includes the
 // box's copy to the screen (a synchronous repaint).
@@ -86,6 +87,16 @@ void BM_PlainRepaint(benchmark::State& state) {
     }
 }
 
+// The same repaint with a scroll bar repainting beside it, as it does when
+// its value changes: the part of a scroll step that is not the box.
+void BM_PlainRepaintWithBar(benchmark::State& state) {
+    PictDisp& box = scene().at(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene().window->document().repaint();
+        scene().window->vScroll().update();
+        box.repaint();
+    }
+}
 void BM_WheelScrollStep(benchmark::State& state) {
     PictDisp& box = scene().at(static_cast<int>(state.range(0)));
     int angle = -120;
@@ -143,6 +154,7 @@ void BM_CtrlWheelZoomStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlainRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRepaintWithBar)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelScrollStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaceDragStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomCommandStep)->Unit(benchmark::kMillisecond);
