@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <algorithm>
+#include <cstdint>
 
 #include "app/form_main.h"
 #include "app/pict_disp.h"
@@ -25,11 +27,15 @@ void FormMain::zoomAbout(int steps, QPointF pointer) {
     const ruvel::ViewScale from = viewScale();
     const ruvel::ViewScale to = ruvel::StepViewScale(from, steps);
     if (to == from) return;
-    // The zoom command takes the view origin from the picture origin.
+    // The zoom command takes the view origin from the picture origin (held
+    // within int32; the scroll range limits it far below that anyway).
+    const auto pictureOrigin = [&to](int32_t viewOrigin) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{viewOrigin} * to.zoom, INT32_MAX));
+    };
     doc.baseImage.originX =
-        ruvel::AnchoredViewOrigin(pointer.x(), doc.viewImage.originX, from, to) * to.zoom;
+        pictureOrigin(ruvel::AnchoredViewOrigin(pointer.x(), doc.viewImage.originX, from, to));
     doc.baseImage.originY =
-        ruvel::AnchoredViewOrigin(pointer.y(), doc.viewImage.originY, from, to) * to.zoom;
+        pictureOrigin(ruvel::AnchoredViewOrigin(pointer.y(), doc.viewImage.originY, from, to));
     PictDisp_->setMagnification(to.magnify);
     zoomCommand(to.zoom);
 }
