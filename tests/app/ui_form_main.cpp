@@ -50,6 +50,41 @@ private slots:
         text.write("this is not a picture\n");
     }
 
+    // The client area's layout in pixels: box 377 x 193, bars 17 wide.
+    void firstLayoutHasTheBoxAndBarsOfTheLayout() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, QString());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->centralWidget()->size(), QSize(393, 208));
+        QCOMPARE(window->pictDisp().geometry(), QRect(0, 0, 377, 193));
+        QCOMPARE(window->vScroll().geometry(), QRect(376, 0, 17, 193));
+        QCOMPARE(window->hScroll().geometry(), QRect(0, 192, 377, 17));
+        // Back at the first size with a view wider than the box: the large
+        // change is half the box, 188.5 rounded to even.
+        dialogs.openAnswers.push_back(path("big.bmp"));
+        window->CmdOpen_Click();
+        window->resize(window->minimumSize());
+        window->CmdZoom_Click(1);
+        QCOMPARE(window->pictDisp().innerWidth(), 377);
+        QCOMPARE(window->hScroll().pageStep(), 188);
+    }
+
+    // A picture opened before the first activation (from the command line)
+    // does not make the fitted size the minimum; and a window made smaller
+    // than its minimum comes back to it.
+    void minimumIsTheFirstShownSize() {
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs);
+        window.move(0, 0);
+        window.show();
+        const QSize first = window.size();
+        QVERIFY(window.openPicture(path("big.bmp")));  // before any activation
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        QVERIFY(window.size() != first);
+        QCOMPARE(window.minimumSize(), first);
+    }
+
     void opensAPictureLargerThanTheScreenFitted() {
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 800));
         ScriptedDialogs dialogs;
