@@ -167,7 +167,9 @@ void FormMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    switch (dialogs_.askYesNoCancel(this, savePath_ + "への変更を保存しますか？")) {
+    // A pasted picture without a save path is named by where it came from.
+    const QString target = savePath_.isEmpty() ? QString("クリップボードの画像") : savePath_;
+    switch (dialogs_.askYesNoCancel(this, target + "への変更を保存しますか？")) {
         case Dialogs::Answer::Yes:
             // A failed write has shown its message, and a cancelled choice of
             // name or replacement writes nothing; the window stays open so the

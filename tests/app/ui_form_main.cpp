@@ -463,6 +463,7 @@ private slots:
         // Cancelling the dialog keeps the window and its strokes.
         dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
         QVERIFY(!window->close());
+        QCOMPARE(dialogs.questions, QStringList{"クリップボードの画像への変更を保存しますか？"});
         QCOMPARE(dialogs.saveInitialPaths.size(), 1);
         QVERIFY(window->isVisible());
         QVERIFY(window->document().strokes.triangleCount > 0);
