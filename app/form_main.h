@@ -17,6 +17,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QStatusBar;
 class Dialogs;
 class FormAuto;
 class FormParam;
@@ -126,10 +127,17 @@ public:
     void autoZoom() override { CmdAutoZoom_Click(); }
     void enablePictureControls() override;
     void showPointerPosition(const std::string& caption) override;
+    void savedStateChanged() override;
+
+    // Says something in the status bar for a few seconds (a save, a copy).
+    void showTransientMessage(const QString& text);
+    QStatusBar& messageBar() { return *messageBar_; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -152,6 +160,8 @@ private:
     void scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value);
     void repaintScrolled();
     void firstActivation();
+    void recordMinimumSize();
+    void placeViewControls(int w, int h);
     void checkViewScaleItems(int n);
 
     // Wheel and Space+drag (form_main_navigate.cpp).
@@ -166,6 +176,8 @@ private:
     // Files (form_main_files.cpp).
     void UpdateCaption();
     bool takePicture(RVImageHandle handle, const QString& what);
+    bool saveUnderChosenName();
+    bool saveToSavePath();
 
     Dialogs& dialogs_;
     PictDisp* PictDisp_ = nullptr;
@@ -175,11 +187,19 @@ private:
     FormAuto* formAuto_ = nullptr;
     std::unique_ptr<ruvel::Document> document_;
 
+    QStatusBar* messageBar_ = nullptr;  // below the picture box's layout
+
     QString parameterFile_;
     QString sourcePath_;
     QString savePath_;
+    // The picture came from the clipboard (the caption says so).
+    bool fromClipboard_ = false;
+    // The path this document may replace without asking: one it has written
+    // or one chosen in the save dialog. Cleared by every new picture.
+    QString confirmedPath_;
     QLabel* statusLabel_ = nullptr;
     ruvel::StepAccumulator wheelX_, wheelY_, wheelZoom_, panX_, panY_;
     bool adjusting_ = false;
     int minWidth_ = 0, minHeight_ = 0;
+    bool activated_ = false;
 };

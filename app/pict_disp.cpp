@@ -176,6 +176,11 @@ void PictDisp::mouseReleaseEvent(QMouseEvent* event) {
                  float(p.y()));
 }
 
+void PictDisp::mouseDoubleClickEvent(QMouseEvent* event) {
+    // An artist double-clicking by habit gets one stroke, not two.
+    event->accept();
+}
+
 void PictDisp::wheelEvent(QWheelEvent* event) {
     emit wheelTurned(event->angleDelta(), event->pixelDelta(), event->modifiers(),
                      event->position());

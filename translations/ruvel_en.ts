@@ -191,6 +191,28 @@
         <translation>The parameters could not be saved.
 %1</translation>
     </message>
+    <message>
+        <source> 〔クリップボード〕</source>
+        <translation> [clipboard]</translation>
+    </message>
+    <message>
+        <source>%1
+上書きしますか？</source>
+        <translation>%1
+Replace it?</translation>
+    </message>
+    <message>
+        <source>%1 に保存しました</source>
+        <translation>Saved to %1</translation>
+    </message>
+    <message>
+        <source>クリップボードにコピーしました</source>
+        <translation>Copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>パラメータを保存しました: %1</source>
+        <translation>Parameters saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>FormParam</name>
