@@ -5,8 +5,8 @@
 //  BMP   the engine's 8-bit grey file, black strokes on white
 //  PNG   black strokes on a transparent sheet: alpha = 255 - grey, colour
 //        black; stored as 8-bit palette colours with a transparency table
-//  TIFF  1-bit black and white, compressed by Qt's TIFF writer (CCITT
-//        modified Huffman for 1-bit pictures)
+//  TIFF  1-bit black and white, LZW-compressed (what Qt's TIFF writer
+//        offers for 1-bit pictures)
 //  SVG, PDF  vectors: each stroke one filled black path of its live
 //        triangles, in picture coordinates, the page the picture's size at
 //        its resolution
