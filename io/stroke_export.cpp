@@ -172,6 +172,10 @@ QString extensionOf(ResultFormat format) {
     return ".bmp";
 }
 
+QString savePathFor(const QString& typed, ResultFormat chosenFilter) {
+    return formatOfName(typed) ? typed : typed + extensionOf(chosenFilter);
+}
+
 QImage renderStrokes(const StrokeSheet& sheet) {
     if (sheet.width <= 0 || sheet.height <= 0) return {};
     RasterTarget target(sheet);

@@ -32,6 +32,10 @@ enum class ResultFormat { Bmp, Png, Tiff, Svg, Pdf };
 std::optional<ResultFormat> formatOfName(const QString& path);
 // The extension written for a format when a name has none (".tif" for TIFF).
 QString extensionOf(ResultFormat format);
+// The path a save under a name writes: the typed name as it is when its
+// extension names a format (whatever filter was chosen), otherwise the
+// chosen filter's extension appended.
+QString savePathFor(const QString& typed, ResultFormat chosenFilter);
 
 // What a writer needs of a document.
 struct StrokeSheet {
