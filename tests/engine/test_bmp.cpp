@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,41 @@ TEST_F(BmpFiles, ReadsOtherKindsAsGreyLevels) {
         EXPECT_EQ(img->header[14], 8);
         EXPECT_EQ(img->header[40 + 4 * 200], 200);
         RVFreeImage(image);
+    }
+}
+
+// Run-length codes with random bytes changed and random cuts: every file
+// gives a picture of the declared size or no picture, and no code ever
+// writes outside it (the ASan build checks every byte).
+TEST_F(BmpFiles, MutatedRunLengthCodesStayInsideThePicture) {
+    Bytes grey16;
+    for (uint32_t i = 0; i < 16; ++i) addU32(grey16, i * 0x111111u);
+    Bytes grey256;
+    for (uint32_t i = 0; i < 256; ++i) addU32(grey256, i * 0x010101u);
+    // Runs, stored indices (odd and even), a delta, row ends and an end.
+    const Bytes codes = {3, 7, 0, 3, 1, 2,    3, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 4,
+                         5, 6, 7, 8, 9, 0x21, 0, 0, 4, 1, 0, 0, 7, 3, 0, 0, 0, 1};
+    std::mt19937 rng(11);
+    const fs::path file = path("mutated.bmp");
+    for (const uint16_t bits : {uint16_t{8}, uint16_t{4}}) {
+        const Info info{.width = 7, .height = 5, .bits = bits, .compression = bits == 8 ? 1u : 2u};
+        for (int round = 0; round < 500; ++round) {
+            Bytes mutated = codes;
+            for (int k = rng() % 6; k >= 0; --k)
+                mutated[rng() % mutated.size()] = static_cast<uint8_t>(rng());
+            mutated.resize(rng() % (mutated.size() + 1));
+            writeAll(file, fileOf(infoBytes(info), bits == 8 ? grey256 : grey16, mutated));
+            const RVImageHandle image = RVReadBitmap(file.c_str());
+            ASSERT_NE(image, 0);
+            int32_t stride = 0, height = 0;
+            RVGetImageSize(image, &stride, &height);
+            EXPECT_EQ(stride, 8);
+            EXPECT_EQ(height, 5);
+            const rv::EngineImage* img = rv::findImage(image);
+            for (int32_t y = 0; y < 5; ++y)
+                EXPECT_EQ(img->row(y)[7], 255);  // padding never written
+            RVFreeImage(image);
+        }
     }
 }
 
