@@ -1,5 +1,7 @@
 #include "io/picture_import.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -222,6 +224,11 @@ ImportedPicture importBmp(const QString& path, int32_t maxStridePlusHeight) {
 }  // namespace
 
 ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) {
+    // Only regular files: opening a FIFO or a device would wait or never end.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return unreadable("ファイルが見つかりません。");
+    if (!S_ISREG(st.st_mode)) return unreadable("通常のファイルではありません。");
     if (looksLikeBmp(path)) return importBmp(path, maxStridePlusHeight);
 
     if (QImageReader::allocationLimit() < kDecodeLimitMiB)

@@ -1,6 +1,7 @@
 // Opening pictures: every format gives the grey pixels ImageMagick gives by
 // the same rule; sizes are refused from the header; resolutions are read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +179,9 @@ TEST(PictureImport, UnreadableFilesSaySo) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a picture at all");
     f.close();
-    for (const QString& path : {text, dir.filePath("missing.png"), dir.path()}) {
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {text, dir.filePath("missing.png"), dir.path(), fifo}) {
         const ImportedPicture got = importPicture(path, kEditorLimit);
         EXPECT_EQ(got.image, 0) << path.toStdString();
         EXPECT_EQ(got.failure, ImportedPicture::Failure::Unreadable);
