@@ -211,7 +211,7 @@ ImportedPicture importBmp(const QString& path, int32_t maxStridePlusHeight) {
     out.image = image;
     int32_t stride = 0, rows = 0;
     RVGetImageSize(image, &stride, &rows);
-    out.width = static_cast<int32_t>(width);
+    out.width = width > 0 && width <= stride ? static_cast<int32_t>(width) : stride;
     out.height = rows;
     out.resolution = res;
     if (!fits(stride, rows, maxStridePlusHeight)) {

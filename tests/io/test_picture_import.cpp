@@ -96,6 +96,49 @@ TEST(PictureImport, EachFormatGreysAsImageMagickDoes) {
     }
 }
 
+// 16-bit channels become 8 bits by rounding once, at the end, never by
+// truncating: 25829 / 257 = 100.5 gives 101, and 129 gives 1.
+TEST(PictureImport, SixteenBitChannelsRoundOnce) {
+    QTemporaryDir dir;
+    struct Case {
+        quint16 r, g, b, a;
+        int grey;
+    };
+    const Case cases[] = {
+        {128, 128, 128, 65535, 0},
+        {129, 129, 129, 65535, 1},
+        {25829, 25829, 25829, 65535, 101},
+        {65535, 0, 0, 65535, 76},
+        {0, 0, 0, 32768, 127},
+        {0, 0, 0, 0, 255},
+        {65535, 65535, 65535, 65535, 255},
+        {0, 65535, 0, 65535, 150},
+    };
+    QImage colour(std::size(cases), 1, QImage::Format_RGBA64);
+    QImage grey(std::size(cases), 1, QImage::Format_Grayscale16);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        colour.setPixelColor(i, 0, QColor::fromRgba64(c.r, c.g, c.b, c.a));
+        reinterpret_cast<quint16*>(grey.scanLine(0))[i] = c.r;
+    }
+    for (const auto& [name, picture] :
+         {std::pair{"colour.png", colour}, std::pair{"grey.png", grey}}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(picture.save(file));
+        const ImportedPicture got = importPicture(file, kEditorLimit);
+        ASSERT_NE(got.image, 0);
+        const QByteArray pixels = engineGrey(got.image, int(std::size(cases)));
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            const bool greyCase =
+                cases[i].r == cases[i].g && cases[i].g == cases[i].b && cases[i].a == 65535;
+            if (picture.format() == QImage::Format_Grayscale16 && !greyCase) continue;
+            EXPECT_EQ(uint8_t(pixels[i]), cases[i].grey) << "case " << i;
+        }
+        RVFreeImage(got.image);
+    }
+}
+
 // The size comes from the header: a file cut right after it is refused as
 // too large, which it could not be if its pixels had been decoded.
 TEST(PictureImport, TooLargeIsRefusedFromTheHeaderAlone) {
