@@ -186,7 +186,9 @@ TEST(PictureImport, TooLargeIsRefusedFromTheHeaderAlone) {
 }
 
 // Run-length BMPs as ImageMagick writes them read exactly as the same
-// pictures stored uncompressed, colour palettes included.
+// pictures stored uncompressed, colour palettes included. ImageMagick codes
+// every palette as RLE8, 16 colours too; RLE4 is covered by the engine's
+// corpus.
 TEST(PictureImport, RunLengthBmpsReadAsTheUncompressedOnes) {
     REQUIRE_TOOLS("convert");
     QTemporaryDir dir;
