@@ -35,11 +35,11 @@ public:
             sheet.width % 4 == 0 ? sheet.width : sheet.width + 4 - sheet.width % 4;
         if (sheet.scratch != 0 && w == stride && h == sheet.height) {
             handle_ = sheet.scratch;
+            RVClearImage(handle_);
         } else {
-            handle_ = own_ = RVCreateImage(sheet.width, sheet.height);
+            handle_ = own_ = RVCreateImage(sheet.width, sheet.height);  // white already
         }
         if (handle_ == 0) return;
-        RVClearImage(handle_);
         if (sheet.strokes != nullptr)
             FillStrokes(handle_, *sheet.strokes, sheet.triangleCount, sheet.height, 1);
         if (sheet.frame) RVDrawRectangle(handle_, 0, 0, sheet.width - 1, sheet.height - 1, 0);
@@ -55,6 +55,13 @@ private:
     RVImageHandle own_ = 0;
 };
 
+// Palette of the transparent layer: index g is black with alpha 255 - g.
+QList<QRgb> layerColours() {
+    QList<QRgb> colours(256);
+    for (int i = 0; i < 256; ++i) colours[i] = qRgba(0, 0, 0, 255 - i);
+    return colours;
+}
+
 void stampResolution(QImage& image, const Resolution& res) {
     image.setDotsPerMeterX(qRound(res.x / kMetresPerInch));
     image.setDotsPerMeterY(qRound(res.y / kMetresPerInch));
@@ -66,11 +73,19 @@ QImage monochrome(const QImage& grey) {
     if (mono.isNull()) return mono;
     mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     const int width = grey.width();
+    const int whole = width / 8;
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* src = grey.constScanLine(y);
         uchar* dst = mono.scanLine(y);
         std::fill_n(dst, mono.bytesPerLine(), uchar{0});
-        for (int x = 0; x < width; ++x)
+        // Eight pixels to a byte, the leftmost in the top bit.
+        for (int b = 0; b < whole; ++b) {
+            const uchar* p = src + 8 * b;
+            uint32_t bits = 0;
+            for (int k = 0; k < 8; ++k) bits = bits << 1 | (p[k] < 128);
+            dst[b] = static_cast<uchar>(bits);
+        }
+        for (int x = whole * 8; x < width; ++x)
             if (src[x] < 128) dst[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
     }
     return mono;
@@ -139,6 +154,27 @@ std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
     return bytes;
 }
 
+// The PNG layer at 1 bit per pixel (transparent, black) when the strokes
+// hold only black and white, as they always do: an eighth of the bytes to
+// compress. Any other grey keeps the 8-bit layer.
+QImage pngLayer(const StrokeSheet& sheet) {
+    const QImage grey = renderStrokes(sheet);
+    if (grey.isNull()) return grey;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        if (!std::all_of(row, row + grey.width(), [](uchar g) { return g == 0 || g == 255; })) {
+            QImage layer = grey;
+            layer.reinterpretAsFormat(QImage::Format_Indexed8);
+            layer.setColorTable(layerColours());
+            return layer;
+        }
+    }
+    QImage mono = monochrome(grey);
+    mono.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
+    stampResolution(mono, sheet.resolution);
+    return mono;
+}
+
 }  // namespace
 
 std::optional<ResultFormat> formatOfName(const QString& path) {
@@ -195,9 +231,7 @@ QImage strokesLayer(const StrokeSheet& sheet) {
     if (layer.isNull()) return layer;
     // The grey bytes become palette indices as they are.
     layer.reinterpretAsFormat(QImage::Format_Indexed8);
-    QList<QRgb> colours(256);
-    for (int i = 0; i < 256; ++i) colours[i] = qRgba(0, 0, 0, 255 - i);
-    layer.setColorTable(colours);
+    layer.setColorTable(layerColours());
     return layer;
 }
 
@@ -246,7 +280,7 @@ std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat f
         case ResultFormat::Bmp:
             return std::nullopt;
         case ResultFormat::Png:
-            return encodeImage(strokesLayer(sheet), "png", -1);
+            return encodeImage(pngLayer(sheet), "png", -1);
         case ResultFormat::Tiff: {
             QImage mono = monochrome(renderStrokes(sheet));
             stampResolution(mono, sheet.resolution);

@@ -4,7 +4,9 @@
 //
 //  BMP   the engine's 8-bit grey file, black strokes on white
 //  PNG   black strokes on a transparent sheet: alpha = 255 - grey, colour
-//        black; stored as 8-bit palette colours with a transparency table
+//        black; stored as palette colours with a transparency table, 1 bit
+//        per pixel while the strokes hold only black and white (always, as
+//        drawn today), 8 bits otherwise
 //  TIFF  1-bit black and white, LZW-compressed (what Qt's TIFF writer
 //        offers for 1-bit pictures)
 //  SVG, PDF  vectors: each stroke one filled black path of its live
