@@ -56,7 +56,12 @@ void FormMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void FormMain::dropEvent(QDropEvent* event) {
     const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty()) return;  // refused: nothing changes
+    if (path.isEmpty()) {
+        // A drop event arrives accepted; refusing must say so, or the source
+        // is told its files were taken.
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
     openPicture(path);
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 
 #include "app/form_main.h"
 #include "app/form_param.h"
@@ -29,15 +30,21 @@ private:
         return window;
     }
 
-    // Sends a drag carrying `data` over the window and drops it; returns
-    // whether the window took the drag.
-    static bool dropOn(FormMain& window, QMimeData* data) {
+    // Sends a drag carrying `data` over the window and, when the window took
+    // it, drops it (after `between`, if given); returns whether the window
+    // took the entry and the drop. A drop event arrives accepted, as the
+    // platform delivers it, so a refusal has to be said.
+    static std::pair<bool, bool> dropOn(FormMain& window, QMimeData* data,
+                                        const std::function<void()>& between = {}) {
         const QPoint at = window.rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &enter);
+        if (!enter.isAccepted()) return {false, false};
+        if (between) between();
         QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        drop.accept();
         QCoreApplication::sendEvent(&window, &drop);
-        return enter.isAccepted() && drop.isAccepted();
+        return {true, drop.isAccepted()};
     }
 
     static QMimeData* filesData(const QStringList& files) {
@@ -94,15 +101,23 @@ private slots:
         QMimeData* refused[] = {filesData({path("scans/red.png"), path("scans/red.tif")}), text,
                                 filesData({path("scans")}), filesData({})};
         for (QMimeData* data : refused) {
-            QVERIFY(!dropOn(*window, data));
+            QCOMPARE(dropOn(*window, data), std::pair(false, false));
             QCOMPARE(doc.baseImage.handle, base);
             QCOMPARE(window->sourcePath(), path("page.bmp"));
             delete data;
         }
         QVERIFY(dialogs.errors.isEmpty());
 
+        // A file that is gone by the time it is dropped: refused, not taken.
+        QVERIFY(QFile::copy(path("scans/red.png"), path("scans/brief.png")));
+        std::unique_ptr<QMimeData> brief(filesData({path("scans/brief.png")}));
+        QCOMPARE(dropOn(*window, brief.get(), [&] { QFile::remove(path("scans/brief.png")); }),
+                 std::pair(true, false));
+        QCOMPARE(doc.baseImage.handle, base);
+        QCOMPARE(window->sourcePath(), path("page.bmp"));
+
         std::unique_ptr<QMimeData> one(filesData({path("scans/red.png")}));
-        QVERIFY(dropOn(*window, one.get()));
+        QCOMPARE(dropOn(*window, one.get()), std::pair(true, true));
         QCOMPARE(window->sourcePath(), path("scans/red.png"));
         QCOMPARE(doc.baseImage.height, 20);
         QCOMPARE(doc.strokes.triangleCount, 0);
