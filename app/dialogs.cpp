@@ -56,7 +56,13 @@ std::optional<QString> QtDialogs::savePicture(QWidget* parent, const QString& in
     ResultFormat chosen = ResultFormat::Bmp;
     for (const SaveFilter& f : kSaveFilters)
         if (dialog.selectedNameFilter() == QString::fromUtf8(f.text)) chosen = f.format;
-    fileName_ = ruvel::io::savePathFor(dialog.selectedFiles().constFirst(), chosen);
+    const QString typed = dialog.selectedFiles().constFirst();
+    const QString path = ruvel::io::savePathFor(typed, chosen);
+    // The dialog asked about the typed name only.
+    if (path != typed && QFileInfo::exists(path) &&
+        askYesNo(parent, path + "\n上書きしますか？") != Answer::Yes)
+        return std::nullopt;
+    fileName_ = path;
     return fileName_;
 }
 
@@ -76,4 +82,11 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) 
         default:
             return Answer::Cancel;
     }
+}
+
+Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, "ruvel", text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

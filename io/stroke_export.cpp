@@ -12,8 +12,8 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
+#include "core/durable_file.h"
 #include "core/stroke_render.h"
-#include "io/durable_file.h"
 
 namespace ruvel::io {
 namespace {
@@ -308,7 +308,11 @@ bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& 
         if (error) *error = QStringLiteral("画像を作れませんでした。");
         return false;
     }
-    return writeFileDurably(path, *bytes, error);
+    if (!WriteFileDurably(QFile::encodeName(path).toStdString(), bytes->toStdString())) {
+        if (error) *error = QStringLiteral("ファイルを書けませんでした。");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ruvel::io

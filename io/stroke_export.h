@@ -69,8 +69,8 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet);
 // writes it) or when encoding fails.
 std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format);
 
-// Writes the strokes in `format` to `path`, durably (durable_file.h; the BMP
-// through the engine's own writer). Returns true when written; otherwise
+// Writes the strokes in `format` to `path`, durably (core/durable_file.h;
+// the BMP through the engine's own writer, which saves the same way). Returns true when written; otherwise
 // `error` (when given) says why and the file at `path` is untouched.
 bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
                   QString* error = nullptr);

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include "client_tools.h"
-#include "io/durable_file.h"
 #include "io/stroke_export.h"
 
 namespace {
@@ -189,42 +188,39 @@ TEST(StrokeExport, SaveNameKeepsAKnownExtensionOrTakesTheFilters) {
         {"/a/page", ResultFormat::Svg, "/a/page.svg"},
         {"/a/page.v2", ResultFormat::Tiff, "/a/page.v2.tif"},
         {"/a/page.jpg", ResultFormat::Png, "/a/page.jpg.png"},  // not a result format
+        {"/pages/P1.Bmp", ResultFormat::Png, "/pages/P1.Bmp"},
+        {"/pages/p1.bmp.png", ResultFormat::Bmp, "/pages/p1.bmp.png"},
+        {"/scans.bmp/p1", ResultFormat::Bmp, "/scans.bmp/p1.bmp"},  // a folder's name never counts
+        {"/pages/.bmp", ResultFormat::Bmp, "/pages/.bmp.bmp"},      // no name before the extension
+        {"p1", ResultFormat::Bmp, "p1.bmp"},
     };
     for (const auto& [typed, filter, expected] : cases)
         EXPECT_EQ(savePathFor(typed, filter), expected) << typed;
 }
 
-TEST(DurableFile, FailedWritesLeaveTheOldFileAndNoLitter) {
+// A write that cannot be made says so and leaves the file that stood at the
+// path, with nothing beside it.
+TEST(StrokeExport, FailedWritesLeaveTheOldFileAndNoLitter) {
     QTemporaryDir dir;
-    const QString target = dir.filePath("kept.png");
-    ASSERT_TRUE(ruvel::io::writeFileDurably(target, "old"));
-    QFile::setPermissions(
-        target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-
-    // A path under a plain file, and one in a missing folder, cannot be written.
-    for (const QString& bad : {target + "/x.png", dir.filePath("missing/x.png"), QString()}) {
-        QString error;
-        EXPECT_FALSE(ruvel::io::writeFileDurably(bad, "new", &error)) << bad.toStdString();
-        EXPECT_FALSE(error.isEmpty());
-    }
-    // Replacing keeps the permission bits; nothing stays beside the file.
-    ASSERT_TRUE(ruvel::io::writeFileDurably(target, "new"));
-    QFile f(target);
+    const TriangleList list = sampleStrokes();
+    const StrokeSheet sheet = sheetOf(list, false);
+    const QString kept = dir.filePath("kept.png");
+    ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Png, kept));
+    QFile f(kept);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "new");
-    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                        QFileDevice::WriteOther;
-    EXPECT_EQ(QFileInfo(target).permissions() & others, QFileDevice::ReadGroup);
+    const QByteArray before = f.readAll();
+    f.close();
+    for (const ResultFormat format : {ResultFormat::Png, ResultFormat::Tiff, ResultFormat::Svg,
+                                      ResultFormat::Pdf, ResultFormat::Bmp}) {
+        for (const QString& bad : {kept + "/x", dir.filePath("missing/x"), QString()}) {
+            QString error;
+            EXPECT_FALSE(writeStrokes(sheet, format, bad, &error)) << bad.toStdString();
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.png"});
-
-    // A link stays a link; its target gets the bytes.
-    const QString link = dir.filePath("link.png");
-    ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_TRUE(ruvel::io::writeFileDurably(link, "via link"));
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    QFile g(target);
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_EQ(g.readAll(), "via link");
 }
 
 }  // namespace
