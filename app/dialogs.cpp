@@ -2,37 +2,84 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+
+#include "io/picture_import.h"
+#include "io/stroke_export.h"
 
 namespace {
 
-const char* const kFilter = QT_TRANSLATE_NOOP("QtDialogs", "ビットマップ ファイル (*.bmp)");
+using ruvel::io::ResultFormat;
 
-QString filter() {
-    return QCoreApplication::translate("QtDialogs", kFilter);
+struct SaveFilter {
+    const char* text;
+    ResultFormat format;
+};
+const SaveFilter kSaveFilters[] = {
+    {QT_TRANSLATE_NOOP("QtDialogs", "BMP ファイル (*.bmp)"), ResultFormat::Bmp},
+    {QT_TRANSLATE_NOOP("QtDialogs", "PNG ファイル (透明な背景) (*.png)"), ResultFormat::Png},
+    {QT_TRANSLATE_NOOP("QtDialogs", "TIFF ファイル (白黒 2 値) (*.tif *.tiff)"),
+     ResultFormat::Tiff},
+    {QT_TRANSLATE_NOOP("QtDialogs", "SVG ファイル (*.svg)"), ResultFormat::Svg},
+    {QT_TRANSLATE_NOOP("QtDialogs", "PDF ファイル (*.pdf)"), ResultFormat::Pdf},
+};
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("QtDialogs", text);
 }
 
 }  // namespace
 
-std::optional<QString> QtDialogs::openPicture(QWidget* parent) {
-    QFileDialog dialog(parent, QString(), QString(), filter());
+QStringList QtDialogs::openFilters() {
+    return {translated(QT_TRANSLATE_NOOP("QtDialogs", "画像ファイル (%1)"))
+                .arg(ruvel::io::readablePatterns().join(' ')),
+            translated(kSaveFilters[0].text),
+            translated(QT_TRANSLATE_NOOP("QtDialogs", "すべてのファイル (*)"))};
+}
+
+QStringList QtDialogs::saveFilters() {
+    QStringList filters;
+    for (const SaveFilter& f : kSaveFilters) filters << translated(f.text);
+    return filters;
+}
+
+std::optional<QString> QtDialogs::openPicture(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent);
+    dialog.setNameFilters(openFilters());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix("bmp");
-    if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
+    if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
+    if (!fileName_.isEmpty()) dialog.selectFile(QFileInfo(fileName_).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     fileName_ = dialog.selectedFiles().constFirst();
     return fileName_;
 }
 
 std::optional<QString> QtDialogs::savePicture(QWidget* parent, const QString& initialPath) {
-    QFileDialog dialog(parent, QString(), QString(), filter());
+    QFileDialog dialog(parent);
+    dialog.setNameFilters(saveFilters());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("bmp");  // the dialog asks before overwriting
+    // No default suffix: the extension rule below appends the chosen
+    // filter's own. The dialog asks before overwriting the typed name.
+    const ResultFormat current = ruvel::io::formatOfName(initialPath).value_or(ResultFormat::Bmp);
+    for (const SaveFilter& f : kSaveFilters)
+        if (f.format == current) dialog.selectNameFilter(translated(f.text));
     if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    fileName_ = dialog.selectedFiles().constFirst();
+    ResultFormat chosen = ResultFormat::Bmp;
+    for (const SaveFilter& f : kSaveFilters)
+        if (dialog.selectedNameFilter() == translated(f.text)) chosen = f.format;
+    const QString typed = dialog.selectedFiles().constFirst();
+    const QString path = ruvel::io::savePathFor(typed, chosen);
+    // The dialog asked about the typed name only.
+    if (path != typed && QFileInfo::exists(path) &&
+        askYesNo(parent,
+                 translated(QT_TRANSLATE_NOOP("QtDialogs", "%1\n上書きしますか？")).arg(path)) !=
+            Answer::Yes)
+        return std::nullopt;
+    fileName_ = path;
     return fileName_;
 }
 

@@ -1,6 +1,6 @@
 // ruvel: lays concentration and speed lines over a grey picture.
-// Usage: ruvel [--lang ja|en] [PICTURE.bmp]  (a desktop's "Open with" hands
-// the file over)
+// Usage: ruvel [--lang ja|en] [PICTURE]  (any picture file; a desktop's "Open
+// with" hands it over)
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -55,12 +55,11 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription("集中線・流線を描くツール");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption lang("lang", "画面の言語: ja (日本語) または en (英語)", "ja|en");
     parser.addOption(lang);
-    parser.addPositionalArgument("picture", "開く画像 (BMP)", "[PICTURE.bmp]");
+    parser.addPositionalArgument("picture", "開く画像", "[PICTURE]");
     if (!parser.parse(args)) {
         std::fprintf(stderr, "ruvel: %s\n", qPrintable(parser.errorText()));
         std::fputs("Try 'ruvel --help'.\n", stderr);

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
     <name>FormAuto</name>
@@ -59,15 +60,15 @@
         <translation>Convert grey marks</translation>
     </message>
     <message>
-        <source>中心点　30%(190未満)</source>
+        <source>中心点&#x3000;30%(190未満)</source>
         <translation>Centre 30% (below 190)</translation>
     </message>
     <message>
-        <source>始点　　20%(216未満)</source>
+        <source>始点&#x3000;&#x3000;20%(216未満)</source>
         <translation>Start  20% (below 216)</translation>
     </message>
     <message>
-        <source>終点　　10%(242未満)</source>
+        <source>終点&#x3000;&#x3000;10%(242未満)</source>
         <translation>End    10% (below 242)</translation>
     </message>
 </context>
@@ -325,10 +326,59 @@ Replace it?</translation>
     </message>
 </context>
 <context>
+    <name>PictureImport</name>
+    <message>
+        <source>BMP ファイルとして読めません。</source>
+        <translation>It cannot be read as a BMP file.</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません。</source>
+        <translation>The file was not found.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>There is not enough memory.</translation>
+    </message>
+</context>
+<context>
     <name>QtDialogs</name>
     <message>
-        <source>ビットマップ ファイル (*.bmp)</source>
-        <translation>Bitmap files (*.bmp)</translation>
+        <source>BMP ファイル (*.bmp)</source>
+        <translation>BMP files (*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG ファイル (透明な背景) (*.png)</source>
+        <translation>PNG files (transparent background) (*.png)</translation>
+    </message>
+    <message>
+        <source>TIFF ファイル (白黒 2 値) (*.tif *.tiff)</source>
+        <translation>TIFF files (1-bit black and white) (*.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>SVG ファイル (*.svg)</source>
+        <translation>SVG files (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF ファイル (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>画像ファイル (%1)</source>
+        <translation>Pictures (%1)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>%1
+上書きしますか？</source>
+        <translation>%1
+Replace it?</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // version dialog, the status texts and the messages) is English; under
 // Japanese the captions are the program's own and Qt's buttons are Japanese.
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "app/dialogs.h"
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
@@ -74,7 +76,8 @@ class TranslationTest : public QObject {
 
 private:
     // The texts of the main window, both tool windows and the version
-    // dialog, every status text, and the message of a failed open.
+    // dialog, every status text, the file dialogs' filters, and the
+    // messages of failed opens (a missing file, a folder).
     QStringList everyText() {
         ScriptedDialogs dialogs;
         FormMain window(dialogs);
@@ -86,7 +89,9 @@ private:
         texts += textsOf(about);
         for (int id = 0; id <= static_cast<int>(ruvel::StatusText::Pan); ++id)
             texts << StatusCaption(static_cast<ruvel::StatusText>(id));
+        texts += QtDialogs::openFilters() + QtDialogs::saveFilters();
         window.openPicture("/nonexistent/page.bmp");
+        window.openPicture(QDir::tempPath());
         texts += dialogs.errors;
         texts.removeAll(QString());
         return texts;
@@ -100,7 +105,8 @@ private slots:
             "ファイル(&F)", "編集(&E)", "表示(&V)", "座標", "線を１本消去(&B)", "1/8倍(&8)", "4倍",
             "ruvel パラメータ", "くさび型", "始点のみ指定", "ruvel自動描画パラメータ",
             "グレースケール始点終点変換", "終点　　10%(242未満)", "バージョン情報",
-            "画像を開くか貼り付けてください", "消しゴム: クリックで一番近い線を消す"};
+            "画像を開くか貼り付けてください", "消しゴム: クリックで一番近い線を消す",
+            "すべてのファイル (*)"};
         for (const char* caption : captions)
             QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
         // Qt's own buttons speak Japanese too.

@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/out" -D CPACK_PACKAGING_INSTALL_PREFIX=/usr >/dev/null)
 deb="$(ls "$work"/out/ruvel_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for want in libqt6widgets6 libqt6gui6 qt6-qpa-plugins; do
+for want in libqt6widgets6 libqt6gui6 libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins; do
     echo "$depends" | grep -q "$want" || { echo "deb: Depends lacks $want: $depends" >&2; exit 1; }
 done
 dpkg-deb -c "$deb" | grep -q './usr/share/applications/io.github.ruvel.Ruvel.desktop$'

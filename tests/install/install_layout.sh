@@ -16,7 +16,13 @@ for f in bin/ruvel "$libdir/libruvel.so" include/ruvel/engine.h \
     [ -f "$prefix/$f" ] || { echo "install: $f missing" >&2; exit 1; }
 done
 grep -qx 'Icon=ruvel' "$prefix/share/applications/io.github.ruvel.Ruvel.desktop"
-grep -q '^MimeType=image/bmp;' "$prefix/share/applications/io.github.ruvel.Ruvel.desktop"
+mimes="$(sed -n 's/^MimeType=//p' "$prefix/share/applications/io.github.ruvel.Ruvel.desktop")"
+for type in image/bmp image/png image/jpeg image/tiff image/webp image/svg+xml; do
+    case ";$mimes" in
+        *";$type;"*) ;;
+        *) echo "install: MimeType lacks $type: $mimes" >&2; exit 1 ;;
+    esac
+done
 
 lib="$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/ruvel" | awk '$1 == "libruvel.so" { print $3 }')"
 [ "$(readlink -f "$lib")" = "$(readlink -f "$prefix/$libdir/libruvel.so")" ] || { echo "install: engine resolved to '$lib'" >&2; exit 1; }
