@@ -183,3 +183,47 @@ TEST(Scratch, GrowsForAWedgeAndNeverShrinks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Pixels, OutAndInRunTopRowFirstWithTheCallersRowLength) {
+    // 5 wide -> stride 8; rows handed over with a padded row length of 10.
+    const RVImageHandle h = RVCreateImage(5, 3);
+    rv::EngineImage& img = *rv::findImage(h);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 8; ++x) img.row(y)[x] = static_cast<uint8_t>(10 * y + x);
+    std::vector<uint8_t> out(3 * 10, 0xEE);
+    ASSERT_EQ(RVGetPixels(h, out.data(), 10), 0);
+    EXPECT_EQ(out[0], 20);        // top row is engine row 2
+    EXPECT_EQ(out[7], 27);        // the stride's padding column travels too
+    EXPECT_EQ(out[8], 0xEE);      // the caller's padding is left alone
+    EXPECT_EQ(out[2 * 10 + 3], 3);  // bottom row
+
+    std::vector<uint8_t> in(3 * 10);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint8_t>(200 - i);
+    ASSERT_EQ(RVSetPixels(h, in.data(), 10), 0);
+    EXPECT_EQ(img.row(2)[0], 200);
+    EXPECT_EQ(img.row(0)[7], 200 - 27);
+    RVFreeImage(h);
+}
+
+TEST(Pixels, BadArgumentsChangeNothing) {
+    const RVImageHandle h = RVCreateImage(4, 2);
+    std::vector<uint8_t> buf(8, 7);
+    struct Case {
+        RVImageHandle handle;
+        uint8_t* pixels;
+        int32_t bytesPerLine;
+    };
+    const Case cases[] = {{0, buf.data(), 4}, {h + 1000, buf.data(), 4}, {h, nullptr, 4},
+                          {h, buf.data(), 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RVGetPixels(c.handle, c.pixels, c.bytesPerLine), -1);
+        EXPECT_EQ(RVSetPixels(c.handle, c.pixels, c.bytesPerLine), -1);
+    }
+    EXPECT_EQ(buf, std::vector<uint8_t>(8, 7));
+    EXPECT_EQ(rv::findImage(h)->row(0)[0], 255);
+    RVFreeImage(h);
+}
+
+}  // namespace

@@ -117,6 +117,15 @@ RV_API int32_t RVSearchAngleLine(RVImageHandle marker, int32_t x, int32_t y, dou
                                  int32_t* startX, int32_t* startY, int32_t* endX, int32_t* endY,
                                  int32_t startJitter, int32_t endJitter);
 
+/* ---- Extensions beyond the 22 exports ---------------------------------
+ * Pixels in and out, for file formats the engine does not know. Rows are
+ * handed over TOP row first, `bytesPerLine` bytes apart (at least the
+ * image's stride); every row carries the full stride. Both return 0 when
+ * done and -1 (changing nothing) for an unknown handle, a null pointer or a
+ * row length below the stride. */
+RV_API int32_t RVGetPixels(RVImageHandle image, uint8_t* pixels, int32_t bytesPerLine);
+RV_API int32_t RVSetPixels(RVImageHandle image, const uint8_t* pixels, int32_t bytesPerLine);
+
 #ifdef __cplusplus
 }
 #endif
