@@ -80,17 +80,12 @@ bool copyOut(RVImageHandle image, GreyPixels& out) {
     }
     out.width = w;
     out.height = h;
-    return RVGetPixels(image, out.bytes.data(), w) == 0;
+    return RVGetImagePixels(image, out.bytes.data(), w) == 0;
 }
 
 // A new engine image holding the pixels, or 0.
 RVImageHandle imageFrom(const GreyPixels& p) {
-    const RVImageHandle h = RVCreateImage(p.width, p.height);
-    if (h != 0 && RVSetPixels(h, p.bytes.data(), p.width) != 0) {
-        RVFreeImage(h);
-        return 0;
-    }
-    return h;
+    return RVCreateImageFromPixels(p.width, p.height, p.bytes.data(), p.width);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "io/atomic_file.h"
 #include "io/document_json.h"
+#include "io/durable_file.h"
 #include "io/layer_images.h"
 #include "io/zip_archive.h"
 
@@ -145,7 +145,7 @@ bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* 
         return false;
     }
     QString reason;
-    if (!WriteFileAtomically(path, bytes, &reason)) {
+    if (!writeFileDurably(path, bytes, &reason)) {
         if (error) *error = QString("ドキュメントを保存できませんでした。\n%1\n%2").arg(path, reason);
         return false;
     }

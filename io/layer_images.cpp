@@ -1,5 +1,8 @@
 #include "io/layer_images.h"
 
+#include "io/picture_import.h"
+#include "io/stroke_export.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
@@ -18,14 +21,7 @@ QImage GreyImage(const GreyPixels& p) {
 }
 
 QImage StrokesLayer(const GreyPixels& strokes) {
-    QImage image(strokes.width, strokes.height, QImage::Format_ARGB32);
-    if (image.isNull()) return image;
-    for (int32_t y = 0; y < strokes.height; ++y) {
-        const uint8_t* in = strokes.bytes.data() + static_cast<std::size_t>(y) * strokes.width;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int32_t x = 0; x < strokes.width; ++x) out[x] = qRgba(0, 0, 0, 255 - in[x]);
-    }
-    return image;
+    return transparentStrokes(GreyImage(strokes));
 }
 
 QImage MarksLayer(const GreyPixels& marks) {
@@ -89,23 +85,16 @@ GreyPixels MarksFromLayer(const QImage& layer) {
 }
 
 GreyPixels GreyFromPicture(const QImage& picture) {
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const std::vector<uint8_t> rows = pictureGreyRows(picture);
     GreyPixels p;
-    p.width = (argb.width() + 3) / 4 * 4;
-    p.height = argb.height();
+    if (rows.empty()) return p;
+    p.width = (picture.width() + 3) / 4 * 4;
+    p.height = picture.height();
     p.bytes.assign(static_cast<std::size_t>(p.width) * p.height, 255);
-    for (int32_t y = 0; y < p.height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uint8_t* out = p.bytes.data() + static_cast<std::size_t>(y) * p.width;
-        for (int32_t x = 0; x < argb.width(); ++x) {
-            const QRgb c = in[x];
-            const int a = qAlpha(c);
-            // Over white, in 0..255 per channel.
-            const auto over = [a](int v) { return (v * a + 255 * (255 - a)) / 255.0; };
-            const double luma = 0.299 * over(qRed(c)) + 0.587 * over(qGreen(c)) + 0.114 * over(qBlue(c));
-            out[x] = static_cast<uint8_t>(std::clamp(std::nearbyint(luma), 0.0, 255.0));
-        }
-    }
+    for (int32_t y = 0; y < p.height; ++y)
+        std::memcpy(p.bytes.data() + static_cast<std::size_t>(y) * p.width,
+                    rows.data() + static_cast<std::size_t>(y) * picture.width(),
+                    static_cast<std::size_t>(picture.width()));
     return p;
 }
 

@@ -16,7 +16,8 @@ inline constexpr QRgb kEndMarkColour = qRgba(0, 0, 255, 255);
 
 // Grey pixels as an 8-bit grey image (shares nothing with `p`).
 QImage GreyImage(const GreyPixels& p);
-// Strokes rendered black (0) on white (255) as black with alpha 255 - grey.
+// Strokes rendered black (0) on white (255) as black with alpha 255 - grey,
+// the same picture as the transparent PNG result.
 QImage StrokesLayer(const GreyPixels& strokes);
 // Mark codes (0 start, 128 end, 255 none) as colours on transparent.
 QImage MarksLayer(const GreyPixels& marks);
@@ -29,9 +30,9 @@ QImage Thumbnail(const QImage& merged);
 std::optional<GreyPixels> GreyFromLayer(const QImage& layer);
 // The marks layer back to codes: the two mark colours, anything else none.
 GreyPixels MarksFromLayer(const QImage& layer);
-// Any picture as grey pixels the way the engine reads pictures: alpha over
-// white, then 0.299 R + 0.587 G + 0.114 B rounded; the row filled out to a
-// multiple of 4 with white.
+// Any picture as grey pixels by the rule every opened picture follows
+// (picture_import.h); rows filled out to a multiple of 4 with white. Empty
+// when memory runs out.
 GreyPixels GreyFromPicture(const QImage& picture);
 
 // PNG bytes of an image; `quality` as QImageWriter's (-1 the default).

@@ -52,25 +52,4 @@ void RVCopyImage(RVImageHandle source, RVImageHandle target) {
     std::memcpy(dst->pixels.get(), src->pixels.get(), n);
 }
 
-int32_t RVGetPixels(RVImageHandle image, uint8_t* pixels, int32_t bytesPerLine) {
-    const EngineImage* img = rv::findImage(image);
-    if (!img || !pixels || bytesPerLine < img->stride) return -1;
-    if (!img->pixels) return 0;
-    for (int32_t y = 0; y < img->height; ++y)
-        std::memcpy(pixels + static_cast<std::size_t>(y) * bytesPerLine,
-                    img->row(img->height - 1 - y), static_cast<std::size_t>(img->stride));
-    return 0;
-}
-
-int32_t RVSetPixels(RVImageHandle image, const uint8_t* pixels, int32_t bytesPerLine) {
-    EngineImage* img = rv::findImage(image);
-    if (!img || !pixels || bytesPerLine < img->stride) return -1;
-    if (!img->pixels) return 0;
-    for (int32_t y = 0; y < img->height; ++y)
-        std::memcpy(img->row(img->height - 1 - y),
-                    pixels + static_cast<std::size_t>(y) * bytesPerLine,
-                    static_cast<std::size_t>(img->stride));
-    return 0;
-}
-
 }  // extern "C"
