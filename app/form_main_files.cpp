@@ -62,6 +62,7 @@ void FormMain::dropEvent(QDropEvent* event) {
 }
 
 bool FormMain::openPicture(const QString& path) {
+    if (path.endsWith(".ora", Qt::CaseInsensitive)) return openDocument(path);
     const ruvel::io::ImportedPicture picture = ruvel::io::importPicture(path, kMaxWidthPlusHeight);
     if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
         dialogs_.showError(this, tooLargeMessage(path));
@@ -77,6 +78,7 @@ bool FormMain::openPicture(const QString& path) {
     pictureResolution_ = picture.resolution;
     sourcePath_ = path;
     savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
+    pictureOpened(path);
     UpdateCaption();
     document_->SetUpDocument();
     return true;
@@ -91,6 +93,8 @@ void FormMain::CmdPaste_Click() {
     }
     if (!takePicture(handle, "クリップボードの画像")) return;
     pictureResolution_ = {};  // a pasted picture states none
+    documentPath_.clear();
+    recovered_ = false;
     document_->SetUpDocument();
 }
 
@@ -110,7 +114,8 @@ bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
 }
 
 void FormMain::UpdateCaption() {
-    setWindowTitle("ruvel " + savePath_);
+    // A document restored after a crash says so until it is saved.
+    setWindowTitle("ruvel " + savePath_ + (recovered_ ? "（復元・未保存）" : ""));
 }
 
 void FormMain::CmdSaveAs_Click() {

@@ -1,6 +1,8 @@
 // ruvel: lays concentration and speed lines over a grey picture.
 // Usage: ruvel [PICTURE]  (any picture file; a desktop's "Open with" hands it over)
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "app/dialogs.h"
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     FormMain window(dialogs, FormMain::DefaultParameterFile());
     window.show();
+    window.startRecovery(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+            .filePath("recovery"));
 
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) {

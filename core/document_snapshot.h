@@ -54,6 +54,7 @@ struct DocumentSnapshot {
     // --- the paths the document had (the picture opened, the strokes' BMP)
     std::string sourcePath;
     std::string savePath;
+    std::string documentPath;  // where the document itself was saved; empty if never
 
     // --- the tool windows
     LineParams line;

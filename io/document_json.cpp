@@ -97,7 +97,8 @@ QByteArray DocumentToJson(const DocumentSnapshot& s) {
                               {"autoMode", s.autoMode},
                               {"zoom", s.zoom}}},
         {"paths", QJsonObject{{"source", QString::fromStdString(s.sourcePath)},
-                              {"save", QString::fromStdString(s.savePath)}}},
+                              {"save", QString::fromStdString(s.savePath)},
+                              {"document", QString::fromStdString(s.documentPath)}}},
         {"lineParams", lineToJson(s.line)},
         {"eraserReturnMode", s.eraserReturnMode},
         {"border", s.border},
@@ -157,6 +158,7 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
     const QJsonObject paths = f.object(root, "paths");
     f.text(paths, "source", s.sourcePath);
     f.text(paths, "save", s.savePath);
+    f.text(paths, "document", s.documentPath);
 
     const QJsonObject line = f.object(root, "lineParams");
     LineParams& p = s.line;

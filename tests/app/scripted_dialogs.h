@@ -30,6 +30,18 @@ public:
         return next(saveAnswers);
     }
     void showError(QWidget*, const QString& text) override { errors << text; }
+    std::optional<QString> openDocument(QWidget*, const QString& startFolder) override {
+        openStartFolders << startFolder;
+        return next(openAnswers);
+    }
+    std::optional<QString> saveDocument(QWidget*, const QString& initialPath) override {
+        saveInitialPaths << initialPath;
+        return next(saveAnswers);
+    }
+    Answer askYesNo(QWidget* parent, const QString& text) override {
+        const Answer a = askYesNoCancel(parent, text);
+        return a == Answer::Yes ? Answer::Yes : Answer::No;
+    }
     Answer askYesNoCancel(QWidget*, const QString& text) override {
         questions << text;
         if (questionAnswers.empty()) return Answer::Cancel;

@@ -53,6 +53,7 @@ DocumentSnapshot fullSnapshot() {
     s.zoom = 3;
     s.sourcePath = "/home/a/ページ 01.bmp";
     s.savePath = "/home/a/ページ 01_c.bmp";
+    s.documentPath = "/home/a/ページ 01.ora";
     s.line = {-1, 25.0f, 0.3f, 40, 7, -12, 2, -1, 0, 0, 1, -1, 80, 20};
     s.eraserReturnMode = 1;
     s.border = 1;
@@ -76,6 +77,7 @@ void expectSameDocument(const DocumentSnapshot& a, const DocumentSnapshot& b) {
     EXPECT_EQ(a.zoom, b.zoom);
     EXPECT_EQ(a.sourcePath, b.sourcePath);
     EXPECT_EQ(a.savePath, b.savePath);
+    EXPECT_EQ(a.documentPath, b.documentPath);
     EXPECT_EQ(a.line, b.line);
     EXPECT_EQ(a.eraserReturnMode, b.eraserReturnMode);
     EXPECT_EQ(a.border, b.border);

@@ -33,7 +33,7 @@ def document(**change):
         "strokes": {"triangleCount": 1, "redoLimit": 1, "triangles": [0, 0, 7, 0, 7, 3, 1, 1]},
         "state": {"ox": 0, "oy": 0, "clickState": 99, "dirX": 0, "dirY": 0,
                   "parallelAngle": 0, "autoMode": 0, "zoom": 1},
-        "paths": {"source": "", "save": ""},
+        "paths": {"source": "", "save": "", "document": ""},
         "lineParams": {"modeWidth": 0, "angle": 1, "anglernd": 0.5, "haba": 10, "habarnd": 10,
                        "offset": 0, "concentMode": 0, "useAutoStartEnd": 0, "withEndPoint": 0,
                        "reverseDraw": 0, "shapeWedge": 0, "kneeMode": 0, "kneePos": 50,
