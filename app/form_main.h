@@ -169,6 +169,8 @@ private:
     // document has no file of its own yet.
     void pictureOpened(const QString& path);
     std::optional<uint64_t> recoveryFingerprint() const;
+    // Paths and the tool windows' fields no document capture knows.
+    void addWindowFields(ruvel::DocumentSnapshot& s) const;
     bool takePicture(RVImageHandle handle, const QString& what);
 
     Dialogs& dialogs_;

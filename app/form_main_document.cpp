@@ -123,12 +123,16 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
 std::optional<ruvel::DocumentSnapshot> FormMain::captureSnapshot() {
     ruvel::DocumentSnapshot s;
     if (document_->canEdit != -1 || !ruvel::CaptureDocument(*document_, s)) return std::nullopt;
+    addWindowFields(s);
+    return s;
+}
+
+void FormMain::addWindowFields(ruvel::DocumentSnapshot& s) const {
     s.sourcePath = sourcePath_.toStdString();
     s.savePath = savePath_.toStdString();
     s.documentPath = documentPath_.toStdString();
     s.eraserReturnMode = formParam_->eraserReturnMode();
     s.border = static_cast<int16_t>(formParam_->borderValue());
-    return s;
 }
 
 void FormMain::CmdSaveDocument_Click() {
@@ -183,7 +187,11 @@ void FormMain::startRecovery(const QString& folder) {
         return doc.startGiven != 0 || doc.painting != 0 ||
                QApplication::mouseButtons() != Qt::NoButton;
     };
-    hooks.capture = [this] { return captureSnapshot(); };
+    hooks.beginCapture = [this]() -> std::unique_ptr<ruvel::SteppedCapture> {
+        if (document_->canEdit != -1) return nullptr;
+        return std::make_unique<ruvel::SteppedCapture>(*document_);
+    };
+    hooks.finishCapture = [this](ruvel::DocumentSnapshot& s) { addWindowFields(s); };
     recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
 
     const QStringList left = recovery_->orphans();

@@ -78,7 +78,7 @@ void Recovery::moveAside(const QString& file) const {
 }
 
 void Recovery::check() {
-    if (running_.load()) return;
+    if (writing()) return;
     joinWorker();
     const std::optional<uint64_t> fingerprint = hooks_.fingerprint();
     if (!fingerprint) {
@@ -92,14 +92,33 @@ void Recovery::check() {
     const auto now = std::chrono::steady_clock::now();
     if (everWritten_ && now - lastWrite_ < minimumGap_) return;
     if (hooks_.busy()) return;  // looked at again at the next tick
-    std::optional<ruvel::DocumentSnapshot> snapshot = hooks_.capture();
-    if (!snapshot) return;
-
+    capture_ = hooks_.beginCapture();
+    if (!capture_) return;
     lastWrite_ = now;
+    captureFingerprint_ = *fingerprint;
+    captureStep();
+}
+
+// One slice of the capture per turn of the event loop, each well inside a
+// frame; the encoding and the write then go to the worker.
+void Recovery::captureStep() {
+    if (!capture_) return;
+    if (!capture_->step(std::chrono::milliseconds(6))) {
+        QTimer::singleShot(0, this, &Recovery::captureStep);
+        return;
+    }
+    const bool ok = capture_->ok();
+    ruvel::DocumentSnapshot snapshot = capture_->take();
+    capture_.reset();
+    if (!ok) {
+        emit written(false);
+        return;
+    }
+    hooks_.finishCapture(snapshot);
     running_.store(true);
     const QString path = ownFile();
-    const uint64_t value = *fingerprint;
-    worker_ = std::thread([this, path, value, s = std::move(*snapshot)] {
+    const uint64_t value = captureFingerprint_;
+    worker_ = std::thread([this, path, value, s = std::move(snapshot)] {
         const QByteArray bytes = ruvel::io::EncodeDocument(s);
         const bool ok = !bytes.isEmpty() && ruvel::io::writeFileDurably(path, bytes);
         QMetaObject::invokeMethod(this, [this, ok, value] { finishWrite(ok, value); },

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -26,8 +27,10 @@ public:
         std::function<std::optional<uint64_t>()> fingerprint;
         // True while a stroke is being laid (a button held, an end awaited).
         std::function<bool()> busy;
-        // The document as it is now; nullopt when it cannot be captured.
-        std::function<std::optional<ruvel::DocumentSnapshot>()> capture;
+        // A capture of the document as it is now, run in short steps between
+        // events; then the window's own fields (paths, tool windows) added.
+        std::function<std::unique_ptr<ruvel::SteppedCapture>()> beginCapture;
+        std::function<void(ruvel::DocumentSnapshot&)> finishCapture;
     };
 
     // At most one write every `minimumGap`; the document is looked at every
@@ -51,14 +54,15 @@ public:
     // since the last write, no stroke is being laid, and the gap has passed;
     // removes the file when there is nothing left to keep.
     void check();
-    // True while a write runs in the worker.
-    bool writing() const { return running_.load(); }
+    // True from the start of a capture until its write has ended.
+    bool writing() const { return capture_ != nullptr || running_.load(); }
 
 signals:
     // A write has ended (ok: the file is in place).
     void written(bool ok);
 
 private:
+    void captureStep();
     void finishWrite(bool ok, uint64_t fingerprint);
     void joinWorker();
 
@@ -66,6 +70,8 @@ private:
     Hooks hooks_;
     std::chrono::milliseconds minimumGap_;
     QTimer timer_;
+    std::unique_ptr<ruvel::SteppedCapture> capture_;
+    uint64_t captureFingerprint_ = 0;
     std::thread worker_;
     std::atomic<bool> running_{false};
     std::optional<uint64_t> writtenFingerprint_;

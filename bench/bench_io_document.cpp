@@ -2,15 +2,19 @@
 // dpi) with 25,000 stroke triangles and painted marks, beside the yardstick
 // of writing (reading) its three layer PNGs alone, with the same zlib level
 // (QImageWriter's default) and the same durable write. Also the part of a
-// recovery write that runs on the window's thread (capturing the document),
-// which must stay within a frame; the rest runs in a worker.
+// recovery write that runs on the window's thread (capturing the document in
+// steps), whose longest step must stay within a frame; the rest runs in a
+// worker.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "core/document.h"
 #include "core/document_snapshot.h"
@@ -82,6 +86,34 @@ Scene& scene() {
     return s;
 }
 
+// The recovery capture as the window thread runs it: one step per turn of
+// the event loop. Reports the longest step (what could hold a frame back),
+// its CPU time as well, since the shared machine's wall clock wanders.
+void BM_RecoveryCaptureSteps(benchmark::State& state) {
+    Scene& s = scene();
+    double longestWall = 0, longestCpu = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        ruvel::SteppedCapture capture(s.doc);
+        for (bool done = false; !done;) {
+            const auto w0 = std::chrono::steady_clock::now();
+            const std::clock_t c0 = std::clock();
+            done = capture.step(std::chrono::milliseconds(6));
+            const double cpu = 1000.0 * double(std::clock() - c0) / CLOCKS_PER_SEC;
+            const double wall =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+            longestWall = std::max(longestWall, wall);
+            longestCpu = std::max(longestCpu, cpu);
+            ++steps;
+        }
+        if (!capture.ok()) state.SkipWithError("capture failed");
+    }
+    state.counters["longest_step_ms"] = longestWall;
+    state.counters["longest_step_cpu_ms"] = longestCpu;
+    state.counters["steps"] = steps / static_cast<double>(state.iterations());
+}
+
+// The whole capture at once, as saving does (the save may take its time).
 void BM_CaptureDocument(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
@@ -138,7 +170,8 @@ void BM_ReadThreeLayerPngs(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CaptureDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecoveryCaptureSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CaptureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteThreeLayerPngs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,9 +1,11 @@
 #include "core/document_snapshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "core/document.h"
+#include "core/stroke_render.h"
 
 namespace ruvel {
 
@@ -90,6 +92,10 @@ RVImageHandle imageFrom(const GreyPixels& p) {
 
 }  // namespace
 
+bool DocumentSnapshot::hasMarks() const {
+    return std::any_of(marks.bytes.begin(), marks.bytes.end(), [](uint8_t v) { return v != 255; });
+}
+
 std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s) {
     const GreyPixels& pic = s.picture;
     if (pic.width <= 0 || pic.height <= 0 || pic.width % 4 != 0 ||
@@ -115,17 +121,7 @@ bool CaptureDocument(Document& doc, DocumentSnapshot& s) {
     if (doc.baseImage.handle == 0) return false;
     if (!copyOut(doc.baseImage.handle, s.picture)) return false;
     s.marks = {};
-    if (doc.markerImage.handle != 0) {
-        if (!copyOut(doc.markerImage.handle, s.marks)) return false;
-        // A marker image with nothing painted is no marks at all.
-        bool any = false;
-        for (const uint8_t v : s.marks.bytes)
-            if (v != 255) {
-                any = true;
-                break;
-            }
-        if (!any) s.marks = {};
-    }
+    if (doc.markerImage.handle != 0 && !copyOut(doc.markerImage.handle, s.marks)) return false;
     const RVImageHandle exportImage = doc.ensureExportImage();
     if (exportImage == 0) return false;
     RVClearImage(exportImage);
@@ -183,6 +179,66 @@ bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
     doc.zoom = s.zoom;
     doc.saved = -1;
     return true;
+}
+
+SteppedCapture::SteppedCapture(Document& doc) : doc_(doc) {}
+
+SteppedCapture::~SteppedCapture() {
+    RVFreeImage(scratch_);
+}
+
+bool SteppedCapture::step(std::chrono::microseconds budget) {
+    if (!ok_) return true;
+    switch (stage_) {
+        case 0: {  // store, state and the picture
+            if (doc_.baseImage.handle == 0 || !copyOut(doc_.baseImage.handle, s_.picture)) {
+                ok_ = false;
+                return true;
+            }
+            const TriangleList& store = doc_.strokes;
+            s_.triangles.reserve(static_cast<std::size_t>(store.redoLimit));
+            for (int32_t i = 0; i < store.redoLimit; ++i) s_.triangles.push_back(store[i]);
+            s_.triangleCount = store.triangleCount;
+            s_.redoLimit = store.redoLimit;
+            s_.ox = doc_.ox;
+            s_.oy = doc_.oy;
+            s_.clickState = doc_.clickState;
+            s_.dirX = doc_.dirX;
+            s_.dirY = doc_.dirY;
+            s_.parallelAngle = doc_.parallelAngle;
+            s_.autoMode = doc_.autoMode;
+            s_.zoom = doc_.zoom;
+            s_.line = doc_.lineParams();
+            s_.autoParams = doc_.autoParams();
+            height_ = doc_.baseImage.height;
+            stage_ = 1;
+            return false;
+        }
+        case 1: {  // the marks
+            if (doc_.markerImage.handle != 0 && !copyOut(doc_.markerImage.handle, s_.marks)) ok_ = false;
+            scratch_ = RVCreateImage(s_.picture.width, s_.picture.height);
+            if (scratch_ == 0) ok_ = false;
+            stage_ = 2;
+            return !ok_;
+        }
+        case 2: {  // the strokes, a slice at a time
+            const auto start = std::chrono::steady_clock::now();
+            while (next_ < s_.triangleCount) {
+                const int32_t last = std::min(next_ + 64, s_.triangleCount);
+                FillTriangleRange(scratch_, s_.triangles, next_, last, height_);
+                next_ = last;
+                if (std::chrono::steady_clock::now() - start >= budget) return false;
+            }
+            stage_ = 3;
+            return false;
+        }
+        default: {  // the strokes' pixels out
+            ok_ = copyOut(scratch_, s_.strokes);
+            RVFreeImage(scratch_);
+            scratch_ = 0;
+            return true;
+        }
+    }
 }
 
 }  // namespace ruvel

@@ -4,6 +4,7 @@
 // format and the window both work on it without knowing each other.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/parameters.h"
 #include "core/stroke_store.h"
+#include "ruvel/engine.h"
 
 namespace ruvel {
 
@@ -32,10 +34,12 @@ struct GreyPixels {
 struct DocumentSnapshot {
     // --- pixels. `picture` is BaseImage; `marks` MarkerImage's codes (0
     // start, 128 end, 255 none), empty when the document has no marks;
+    // (a marker image with nothing painted counts as none);
     // `strokes` the live strokes rendered black on white at full size, for
     // the layers other programs show (never read back: the triangles are).
     GreyPixels picture;
     GreyPixels marks;
+    bool hasMarks() const;
     GreyPixels strokes;
 
     // --- the stroke store: records 0 .. redoLimit-1, live and taken back.
@@ -81,5 +85,35 @@ bool CaptureDocument(Document& doc, DocumentSnapshot& s);
 // factor and `saved` becomes -1; the caller then rebuilds the view at that
 // factor and the overlay lines for the restored state.
 bool RestoreDocument(Document& doc, const DocumentSnapshot& s);
+
+// The same capture in short steps, for a thread that must never stall for
+// long (the window's, while a recovery copy is made): the store and state
+// are copied at once, the picture and the marks one step each, and the
+// strokes are filled into an image of the capture's own a slice at a time.
+// The store copied first is the one rendered, so the snapshot is whole even
+// if strokes are laid between steps.
+class SteppedCapture {
+public:
+    explicit SteppedCapture(Document& doc);
+    ~SteppedCapture();
+    SteppedCapture(const SteppedCapture&) = delete;
+    SteppedCapture& operator=(const SteppedCapture&) = delete;
+
+    // Runs one step of at most about `budget` (strokes stop filling when it
+    // is spent). True when there is nothing left to do: then ok() says
+    // whether the snapshot is whole.
+    bool step(std::chrono::microseconds budget);
+    bool ok() const { return ok_; }
+    DocumentSnapshot take() { return std::move(s_); }
+
+private:
+    Document& doc_;
+    DocumentSnapshot s_;
+    int stage_ = 0;
+    int32_t next_ = 0;
+    int32_t height_ = 0;
+    RVImageHandle scratch_ = 0;
+    bool ok_ = true;
+};
 
 }  // namespace ruvel

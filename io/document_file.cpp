@@ -113,7 +113,7 @@ DocumentReadResult failed(const QString& message) {
 }  // namespace
 
 QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
-    const bool withMarks = !s.marks.empty();
+    const bool withMarks = s.hasMarks();
     const QImage merged = MergedImage(s.picture, s.strokes);
     const QByteArray strokesPng = EncodePng(StrokesLayer(s.strokes), pngQuality);
     const QByteArray marksPng = withMarks ? EncodePng(MarksLayer(s.marks), pngQuality) : QByteArray();

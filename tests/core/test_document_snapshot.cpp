@@ -100,7 +100,7 @@ TEST_F(SnapshotRoundTrip, RestoredDocumentHoldsTheSameStoreStateAndPixels) {
     DocumentSnapshot s;
     ASSERT_TRUE(CaptureDocument(doc, s));
     ASSERT_EQ(ValidateSnapshot(s), std::nullopt);
-    ASSERT_FALSE(s.marks.empty());
+    ASSERT_TRUE(s.hasMarks());
     ASSERT_TRUE(RestoreDocument(second, s));
 
     EXPECT_EQ(second.strokes.triangleCount, doc.strokes.triangleCount);
