@@ -181,6 +181,24 @@ bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
     return true;
 }
 
+namespace {
+
+constexpr int32_t kBandRows = 256;
+
+// Appends rows [row, row + count) of the image to `out`. False when the
+// memory cannot be obtained or the image no longer has those rows.
+bool appendRows(RVImageHandle image, int32_t row, int32_t count, GreyPixels& out) {
+    const std::size_t at = out.bytes.size();
+    try {
+        out.bytes.resize(at + static_cast<std::size_t>(count) * static_cast<std::size_t>(out.width));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return RVGetImageRows(image, row, count, out.bytes.data() + at, out.width) == 0;
+}
+
+}  // namespace
+
 SteppedCapture::SteppedCapture(Document& doc) : doc_(doc) {}
 
 SteppedCapture::~SteppedCapture() {
@@ -188,13 +206,12 @@ SteppedCapture::~SteppedCapture() {
 }
 
 bool SteppedCapture::step(std::chrono::microseconds budget) {
-    if (!ok_) return true;
+    if (!ok_ || stage_ == kDone) return true;
+    const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
     switch (stage_) {
-        case 0: {  // store, state and the picture
-            if (doc_.baseImage.handle == 0 || !copyOut(doc_.baseImage.handle, s_.picture)) {
-                ok_ = false;
-                return true;
-            }
+        case kState: {
+            if (doc_.baseImage.handle == 0) return fail();
             const TriangleList& store = doc_.strokes;
             s_.triangles.reserve(static_cast<std::size_t>(store.redoLimit));
             for (int32_t i = 0; i < store.redoLimit; ++i) s_.triangles.push_back(store[i]);
@@ -210,35 +227,75 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
             s_.zoom = doc_.zoom;
             s_.line = doc_.lineParams();
             s_.autoParams = doc_.autoParams();
-            height_ = doc_.baseImage.height;
-            stage_ = 1;
-            return false;
-        }
-        case 1: {  // the marks
-            if (doc_.markerImage.handle != 0 && !copyOut(doc_.markerImage.handle, s_.marks)) ok_ = false;
-            scratch_ = RVCreateImage(s_.picture.width, s_.picture.height);
-            if (scratch_ == 0) ok_ = false;
-            stage_ = 2;
-            return !ok_;
-        }
-        case 2: {  // the strokes, a slice at a time
-            const auto start = std::chrono::steady_clock::now();
-            while (next_ < s_.triangleCount) {
-                const int32_t last = std::min(next_ + 64, s_.triangleCount);
-                FillTriangleRange(scratch_, s_.triangles, next_, last, height_);
-                next_ = last;
-                if (std::chrono::steady_clock::now() - start >= budget) return false;
+            picture_ = doc_.baseImage.handle;
+            marks_ = doc_.markerImage.handle;
+            RVGetImageSize(picture_, &width_, &height_);
+            for (GreyPixels* p : {&s_.picture, &s_.strokes}) {
+                p->width = width_;
+                p->height = height_;
             }
-            stage_ = 3;
+            if (marks_ != 0) {
+                s_.marks.width = width_;
+                s_.marks.height = height_;
+            }
+            scratch_ = RVCreateImage(width_, std::min(kBandRows, height_));
+            if (scratch_ == 0 && height_ > 0) return fail();
+            stage_ = kPicture;
             return false;
         }
-        default: {  // the strokes' pixels out
-            ok_ = copyOut(scratch_, s_.strokes);
+        case kPicture:
+        case kMarks: {
+            GreyPixels& out = stage_ == kPicture ? s_.picture : s_.marks;
+            const RVImageHandle image = stage_ == kPicture ? picture_ : marks_;
+            while (row_ < height_ && image != 0) {
+                const int32_t n = std::min(kBandRows, height_ - row_);
+                if (!appendRows(image, row_, n, out)) return fail();
+                row_ += n;
+                if (spent()) return false;
+            }
+            row_ = 0;
+            stage_ = stage_ == kPicture ? kMarks : kStrokes;
+            return false;
+        }
+        case kStrokes: {
+            // A band of rows at a time: every live triangle is filled into the
+            // band-high scratch image, shifted so the band's rows land on it
+            // (the fill clips, and visits only the image's rows).
+            while (row_ < height_) {
+                const int32_t n = std::min(kBandRows, height_ - row_);
+                if (next_ == 0) RVClearImage(scratch_);
+                // Picture row y lands on scratch engine row (row_ + n - 1 - y),
+                // which a picture of height row_ + n gives.
+                while (next_ < s_.triangleCount) {
+                    const int32_t last = std::min(next_ + 64, s_.triangleCount);
+                    FillTriangleRange(scratch_, s_.triangles, next_, last, row_ + n);
+                    next_ = last;
+                    if (spent()) return false;
+                }
+                if (!appendBand(n)) return fail();
+                next_ = 0;
+                row_ += n;
+                if (spent()) return false;
+            }
             RVFreeImage(scratch_);
             scratch_ = 0;
+            stage_ = kDone;
             return true;
         }
+        default:
+            return true;
     }
+}
+
+bool SteppedCapture::appendBand(int32_t rows) {
+    // The band sits at the top of the scratch image only when it fills it.
+    const int32_t scratchRows = std::min(kBandRows, height_);
+    return appendRows(scratch_, scratchRows - rows, rows, s_.strokes);
+}
+
+bool SteppedCapture::fail() {
+    ok_ = false;
+    return true;
 }
 
 }  // namespace ruvel

@@ -88,8 +88,9 @@ bool RestoreDocument(Document& doc, const DocumentSnapshot& s);
 
 // The same capture in short steps, for a thread that must never stall for
 // long (the window's, while a recovery copy is made): the store and state
-// are copied at once, the picture and the marks one step each, and the
-// strokes are filled into an image of the capture's own a slice at a time.
+// are copied at once; the picture and the marks are copied, and the strokes
+// filled and copied, a band of rows at a time (into a band-high image of the
+// capture's own), stopping whenever the step's budget is spent.
 // The store copied first is the one rendered, so the snapshot is whole even
 // if strokes are laid between steps.
 class SteppedCapture {
@@ -107,12 +108,18 @@ public:
     DocumentSnapshot take() { return std::move(s_); }
 
 private:
+    enum Stage { kState, kPicture, kMarks, kStrokes, kDone };
+    bool appendBand(int32_t rows);
+    bool fail();
+
     Document& doc_;
     DocumentSnapshot s_;
-    int stage_ = 0;
-    int32_t next_ = 0;
-    int32_t height_ = 0;
-    RVImageHandle scratch_ = 0;
+    Stage stage_ = kState;
+    RVImageHandle picture_ = 0, marks_ = 0;
+    int32_t width_ = 0, height_ = 0;
+    int32_t row_ = 0;   // next picture row (from the top) of the current stage
+    int32_t next_ = 0;  // next triangle to fill into the current band
+    RVImageHandle scratch_ = 0;  // one band of rows
     bool ok_ = true;
 };
 

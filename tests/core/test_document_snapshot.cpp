@@ -124,5 +124,32 @@ TEST_F(SnapshotRoundTrip, RestoredDocumentHoldsTheSameStoreStateAndPixels) {
     EXPECT_EQ(again.strokes, s.strokes);
 }
 
+TEST_F(SnapshotRoundTrip, SteppedCaptureEqualsTheWholeCaptureAcrossBands) {
+    // 603 rows: two full bands of 256 and a short one; strokes cross them.
+    doc.baseImage.handle = RVCreateImage(130, 603);
+    doc.SetUpDocument();
+    doc.seedRandom(3);
+    doc.clickState = 99;
+    for (int i = 0; i < 12; ++i) doc.DrawWedge(5 + 10 * i, 590 - 45 * i, 65, 300, 0);
+    doc.TakeBack();
+    RVDrawLine(doc.ensureMarkerImage(), 3, 3, 120, 590, 0, 2);
+
+    DocumentSnapshot whole;
+    ASSERT_TRUE(CaptureDocument(doc, whole));
+    SteppedCapture stepped(doc);
+    int steps = 0;
+    // A zero budget: every step stops after its first slice.
+    while (!stepped.step(std::chrono::microseconds(0))) ++steps;
+    ASSERT_TRUE(stepped.ok());
+    EXPECT_GT(steps, 6);
+    const DocumentSnapshot s = stepped.take();
+    EXPECT_EQ(s.picture, whole.picture);
+    EXPECT_EQ(s.marks, whole.marks);
+    EXPECT_EQ(s.strokes, whole.strokes);
+    EXPECT_EQ(s.triangles, whole.triangles);
+    EXPECT_EQ(s.triangleCount, whole.triangleCount);
+    EXPECT_EQ(ValidateSnapshot(s), std::nullopt);
+}
+
 }  // namespace
 }  // namespace ruvel
