@@ -43,7 +43,8 @@ QImage MergedImage(const GreyPixels& picture, const GreyPixels& strokes) {
         const std::size_t row = static_cast<std::size_t>(y) * picture.width;
         uint8_t* out = image.scanLine(y);
         for (int32_t x = 0; x < picture.width; ++x)
-            out[x] = std::min(picture.bytes[row + x], strokes.bytes[row + x]);
+            // Black at alpha 1 - g/255 over grey p: p * g / 255, rounded.
+            out[x] = static_cast<uint8_t>((picture.bytes[row + x] * strokes.bytes[row + x] + 127) / 255);
     }
     return image;
 }

@@ -21,7 +21,9 @@ QImage GreyImage(const GreyPixels& p);
 QImage StrokesLayer(const GreyPixels& strokes);
 // Mark codes (0 start, 128 end, 255 none) as colours on transparent.
 QImage MarksLayer(const GreyPixels& marks);
-// Strokes over the picture: the darker of the two at every pixel.
+// Strokes over the picture as the layers composite (source over): picture
+// grey times stroke grey / 255, so black strokes black and no stroke leaves
+// the picture.
 QImage MergedImage(const GreyPixels& picture, const GreyPixels& strokes);
 // The merged image scaled to fit 256 x 256, aspect kept (never enlarged).
 QImage Thumbnail(const QImage& merged);

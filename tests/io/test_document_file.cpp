@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstring>
@@ -208,7 +209,7 @@ TEST(DocumentFile, LayersShowStrokesMarksAndTheMergedPage) {
     EXPECT_EQ(qAlpha(marks.pixel(6, 0)), 0);
     const QImage merged = png("mergedimage.png");
     EXPECT_EQ(qGray(merged.pixel(10, 0)), 0);                        // stroke
-    EXPECT_EQ(qGray(merged.pixel(11, 0)), std::min<int>(90, s.picture.bytes[11]));
+    EXPECT_EQ(qGray(merged.pixel(11, 0)), (s.picture.bytes[11] * 90 + 127) / 255);
     EXPECT_EQ(qGray(merged.pixel(20, 3)), s.picture.bytes[3 * 300 + 20]);  // picture
 }
 
@@ -246,6 +247,57 @@ TEST(DocumentFile, DamagedFilesAreRefusedWithAMessage) {
     }
     const DocumentReadResult newer = ReadDocumentFile(corpus.filePath("newer_format.ora"));
     EXPECT_TRUE(newer.error.contains("新しい版")) << newer.error.toStdString();
+}
+
+}  // namespace
+}  // namespace ruvel::io
+
+namespace ruvel::io {
+namespace {
+
+// A painting program no one here wrote opens the document: Krita's command
+// line export of it equals the merged image (grey within 2 everywhere).
+TEST(DocumentFile, KritaExportsTheMergedPage) {
+    if (QStandardPaths::findExecutable("krita").isEmpty() ||
+        QStandardPaths::findExecutable("xvfb-run").isEmpty())
+        GTEST_SKIP() << "krita or xvfb-run is not installed";
+    DocumentSnapshot s = fullSnapshot();
+    // Strokes of every grey, as a thin diagonal band of partial coverage.
+    for (int32_t y = 0; y < s.strokes.height; ++y)
+        for (int32_t x = 0; x < s.strokes.width; ++x)
+            if (std::abs(x - y) < 12) s.strokes.bytes[static_cast<std::size_t>(y) * 300 + x] = static_cast<uint8_t>(20 * std::abs(x - y));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ora = dir.filePath("page.ora"), out = dir.filePath("out.png");
+    ASSERT_TRUE(WriteDocumentFile(ora, s, nullptr));
+    QDir(dir.path()).mkpath("home");
+    QDir(dir.path()).mkpath("runtime");
+    QFile::setPermissions(dir.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcess krita;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    env.remove("QT_QPA_PLATFORM");
+    krita.setProcessEnvironment(env);
+    krita.setProcessChannelMode(QProcess::MergedChannels);
+    krita.start("xvfb-run", {"-a", "krita", "--export", "--export-filename", out, ora});
+    ASSERT_TRUE(krita.waitForFinished(240000)) << "krita did not finish";
+    const QImage exported(out);
+    ASSERT_FALSE(exported.isNull()) << krita.readAll().right(2000).toStdString();
+
+    const ZipReader zip(EncodeDocument(s));
+    const QImage merged = QImage::fromData(*zip.read("mergedimage.png", 1 << 26), "png");
+    ASSERT_EQ(exported.size(), merged.size());
+    int worst = 0;
+    for (int y = 0; y < merged.height(); ++y)
+        for (int x = 0; x < merged.width(); ++x) {
+            const QRgb e = exported.pixel(x, y);
+            const int want = qGray(merged.pixel(x, y));
+            for (const int channel : {qRed(e), qGreen(e), qBlue(e)})
+                worst = std::max(worst, std::abs(channel - want));
+        }
+    EXPECT_LE(worst, 2);
 }
 
 }  // namespace
