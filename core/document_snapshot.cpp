@@ -230,13 +230,18 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
             picture_ = doc_.baseImage.handle;
             marks_ = doc_.markerImage.handle;
             RVGetImageSize(picture_, &width_, &height_);
-            for (GreyPixels* p : {&s_.picture, &s_.strokes}) {
-                p->width = width_;
-                p->height = height_;
-            }
-            if (marks_ != 0) {
-                s_.marks.width = width_;
-                s_.marks.height = height_;
+            // Room for every band now (untouched pages cost nothing), so no
+            // band's append moves what came before.
+            const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+            try {
+                for (GreyPixels* p : {&s_.picture, &s_.strokes, &s_.marks}) {
+                    if (p == &s_.marks && marks_ == 0) continue;
+                    p->width = width_;
+                    p->height = height_;
+                    p->bytes.reserve(bytes);
+                }
+            } catch (const std::bad_alloc&) {
+                return fail();
             }
             scratch_ = RVCreateImage(width_, std::min(kBandRows, height_));
             if (scratch_ == 0 && height_ > 0) return fail();
