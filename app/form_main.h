@@ -89,8 +89,8 @@ public:
     const QString& documentPath() const { return documentPath_; }
     // Starts the periodic recovery writes into `folder` (the program uses
     // AppLocalDataLocation/recovery), then offers to restore what a run
-    // that did not end normally left there.
-    void startRecovery(const QString& folder);
+    // that did not end normally left there. True when work was restored.
+    bool startRecovery(const QString& folder);
     Recovery* recovery() { return recovery_.get(); }
 
     // Writes the strokes alone in the format the path's extension names

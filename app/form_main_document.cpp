@@ -179,7 +179,7 @@ std::optional<uint64_t> FormMain::recoveryFingerprint() const {
     return h;
 }
 
-void FormMain::startRecovery(const QString& folder) {
+bool FormMain::startRecovery(const QString& folder) {
     Recovery::Hooks hooks;
     hooks.fingerprint = [this] { return recoveryFingerprint(); };
     hooks.busy = [this] {
@@ -195,11 +195,12 @@ void FormMain::startRecovery(const QString& folder) {
     recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
 
     const QStringList left = recovery_->orphans();
-    if (left.isEmpty()) return;
+    if (left.isEmpty()) return false;
     const bool restore =
         dialogs_.askYesNo(this, "前回は正常に終了しませんでした。作業を復元しますか？") ==
         Dialogs::Answer::Yes;
-    if (restore) openDocument(left.first(), true);
+    const bool restored = restore && openDocument(left.first(), true);
     // Restored or not, the copies go aside (the newest three are kept).
     for (const QString& file : left) recovery_->moveAside(file);
+    return restored;
 }

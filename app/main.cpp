@@ -16,12 +16,13 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     FormMain window(dialogs, FormMain::DefaultParameterFile());
     window.show();
-    window.startRecovery(
+    // Restored work is not replaced by a picture named on the command line.
+    const bool restored = window.startRecovery(
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
             .filePath("recovery"));
 
     const QStringList args = QApplication::arguments();
-    if (args.size() > 1) {
+    if (args.size() > 1 && !restored) {
         const QString picture = args.at(1);
         // After the window is up, so its first size stays its minimum.
         QTimer::singleShot(0, &window, [&window, picture] { window.openPicture(picture); });

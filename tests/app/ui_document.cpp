@@ -204,7 +204,7 @@ private slots:
         dialogs2.questionAnswers.push_back(Dialogs::Answer::Yes);
         FormMain again(dialogs2);
         again.show();
-        again.startRecovery(folder);
+        QVERIFY(again.startRecovery(folder));
         QCOMPARE(dialogs2.questions.value(0), QString("前回は正常に終了しませんでした。作業を復元しますか？"));
         QCOMPARE(again.document().saved, int16_t(0));  // restored work is unsaved
         QVERIFY(again.windowTitle().contains("復元"));
@@ -224,7 +224,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.questionAnswers.push_back(Dialogs::Answer::No);
         FormMain w(dialogs);
-        w.startRecovery(folder);
+        QVERIFY(!w.startRecovery(folder));
         QCOMPARE(dialogs.questions.size(), 1);
         QCOMPARE(w.document().canEdit, int16_t(0));
         QCOMPARE(QDir(folder).entryList({"*.ora"}, QDir::Files).size(), 0);
