@@ -75,9 +75,9 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
         return false;
     }
     ruvel::DocumentSnapshot& s = r.snapshot;
-    const RVImageHandle picture = RVCreateImageFromPixels(s.picture.width, s.picture.height,
-                                                          s.picture.bytes.data(), s.picture.width);
     if (r.kind == Kind::Picture) {
+        const RVImageHandle picture = RVCreateImageFromPixels(
+            s.picture.width, s.picture.height, s.picture.bytes.data(), s.picture.width);
         // Another program's layered picture, opened like any picture file.
         if (picture == 0 || !takePicture(picture, path)) {
             if (picture == 0) dialogs_.showError(this, "メモリが足りません。\n" + path);
@@ -91,18 +91,24 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
         document_->SetUpDocument();
         return true;
     }
-    RVFreeImage(picture);  // the document brings its own, made all at once
-
-    // The tool windows first: their options start the line kind afresh,
-    // which the document's own state then replaces.
-    formParam_->ChkCircleAuto->setChecked(false);
-    formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
-    formAuto_->restoreParams(s.autoParams);
+    // The document first (all or nothing), then the tool windows, whose
+    // options start the line kind afresh; the kept state is then put back.
     if (!ruvel::RestoreDocument(*document_, s)) {
         dialogs_.showError(this, "メモリが足りません。\n" + path);
         return false;
     }
     ruvel::Document& doc = *document_;
+    formParam_->ChkCircleAuto->setChecked(false);
+    formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
+    formAuto_->restoreParams(s.autoParams);
+    doc.rubber.rubberCount = 0;  // the lines are rebuilt below
+    doc.ox = s.ox;
+    doc.oy = s.oy;
+    doc.clickState = s.clickState;
+    doc.dirX = s.dirX;
+    doc.dirY = s.dirY;
+    doc.parallelAngle = s.parallelAngle;
+    doc.zoom = s.zoom;
     sourcePath_ = QString::fromStdString(s.sourcePath);
     savePath_ = QString::fromStdString(s.savePath);
     pictureResolution_ = {};
