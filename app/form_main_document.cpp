@@ -42,6 +42,10 @@ void FormMain::buildDocumentItems() {
     MenuRecent = new QMenu("最近使ったファイル", MenuFile);
     MenuFile->insertMenu(before, MenuRecent);
     connect(MenuRecent, &QMenu::aboutToShow, this, &FormMain::MenuRecent_Open);
+    // Like the result's save items: shown disabled until there is a picture
+    // (the command itself checks too, for its shortcut).
+    connect(MenuFile, &QMenu::aboutToShow, this,
+            [this] { CmdSaveDocument->setEnabled(document_->canEdit == -1); });
 }
 
 void FormMain::MenuRecent_Open() {
