@@ -3,9 +3,9 @@
 // document's part of a snapshot is core/document_snapshot.h.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QDir>
 #include <QTimer>
 
 #include "app/dialogs.h"
@@ -14,8 +14,8 @@
 #include "app/form_param.h"
 #include "app/recent_files.h"
 #include "app/recovery.h"
-#include "io/document_file.h"
 #include "core/auto_save_path.h"
+#include "io/document_file.h"
 
 namespace {
 
@@ -151,9 +151,10 @@ void FormMain::CmdSaveDocument_Click() {
     if (path.isEmpty()) {
         // The first time: NAME.ora beside the picture.
         const QFileInfo picture(sourcePath_);
-        const QString initial = sourcePath_.isEmpty()
-                                    ? QDir::home().filePath("ruvel.ora")
-                                    : picture.absoluteDir().filePath(picture.completeBaseName() + ".ora");
+        const QString initial =
+            sourcePath_.isEmpty()
+                ? QDir::home().filePath("ruvel.ora")
+                : picture.absoluteDir().filePath(picture.completeBaseName() + ".ora");
         const std::optional<QString> chosen = dialogs_.saveDocument(this, initial);
         if (!chosen) return;
         path = *chosen;
@@ -182,9 +183,17 @@ std::optional<uint64_t> FormMain::recoveryFingerprint() const {
     const ruvel::Document& doc = *document_;
     if (doc.canEdit != -1 || doc.saved == -1) return std::nullopt;
     uint64_t h = 1469598103934665603ull;
-    for (int32_t i = 0; i < doc.strokes.redoLimit; ++i) mix(h, &doc.strokes[i], sizeof(ruvel::TriangleRecord));
-    const int32_t state[] = {doc.strokes.triangleCount, doc.strokes.redoLimit, doc.ox, doc.oy,
-                             doc.clickState, doc.dirX, doc.dirY, doc.autoMode, doc.zoom};
+    for (int32_t i = 0; i < doc.strokes.redoLimit; ++i)
+        mix(h, &doc.strokes[i], sizeof(ruvel::TriangleRecord));
+    const int32_t state[] = {doc.strokes.triangleCount,
+                             doc.strokes.redoLimit,
+                             doc.ox,
+                             doc.oy,
+                             doc.clickState,
+                             doc.dirX,
+                             doc.dirY,
+                             doc.autoMode,
+                             doc.zoom};
     mix(h, state, sizeof state);
     return h;
 }

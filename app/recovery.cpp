@@ -1,5 +1,7 @@
 #include "app/recovery.h"
 
+#include <sys/types.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <sys/types.h>
 
 #include "io/document_file.h"
 #include "io/durable_file.h"
@@ -33,7 +34,10 @@ bool processAlive(qint64 pid) {
 
 Recovery::Recovery(QString folder, Hooks hooks, QObject* parent,
                    std::chrono::milliseconds minimumGap, std::chrono::milliseconds checkEvery)
-    : QObject(parent), folder_(std::move(folder)), hooks_(std::move(hooks)), minimumGap_(minimumGap) {
+    : QObject(parent),
+      folder_(std::move(folder)),
+      hooks_(std::move(hooks)),
+      minimumGap_(minimumGap) {
     QDir().mkpath(folder_);
     connect(&timer_, &QTimer::timeout, this, &Recovery::check);
     timer_.start(checkEvery);
@@ -121,8 +125,8 @@ void Recovery::captureStep() {
     worker_ = std::thread([this, path, value, s = std::move(snapshot)] {
         const QByteArray bytes = ruvel::io::EncodeDocument(s);
         const bool ok = !bytes.isEmpty() && ruvel::io::writeFileDurably(path, bytes);
-        QMetaObject::invokeMethod(this, [this, ok, value] { finishWrite(ok, value); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, ok, value] { finishWrite(ok, value); }, Qt::QueuedConnection);
         running_.store(false);
     });
 }

@@ -29,7 +29,10 @@ void FormParam::restoreParams(const ruvel::LineParams& p, int16_t eraserReturn, 
     OptConcent[kind == 1 ? 1 : 0]->setChecked(true);
     OptConcent_Click(kind == 1 ? 1 : 0);
     OptDrawMode[p.shapeWedge == 1 ? 1 : 0]->setChecked(true);
-    const int point = p.useAutoStartEnd != 0 ? 3 : p.reverseDraw != 0 ? 2 : p.withEndPoint != 0 ? 1 : 0;
+    const int point = p.useAutoStartEnd != 0 ? 3
+                      : p.reverseDraw != 0   ? 2
+                      : p.withEndPoint != 0  ? 1
+                                             : 0;
     OptPoint[static_cast<std::size_t>(point)]->setChecked(true);
     ChkKnee->setChecked(p.kneeMode == -1);
     setBorderValue(border);

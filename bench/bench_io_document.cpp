@@ -55,9 +55,8 @@ struct Scene {
         std::vector<uint8_t> picture(static_cast<std::size_t>(kWidth) * kHeight);
         for (int32_t y = 0; y < kHeight; ++y)
             for (int32_t x = 0; x < kWidth; ++x)
-                picture[static_cast<std::size_t>(y) * kWidth + x] =
-                    static_cast<uint8_t>(160 + 60 * std::sin(x / 300.0) * std::cos(y / 410.0) +
-                                         ((x * 7 + y * 13) % 9));
+                picture[static_cast<std::size_t>(y) * kWidth + x] = static_cast<uint8_t>(
+                    160 + 60 * std::sin(x / 300.0) * std::cos(y / 410.0) + ((x * 7 + y * 13) % 9));
         doc.baseImage.handle = RVCreateImageFromPixels(kWidth, kHeight, picture.data(), kWidth);
         doc.baseImage.width = kWidth;
         doc.baseImage.height = kHeight;
@@ -101,7 +100,8 @@ void BM_RecoveryCaptureSteps(benchmark::State& state) {
             done = capture.step(std::chrono::milliseconds(6));
             const double cpu = 1000.0 * double(std::clock() - c0) / CLOCKS_PER_SEC;
             const double wall =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0)
+                    .count();
             longestWall = std::max(longestWall, wall);
             longestCpu = std::max(longestCpu, cpu);
             ++steps;
@@ -152,7 +152,8 @@ void BM_OpenDocument(benchmark::State& state) {
         ruvel::io::WriteDocumentFile(s.file("page.ora"), s.snapshot, nullptr);
     for (auto _ : state) {
         const ruvel::io::DocumentReadResult r = ruvel::io::ReadDocumentFile(s.file("page.ora"));
-        if (r.kind != ruvel::io::DocumentReadResult::Kind::Document) state.SkipWithError("not read");
+        if (r.kind != ruvel::io::DocumentReadResult::Kind::Document)
+            state.SkipWithError("not read");
         benchmark::DoNotOptimize(r.snapshot.picture.bytes.data());
     }
 }

@@ -55,8 +55,8 @@ std::optional<std::string> validateStrokes(const DocumentSnapshot& s) {
 
 std::optional<std::string> validateParams(const DocumentSnapshot& s) {
     const LineParams& p = s.line;
-    const bool pointFlags =
-        (p.withEndPoint == 0 && p.reverseDraw == 0) || (p.withEndPoint == -1 && p.useAutoStartEnd == 0);
+    const bool pointFlags = (p.withEndPoint == 0 && p.reverseDraw == 0) ||
+                            (p.withEndPoint == -1 && p.useAutoStartEnd == 0);
     const bool lineOk =
         isFlag(p.modeWidth) && finite(p.angle) && p.angle >= 0 && finite(p.anglernd) &&
         p.anglernd >= 0 && p.concentMode >= 0 && p.concentMode <= 2 && isFlag(p.useAutoStartEnd) &&
@@ -100,7 +100,8 @@ std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s) {
     const GreyPixels& pic = s.picture;
     if (pic.width <= 0 || pic.height <= 0 || pic.width % 4 != 0 ||
         int64_t{pic.width} + pic.height > kMaxWidthPlusHeight ||
-        pic.bytes.size() != static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height))
+        pic.bytes.size() !=
+            static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height))
         return "下絵の大きさが正しくありません。";
     if (!s.marks.empty()) {
         if (s.marks.width != pic.width || s.marks.height != pic.height ||
@@ -111,8 +112,9 @@ std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s) {
     }
     if (auto e = validateStrokes(s)) return e;
     if (!inInt16(s.ox) || !inInt16(s.oy) || !inInt16(s.dirX) || !inInt16(s.dirY) ||
-        !finite(s.parallelAngle) || !(s.clickState == 0 || s.clickState == 1 || s.clickState == 99) ||
-        !isFlag(s.autoMode) || s.zoom < 1 || s.zoom > pic.width + pic.height)
+        !finite(s.parallelAngle) ||
+        !(s.clickState == 0 || s.clickState == 1 || s.clickState == 99) || !isFlag(s.autoMode) ||
+        s.zoom < 1 || s.zoom > pic.width + pic.height)
         return "中心点または表示の値が範囲外です。";
     return validateParams(s);
 }
@@ -190,7 +192,8 @@ constexpr int32_t kBandRows = 256;
 bool appendRows(RVImageHandle image, int32_t row, int32_t count, GreyPixels& out) {
     const std::size_t at = out.bytes.size();
     try {
-        out.bytes.resize(at + static_cast<std::size_t>(count) * static_cast<std::size_t>(out.width));
+        out.bytes.resize(at +
+                         static_cast<std::size_t>(count) * static_cast<std::size_t>(out.width));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -232,7 +235,8 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
             RVGetImageSize(picture_, &width_, &height_);
             // Room for every band now (untouched pages cost nothing), so no
             // band's append moves what came before.
-            const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+            const std::size_t bytes =
+                static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
             try {
                 for (GreyPixels* p : {&s_.picture, &s_.strokes, &s_.marks}) {
                     if (p == &s_.marks && marks_ == 0) continue;

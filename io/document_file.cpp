@@ -116,7 +116,8 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
     const bool withMarks = s.hasMarks();
     const QImage merged = MergedImage(s.picture, s.strokes);
     const QByteArray strokesPng = EncodePng(StrokesLayer(s.strokes), pngQuality);
-    const QByteArray marksPng = withMarks ? EncodePng(MarksLayer(s.marks), pngQuality) : QByteArray();
+    const QByteArray marksPng =
+        withMarks ? EncodePng(MarksLayer(s.marks), pngQuality) : QByteArray();
     const QByteArray picturePng = EncodePng(GreyImage(s.picture), pngQuality);
     const QByteArray mergedPng = EncodePng(merged, pngQuality);
     const QByteArray thumbPng = EncodePng(Thumbnail(merged), pngQuality);
@@ -131,7 +132,8 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
               zip.add("stack.xml", stackXml(s.picture.width, s.picture.height, withMarks), true) &&
               zip.add(kStrokesEntry, strokesPng, false) &&
               (!withMarks || zip.add(kMarksEntry, marksPng, false)) &&
-              zip.add(kPictureEntry, picturePng, false) && zip.add("mergedimage.png", mergedPng, false) &&
+              zip.add(kPictureEntry, picturePng, false) &&
+              zip.add("mergedimage.png", mergedPng, false) &&
               zip.add("Thumbnails/thumbnail.png", thumbPng, false) &&
               zip.add(kDocumentDataEntry, DocumentToJson(s), true);
     if (!ok) return {};
@@ -146,7 +148,8 @@ bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* 
     }
     QString reason;
     if (!writeFileDurably(path, bytes, &reason)) {
-        if (error) *error = QString("ドキュメントを保存できませんでした。\n%1\n%2").arg(path, reason);
+        if (error)
+            *error = QString("ドキュメントを保存できませんでした。\n%1\n%2").arg(path, reason);
         return false;
     }
     return true;

@@ -12,13 +12,13 @@ namespace ruvel::io {
 namespace {
 
 QJsonObject lineToJson(const LineParams& p) {
-    return {{"modeWidth", p.modeWidth},     {"angle", double{p.angle}},
+    return {{"modeWidth", p.modeWidth},       {"angle", double{p.angle}},
             {"anglernd", double{p.anglernd}}, {"haba", p.haba},
-            {"habarnd", p.habarnd},         {"offset", p.offset},
-            {"concentMode", p.concentMode}, {"useAutoStartEnd", p.useAutoStartEnd},
+            {"habarnd", p.habarnd},           {"offset", p.offset},
+            {"concentMode", p.concentMode},   {"useAutoStartEnd", p.useAutoStartEnd},
             {"withEndPoint", p.withEndPoint}, {"reverseDraw", p.reverseDraw},
-            {"shapeWedge", p.shapeWedge},   {"kneeMode", p.kneeMode},
-            {"kneePos", p.kneePos},         {"kneeRate", p.kneeRate}};
+            {"shapeWedge", p.shapeWedge},     {"kneeMode", p.kneeMode},
+            {"kneePos", p.kneePos},           {"kneeRate", p.kneeRate}};
 }
 
 QJsonObject autoToJson(const AutoParams& a) {
@@ -80,8 +80,9 @@ public:
 QByteArray DocumentToJson(const DocumentSnapshot& s) {
     QJsonArray triangles;
     for (const TriangleRecord& t : s.triangles)
-        for (const int32_t v : {int32_t{t.x0}, int32_t{t.y0}, int32_t{t.x1}, int32_t{t.y1},
-                                int32_t{t.x2}, int32_t{t.y2}, int32_t{t.strokeSize}, int32_t{t.shape}})
+        for (const int32_t v :
+             {int32_t{t.x0}, int32_t{t.y0}, int32_t{t.x1}, int32_t{t.y1}, int32_t{t.x2},
+              int32_t{t.y2}, int32_t{t.strokeSize}, int32_t{t.shape}})
             triangles.append(v);
     const QJsonObject root{
         {"format", kDocumentFormatVersion},
@@ -120,7 +121,8 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
     f.integer(root, "format", format);
     if (f.error) return f.error;
     if (format > kDocumentFormatVersion)
-        return QString("新しい版の ruvel で保存されたドキュメントです（形式 %1、この版は %2 まで）。")
+        return QString(
+                   "新しい版の ruvel で保存されたドキュメントです（形式 %1、この版は %2 まで）。")
             .arg(format)
             .arg(kDocumentFormatVersion);
     if (format < 1) return QString("ドキュメントの形式番号が正しくありません（%1）。").arg(format);
@@ -145,16 +147,34 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
             return QString("線の座標が範囲外です（%1 番目の三角形）。").arg(i / 8 + 1);
         }
         TriangleRecord& t = s.triangles[static_cast<std::size_t>(i / 8)];
-        const auto set = [d](auto& field) { field = static_cast<std::remove_reference_t<decltype(field)>>(d); };
+        const auto set = [d](auto& field) {
+            field = static_cast<std::remove_reference_t<decltype(field)>>(d);
+        };
         switch (i % 8) {
-            case 0: set(t.x0); break;
-            case 1: set(t.y0); break;
-            case 2: set(t.x1); break;
-            case 3: set(t.y1); break;
-            case 4: set(t.x2); break;
-            case 5: set(t.y2); break;
-            case 6: set(t.strokeSize); break;
-            default: set(t.shape); break;
+            case 0:
+                set(t.x0);
+                break;
+            case 1:
+                set(t.y0);
+                break;
+            case 2:
+                set(t.x1);
+                break;
+            case 3:
+                set(t.y1);
+                break;
+            case 4:
+                set(t.x2);
+                break;
+            case 5:
+                set(t.y2);
+                break;
+            case 6:
+                set(t.strokeSize);
+                break;
+            default:
+                set(t.shape);
+                break;
         }
     }
 

@@ -1,13 +1,13 @@
 #include "io/layer_images.h"
 
-#include "io/picture_import.h"
-#include "io/stroke_export.h"
-
 #include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "io/picture_import.h"
+#include "io/stroke_export.h"
 
 namespace ruvel::io {
 
@@ -31,7 +31,9 @@ QImage MarksLayer(const GreyPixels& marks) {
         const uint8_t* in = marks.bytes.data() + static_cast<std::size_t>(y) * marks.width;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int32_t x = 0; x < marks.width; ++x)
-            out[x] = in[x] == 0 ? kStartMarkColour : in[x] == 128 ? kEndMarkColour : qRgba(0, 0, 0, 0);
+            out[x] = in[x] == 0     ? kStartMarkColour
+                     : in[x] == 128 ? kEndMarkColour
+                                    : qRgba(0, 0, 0, 0);
     }
     return image;
 }
@@ -44,7 +46,8 @@ QImage MergedImage(const GreyPixels& picture, const GreyPixels& strokes) {
         uint8_t* out = image.scanLine(y);
         for (int32_t x = 0; x < picture.width; ++x)
             // Black at alpha 1 - g/255 over grey p: p * g / 255, rounded.
-            out[x] = static_cast<uint8_t>((picture.bytes[row + x] * strokes.bytes[row + x] + 127) / 255);
+            out[x] =
+                static_cast<uint8_t>((picture.bytes[row + x] * strokes.bytes[row + x] + 127) / 255);
     }
     return image;
 }
@@ -79,8 +82,10 @@ GreyPixels MarksFromLayer(const QImage& layer) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uint8_t* out = p.bytes.data() + static_cast<std::size_t>(y) * p.width;
         for (int32_t x = 0; x < p.width; ++x)
-            if (in[x] == kStartMarkColour) out[x] = 0;
-            else if (in[x] == kEndMarkColour) out[x] = 128;
+            if (in[x] == kStartMarkColour)
+                out[x] = 0;
+            else if (in[x] == kEndMarkColour)
+                out[x] = 128;
     }
     return p;
 }

@@ -37,8 +37,8 @@ bool ZipWriter::add(const QString& name, const QByteArray& data, bool compress) 
     if (d_->failed) return false;
     d_->data.push_back(data);
     const QByteArray& kept = d_->data.back();
-    zip_source_t* source = zip_source_buffer(d_->archive, kept.constData(),
-                                             static_cast<zip_uint64_t>(kept.size()), 0);
+    zip_source_t* source =
+        zip_source_buffer(d_->archive, kept.constData(), static_cast<zip_uint64_t>(kept.size()), 0);
     if (!source) return !(d_->failed = true);
     const zip_int64_t index =
         zip_file_add(d_->archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
@@ -83,9 +83,8 @@ ZipReader::ZipReader(QByteArray bytes) : d_(std::make_unique<Impl>()) {
     d_->bytes = std::move(bytes);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(d_->bytes.constData(),
-                                                 static_cast<zip_uint64_t>(d_->bytes.size()), 0,
-                                                 &error);
+    zip_source_t* src = zip_source_buffer_create(
+        d_->bytes.constData(), static_cast<zip_uint64_t>(d_->bytes.size()), 0, &error);
     if (src) {
         d_->archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!d_->archive) zip_source_free(src);
@@ -126,8 +125,10 @@ std::optional<QByteArray> ZipReader::read(const QString& name, qint64 limit) con
     bool good = true;
     while (good && got < st.size) {
         const zip_int64_t r = zip_fread(file, out.data() + got, st.size - got);
-        if (r <= 0) good = false;
-        else got += static_cast<zip_uint64_t>(r);
+        if (r <= 0)
+            good = false;
+        else
+            got += static_cast<zip_uint64_t>(r);
     }
     // A read past the stated size must find the end (a wrong size is damage);
     // closing reports a checksum mismatch.

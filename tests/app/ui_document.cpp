@@ -82,7 +82,8 @@ private slots:
 
         dialogs.saveAnswers.push_back(path("page.ora"));
         first->CmdSaveDocument_Click();
-        QCOMPARE(dialogs.saveInitialPaths.value(0), path("page.ora"));  // NAME.ora beside the picture
+        QCOMPARE(dialogs.saveInitialPaths.value(0),
+                 path("page.ora"));  // NAME.ora beside the picture
         QVERIFY(QFileInfo::exists(path("page.ora")));
         QCOMPARE(first->document().saved, int16_t(-1));
         const ruvel::LineParams line = first->formParam().params();
@@ -205,7 +206,8 @@ private slots:
         FormMain again(dialogs2);
         again.show();
         QVERIFY(again.startRecovery(folder));
-        QCOMPARE(dialogs2.questions.value(0), QString("前回は正常に終了しませんでした。作業を復元しますか？"));
+        QCOMPARE(dialogs2.questions.value(0),
+                 QString("前回は正常に終了しませんでした。作業を復元しますか？"));
         QCOMPARE(again.document().saved, int16_t(0));  // restored work is unsaved
         QVERIFY(again.windowTitle().contains("復元"));
         QCOMPARE(resultBmp(again, path("restored.bmp")), laid);

@@ -42,7 +42,10 @@ TEST(DocumentSnapshot, RefusesWhatCannotBeADocument) {
     const Case cases[] = {
         {"width not a multiple of 4", [](auto& s) { s.picture.width = 6; }},
         {"pixel count short", [](auto& s) { s.picture.bytes.pop_back(); }},
-        {"page too large to edit", [](auto& s) { s.picture = {32768, 4, {}}; }},
+        {"page too large to edit",
+         [](auto& s) {
+             s.picture = {32768, 4, {}};
+         }},
         {"marks of another size", [](auto& s) { s.marks.height = 2; }},
         {"a mark code that is none of the three", [](auto& s) { s.marks.bytes[0] = 7; }},
         {"redo limit beyond the records", [](auto& s) { s.redoLimit = 11; }},
@@ -52,7 +55,8 @@ TEST(DocumentSnapshot, RefusesWhatCannotBeADocument) {
         {"unknown stroke size", [](auto& s) { s.triangles[0].strokeSize = 4; }},
         {"size and shape disagree", [](auto& s) { s.triangles[0].shape = 2; }},
         {"a stroke's records disagree", [](auto& s) { s.triangles[3].strokeSize = 3; }},
-        {"last stroke cut short", [](auto& s) {
+        {"last stroke cut short",
+         [](auto& s) {
              s.triangles.pop_back();
              s.redoLimit = 9;
          }},
@@ -105,7 +109,8 @@ TEST_F(SnapshotRoundTrip, RestoredDocumentHoldsTheSameStoreStateAndPixels) {
 
     EXPECT_EQ(second.strokes.triangleCount, doc.strokes.triangleCount);
     EXPECT_EQ(second.strokes.redoLimit, doc.strokes.redoLimit);
-    for (int32_t i = 0; i < doc.strokes.redoLimit; ++i) EXPECT_EQ(second.strokes[i], doc.strokes[i]);
+    for (int32_t i = 0; i < doc.strokes.redoLimit; ++i)
+        EXPECT_EQ(second.strokes[i], doc.strokes[i]);
     EXPECT_EQ(second.ox, 60);
     EXPECT_EQ(second.clickState, 99);
     EXPECT_EQ(second.saved, -1);

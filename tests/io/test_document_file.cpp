@@ -115,7 +115,9 @@ struct LocalHeader {
 };
 
 LocalHeader firstEntry(const QByteArray& zip) {
-    const auto u16 = [&](int at) { return static_cast<uint16_t>(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8); };
+    const auto u16 = [&](int at) {
+        return static_cast<uint16_t>(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8);
+    };
     const auto u32 = [&](int at) { return uint32_t{u16(at)} | uint32_t{u16(at + 2)} << 16; };
     LocalHeader h{u32(0), u16(8), u32(18), u32(22), {}, {}};
     const int nameLength = u16(26), extraLength = u16(28);
@@ -144,8 +146,8 @@ TEST(DocumentFile, ArchiveIsAnOpenRasterPictureOtherReadersAccept) {
 
     const ZipReader zip(bytes);
     ASSERT_TRUE(zip.ok());
-    EXPECT_EQ(zip.names(), QStringList({"mimetype", "stack.xml", "data/strokes.png", "data/marks.png",
-                                        "data/picture.png", "mergedimage.png",
+    EXPECT_EQ(zip.names(), QStringList({"mimetype", "stack.xml", "data/strokes.png",
+                                        "data/marks.png", "data/picture.png", "mergedimage.png",
                                         "Thumbnails/thumbnail.png", "ruvel/document.json"}));
 
     // stack.xml: the image with version and size, layers top to bottom.
@@ -182,8 +184,10 @@ TEST(DocumentFile, ArchiveIsAnOpenRasterPictureOtherReadersAccept) {
     struct Picture {
         QString entry, size;
     };
-    const Picture pictures[] = {{layers[0].src, "300 260"}, {layers[1].src, "300 260"},
-                                {layers[2].src, "300 260"}, {"mergedimage.png", "300 260"},
+    const Picture pictures[] = {{layers[0].src, "300 260"},
+                                {layers[1].src, "300 260"},
+                                {layers[2].src, "300 260"},
+                                {"mergedimage.png", "300 260"},
                                 {"Thumbnails/thumbnail.png", "256 221"}};
     for (const Picture& p : pictures) {
         const QString file = dir.filePath(QString(p.entry).replace('/', '_'));
@@ -198,7 +202,9 @@ TEST(DocumentFile, ArchiveIsAnOpenRasterPictureOtherReadersAccept) {
 TEST(DocumentFile, LayersShowStrokesMarksAndTheMergedPage) {
     const DocumentSnapshot s = fullSnapshot();
     const ZipReader zip(EncodeDocument(s));
-    const auto png = [&](const char* entry) { return QImage::fromData(*zip.read(entry, 1 << 26), "png"); };
+    const auto png = [&](const char* entry) {
+        return QImage::fromData(*zip.read(entry, 1 << 26), "png");
+    };
     const QImage strokes = png("data/strokes.png");
     EXPECT_EQ(strokes.pixel(10, 0), qRgba(0, 0, 0, 255));
     EXPECT_EQ(strokes.pixel(11, 0), qRgba(0, 0, 0, 255 - 90));
@@ -208,14 +214,14 @@ TEST(DocumentFile, LayersShowStrokesMarksAndTheMergedPage) {
     EXPECT_EQ(marks.pixel(1, 1), kEndMarkColour);
     EXPECT_EQ(qAlpha(marks.pixel(6, 0)), 0);
     const QImage merged = png("mergedimage.png");
-    EXPECT_EQ(qGray(merged.pixel(10, 0)), 0);                        // stroke
+    EXPECT_EQ(qGray(merged.pixel(10, 0)), 0);  // stroke
     EXPECT_EQ(qGray(merged.pixel(11, 0)), (s.picture.bytes[11] * 90 + 127) / 255);
     EXPECT_EQ(qGray(merged.pixel(20, 3)), s.picture.bytes[3 * 300 + 20]);  // picture
 }
 
 TEST(DocumentFile, AnotherProgramsLayeredPictureOpensAsItsMergedImage) {
     QImage colour(5, 2, QImage::Format_ARGB32);
-    colour.fill(qRgba(255, 0, 0, 255));       // red: grey 76 by the engine's rule
+    colour.fill(qRgba(255, 0, 0, 255));        // red: grey 76 by the engine's rule
     colour.setPixel(1, 0, qRgba(0, 0, 0, 0));  // transparent: white
     ZipWriter zip;
     ASSERT_TRUE(zip.add("mimetype", "image/openraster", false));
@@ -265,14 +271,17 @@ TEST(DocumentFile, KritaExportsTheMergedPage) {
     // Strokes of every grey, as a thin diagonal band of partial coverage.
     for (int32_t y = 0; y < s.strokes.height; ++y)
         for (int32_t x = 0; x < s.strokes.width; ++x)
-            if (std::abs(x - y) < 12) s.strokes.bytes[static_cast<std::size_t>(y) * 300 + x] = static_cast<uint8_t>(20 * std::abs(x - y));
+            if (std::abs(x - y) < 12)
+                s.strokes.bytes[static_cast<std::size_t>(y) * 300 + x] =
+                    static_cast<uint8_t>(20 * std::abs(x - y));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ora = dir.filePath("page.ora"), out = dir.filePath("out.png");
     ASSERT_TRUE(WriteDocumentFile(ora, s, nullptr));
     QDir(dir.path()).mkpath("home");
     QDir(dir.path()).mkpath("runtime");
-    QFile::setPermissions(dir.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QProcess krita;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
