@@ -97,7 +97,8 @@ std::optional<QString> QtDialogs::saveDocument(QWidget* parent, const QString& i
 }
 
 Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text) {
-    const auto button = QMessageBox::question(parent, "ruvel", text,
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    QMessageBox box(QMessageBox::Warning, "ruvel", text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

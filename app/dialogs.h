@@ -26,7 +26,7 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Yes / No / Cancel question with the stop icon.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
-    // Yes / No question with the question icon (Yes or No only).
+    // Yes / No question with the warning icon; closing it answers No.
     virtual Answer askYesNo(QWidget* parent, const QString& text) = 0;
 };
 

@@ -38,16 +38,22 @@ public:
         saveInitialPaths << initialPath;
         return next(saveAnswers);
     }
-    Answer askYesNo(QWidget* parent, const QString& text) override {
-        const Answer a = askYesNoCancel(parent, text);
-        return a == Answer::Yes ? Answer::Yes : Answer::No;
-    }
     Answer askYesNoCancel(QWidget*, const QString& text) override {
         questions << text;
         if (questionAnswers.empty()) return Answer::Cancel;
         const Answer a = questionAnswers.front();
         questionAnswers.pop_front();
         return a;
+    }
+
+    // Yes / No questions take their answers from the same script; none left
+    // (or Cancel) stands for No.
+    Answer askYesNo(QWidget*, const QString& text) override {
+        questions << text;
+        if (questionAnswers.empty()) return Answer::No;
+        const Answer a = questionAnswers.front();
+        questionAnswers.pop_front();
+        return a == Answer::Yes ? Answer::Yes : Answer::No;
     }
 
 private:

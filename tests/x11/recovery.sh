@@ -44,7 +44,7 @@ cp "$copy" "$work/copy.ora"
 QT_QPA_PLATFORM=xcb "$exe" 2>"$work/second.log" &
 pid2=$!
 trap 'kill $pid2 2>/dev/null || true' EXIT
-# The question is the newest window titled "ruvel"; Return answers Yes.
+# The question is the newest window titled "ruvel"; Alt+Y answers Yes.
 box=""
 for try in $(seq 1 40); do
     box="$(xdotool search --onlyvisible --name '^ruvel$' 2>/dev/null | tail -n 1 || true)"
@@ -55,7 +55,7 @@ done
 sleep 1
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 sleep 0.3
-xdotool key Return
+xdotool key alt+y
 win2="$(timeout 20 xdotool search --sync --onlyvisible --name '復元' | head -n 1)"
 [ -n "$win2" ] || { echo "recovery: document not restored" >&2; exit 1; }
 sleep 0.5
