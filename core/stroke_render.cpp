@@ -22,7 +22,8 @@ int32_t engineRow(int32_t top, int32_t y) {
 
 // Fills records [first, last) in black into image, mapped with picture
 // height H and divisor z.
-void fillTriangles(RVImageHandle image, const TriangleList& list, int32_t first, int32_t last,
+template <typename Records>
+void fillTriangles(RVImageHandle image, const Records& list, int32_t first, int32_t last,
                    int32_t height, int32_t divisor, int32_t colour) {
     const int32_t top = height - 1;
     for (int32_t i = first; i < last; ++i) {
@@ -50,6 +51,11 @@ void FillStrokes(RVImageHandle image, const TriangleList& list, int32_t count, i
                  int32_t divisor) {
     if (divisor < 1) return;
     fillTriangles(image, list, 0, count, height, divisor, 0);
+}
+
+void FillTriangleRange(RVImageHandle image, const std::vector<TriangleRecord>& records,
+                       int32_t first, int32_t last, int32_t height) {
+    fillTriangles(image, records, first, last, height, 1, 0);
 }
 
 void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
