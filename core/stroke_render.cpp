@@ -35,6 +35,15 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     if (doXor != 0) repaint();
 }
 
+RVImageHandle Document::renderResult(bool frame) {
+    const RVImageHandle image = ensureExportImage();
+    if (image == 0) return 0;
+    RVClearImage(image);
+    DrawAllStrokes(image, baseImage.height, 1);
+    if (frame) RVDrawRectangle(image, 0, 0, baseImage.width - 1, baseImage.height - 1, 0);
+    return image;
+}
+
 void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
     if (divisor < 1) return;
     fillTriangles(image, strokes, 0, strokes.triangleCount, height, divisor, 0);
