@@ -39,8 +39,8 @@ std::vector<PagePlan> planPages(const RenderOptions& options) {
         PagePlan plan{picture, ResultPath(picture, options.outputDir, options.format), ""};
         const std::string out = identity(plan.output);
         if (const auto in = inputs.find(out); in != inputs.end()) {
-            plan.refusal = "its result " + plan.output + " would write over the picture " +
-                           in->second;
+            plan.refusal =
+                "its result " + plan.output + " would write over the picture " + in->second;
         } else if (const auto [it, fresh] = outputs.emplace(out, picture); !fresh) {
             plan.refusal = "its result " + plan.output + " is already the result of " + it->second;
         }
@@ -75,9 +75,9 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
 
     QuietHost host;
     Document doc(host, options.params.line, options.params.autoRun);
-    const uint32_t seed = PageSeed(runSeed, plan.picture);
-    doc.seedRandom(seed);
-    RVSeedRandom(seed ^ 0x5bd1e995u);  // the engine's draws: a stream of their own
+    const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
+    doc.seedRandom(seeds.program);
+    RVSeedRandom(seeds.engine);
     const PageOutcome outcome = RunMarkedPage(doc, picture, options.centre);
     if (outcome != PageOutcome::Drawn) return outcomeText(outcome);
     if (!WriteResult(doc, options.params.border == 1, options.format, plan.output, error))
@@ -87,22 +87,23 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
 
 }  // namespace
 
-uint32_t PageSeed(uint32_t runSeed, const std::string& picture) {
+PageSeeds SeedsFor(uint32_t runSeed, const std::string& picture) {
     // FNV-1a over the file name, then the run's seed folded in.
     const std::size_t slash = picture.rfind('/');
     const std::string name = slash == std::string::npos ? picture : picture.substr(slash + 1);
     uint32_t h = 2166136261u;
     for (unsigned char c : name) h = (h ^ c) * 16777619u;
     h ^= runSeed + 0x9E3779B9u + (h << 6) + (h >> 2);
-    return h;
+    return {h, h ^ 0x5bd1e995u};  // the engine's draws: a stream of their own
 }
 
 int RunBatch(const RenderOptions& options, bool progressLine) {
     const uint32_t runSeed =
-        options.seed ? *options.seed
-                     : static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                 std::chrono::system_clock::now().time_since_epoch())
-                                                 .count());
+        options.seed
+            ? *options.seed
+            : static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
     const std::vector<PagePlan> plans = planPages(options);
     Progress progress(static_cast<int>(plans.size()), progressLine);
 
@@ -110,8 +111,8 @@ int RunBatch(const RenderOptions& options, bool progressLine) {
     fs::create_directories(options.outputDir, ec);
     if (!fs::is_directory(options.outputDir)) {
         for (const PagePlan& plan : plans)
-            progress.failed(plan.picture, "the output folder " + options.outputDir +
-                                              " cannot be made");
+            progress.failed(plan.picture,
+                            "the output folder " + options.outputDir + " cannot be made");
         progress.close();
         return 1;
     }

@@ -3,6 +3,9 @@
 // does not depend on how many workers there are or which one took the page.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "cli/render_options.h"
 
 namespace ruvel::render {
@@ -11,8 +14,12 @@ namespace ruvel::render {
 // failed or skipped, each named on standard error).
 int RunBatch(const RenderOptions& options, bool progressLine);
 
-// The seed of one page: the run's seed mixed with the picture's file name
-// (not its place in the batch, so a page renders alike alone or in a batch).
-uint32_t PageSeed(uint32_t runSeed, const std::string& picture);
+// The seeds of one page, for the program's generator and the engine's: the
+// run's seed mixed with the picture's file name (not its place in the batch,
+// so a page renders alike alone or in a batch).
+struct PageSeeds {
+    uint32_t program, engine;
+};
+PageSeeds SeedsFor(uint32_t runSeed, const std::string& picture);
 
 }  // namespace ruvel::render

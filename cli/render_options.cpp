@@ -42,14 +42,14 @@ const std::vector<NumberOption>& numberOptions() {
         {"angle-spread", "random spread of the apex angle", "degrees",
          tenthsToDegrees(kAngleRndSlider.minimum), tenthsToDegrees(kAngleRndSlider.maximum), true,
          [](ParameterState& s, double v) { s.line.anglernd = CSng(v); }},
-        {"width", "width at the wide end (width in pixels)", "pixels",
-         double(kHabaSlider.minimum), double(kHabaSlider.maximum), false,
+        {"width", "width at the wide end (width in pixels)", "pixels", double(kHabaSlider.minimum),
+         double(kHabaSlider.maximum), false,
          [](ParameterState& s, double v) { s.line.haba = static_cast<int16_t>(v); }},
         {"width-spread", "random spread of that width", "pixels", double(kHabaRndSlider.minimum),
          double(kHabaRndSlider.maximum), false,
          [](ParameterState& s, double v) { s.line.habarnd = static_cast<int16_t>(v); }},
-        {"offset", "rays start this far left of the centre (only above 0)",
-         "pixels", double(kOffsetSlider.minimum), double(kOffsetSlider.maximum), false,
+        {"offset", "rays start this far left of the centre (only above 0)", "pixels",
+         double(kOffsetSlider.minimum), double(kOffsetSlider.maximum), false,
          [](ParameterState& s, double v) { s.line.offset = static_cast<int16_t>(v); }},
         {"knee-pos", "knee along the stroke, 0 wide end to 100 tip", "percent",
          double(kKneeSlider.minimum), double(kKneeSlider.maximum), false,
@@ -75,13 +75,21 @@ const std::vector<NumberOption>& numberOptions() {
 
 const std::vector<ChoiceOption>& choiceOptions() {
     static const std::vector<ChoiceOption> options = {
-        {"width-mode", "how a stroke's width is given", {"angle", "pixels"},
+        {"width-mode",
+         "how a stroke's width is given",
+         {"angle", "pixels"},
          [](ParameterState& s, int i) { s.line.modeWidth = i == 0 ? 0 : -1; }},
-        {"shape", "stroke shape", {"wedge", "diamond"},
+        {"shape",
+         "stroke shape",
+         {"wedge", "diamond"},
          [](ParameterState& s, int i) { s.line.shapeWedge = static_cast<int16_t>(i); }},
-        {"knee", "knee in the stroke's outline", {"off", "on"},
+        {"knee",
+         "knee in the stroke's outline",
+         {"off", "on"},
          [](ParameterState& s, int i) { s.line.kneeMode = i == 0 ? 0 : -1; }},
-        {"frame", "one-pixel black frame around the result", {"off", "on"},
+        {"frame",
+         "one-pixel black frame around the result",
+         {"off", "on"},
          [](ParameterState& s, int i) { s.border = static_cast<int16_t>(i); }},
     };
     return options;
@@ -244,7 +252,8 @@ private:
         const std::optional<int64_t> y =
             comma == std::string::npos ? std::nullopt : wholeNumber(value.substr(comma + 1));
         if (!x || !y || *x < 0 || *y < 0 || *x > kMaxWidthPlusHeight || *y > kMaxWidthPlusHeight)
-            return error("--centre " + value + ": X,Y in pixels from the top-left corner, each 0 to " +
+            return error("--centre " + value +
+                         ": X,Y in pixels from the top-left corner, each 0 to " +
                          std::to_string(kMaxWidthPlusHeight));
         options_.centre = PagePoint{static_cast<int32_t>(*x), static_cast<int32_t>(*y)};
         return true;

@@ -33,11 +33,11 @@ struct PagePoint {
 };
 
 enum class PageOutcome {
-    Drawn,     // the strokes are in the document
-    NoCentre,  // neither a centre mark nor a fallback centre: nothing drawn
+    Drawn,          // the strokes are in the document
+    NoCentre,       // neither a centre mark nor a fallback centre: nothing drawn
     CentreOutside,  // no centre mark, and the fallback lies outside the picture
-    TooLarge,  // width plus height beyond kMaxWidthPlusHeight: not taken
-    NoMemory,  // the marker image could not be made
+    TooLarge,       // width plus height beyond kMaxWidthPlusHeight: not taken
+    NoMemory,       // the marker image could not be made
 };
 
 // Takes ownership of `picture` (a live engine image) as the document's

@@ -65,7 +65,8 @@ void ApplyParameterFile(const std::string& text, ParameterState& state) {
     if (!(f = reader.next())) return;
     if (const auto v = int16Field(*f); v == 0 || v == 1) p.kneeMode = *v == 1 ? -1 : 0;
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); inRange(v, kKneeSlider)) p.kneePos = static_cast<int16_t>(*v);
+    if (const auto v = int16Field(*f); inRange(v, kKneeSlider))
+        p.kneePos = static_cast<int16_t>(*v);
     if (!(f = reader.next())) return;
     if (const auto v = int16Field(*f); inRange(v, kKneeSlider))
         p.kneeRate = static_cast<int16_t>(*v);

@@ -93,8 +93,8 @@ TEST_F(PageRun, TheSameStrokesAsTheWindowsTwoCommands) {
     for (int32_t i = 0; i < page.strokes.triangleCount; ++i) {
         const TriangleRecord& a = page.strokes[i];
         const TriangleRecord& b = window.strokes[i];
-        EXPECT_TRUE(a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
-                    a.x2 == b.x2 && a.y2 == b.y2)
+        EXPECT_TRUE(a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
+                    a.y2 == b.y2)
             << i;
     }
 }

@@ -66,8 +66,8 @@ TEST(EngineThreads, PagesDrawnOnManyThreadsMatchThePagesDrawnAlone) {
     for (int v = 0; v < kThreads; ++v) alone.push_back(drawPage(v));
     ASSERT_EQ(drawPage(0), alone[0]);  // a page is repeatable on one thread
 
-    std::vector<std::vector<std::vector<uint8_t>>> seen(
-        kThreads, std::vector<std::vector<uint8_t>>(kRounds));
+    std::vector<std::vector<std::vector<uint8_t>>> seen(kThreads,
+                                                        std::vector<std::vector<uint8_t>>(kRounds));
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t, &seen] {
