@@ -20,6 +20,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     : QMainWindow(parent), dialogs_(dialogs), parameterFile_(parameterFile) {
     RVInit();
     setWindowTitle("ruvel");
+    setAcceptDrops(true);
 
     auto* client = new QWidget(this);
     auto* grid = new QGridLayout(client);

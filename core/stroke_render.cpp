@@ -3,6 +3,8 @@
 // rounded half to even: engine rows count upward from the bottom row.
 #include <algorithm>
 
+#include "core/stroke_render.h"
+
 #include "core/document.h"
 #include "core/view_math.h"
 
@@ -44,9 +46,14 @@ RVImageHandle Document::renderResult(bool frame) {
     return image;
 }
 
-void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
+void FillStrokes(RVImageHandle image, const TriangleList& list, int32_t count, int32_t height,
+                 int32_t divisor) {
     if (divisor < 1) return;
-    fillTriangles(image, strokes, 0, strokes.triangleCount, height, divisor, 0);
+    fillTriangles(image, list, 0, count, height, divisor, 0);
+}
+
+void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
+    FillStrokes(image, strokes, strokes.triangleCount, height, divisor);
 }
 
 }  // namespace ruvel
