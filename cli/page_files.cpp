@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "io/stroke_export.h"
+
 namespace ruvel::render {
 
 std::string ResultPath(const std::string& picture, const std::string& outputDir,
@@ -15,25 +17,59 @@ std::string ResultPath(const std::string& picture, const std::string& outputDir,
     return dir + name + "_c." + extensionOf(format);
 }
 
-RVImageHandle ReadPicture(const std::string& path, std::string& error) {
-    const RVImageHandle image = RVReadBitmap(path.c_str());
-    if (image == 0) error = "cannot be read as a picture";
-    return image;
+PagePicture ReadPicture(const std::string& path, std::string& error) {
+    const io::ImportedPicture in =
+        io::importPicture(QFile::decodeName(path.c_str()), kMaxWidthPlusHeight);
+    switch (in.failure) {
+        case io::ImportedPicture::Failure::None:
+            return {in.image, in.resolution};
+        case io::ImportedPicture::Failure::TooLarge:
+            error = "too large (" + std::to_string(in.width) + " x " + std::to_string(in.height) +
+                    "; width plus height up to " + std::to_string(kMaxWidthPlusHeight) + " pixels)";
+            break;
+        case io::ImportedPicture::Failure::Unreadable:
+            error = "cannot be read as a picture";
+            if (!in.reason.isEmpty()) error += " (" + in.reason.toStdString() + ")";
+            break;
+    }
+    RVFreeImage(in.image);
+    return {};
 }
 
-bool WriteResult(Document& doc, bool frame, OutputFormat format, const std::string& path,
-                 std::string& error) {
-    if (format != OutputFormat::Bmp) {
-        error = std::string("the ") + extensionOf(format) + " format is not available";
-        return false;
+bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, OutputFormat format,
+                 const std::string& path, std::string& error) {
+    io::ResultFormat to = io::ResultFormat::Bmp;
+    switch (format) {
+        case OutputFormat::Bmp:
+            to = io::ResultFormat::Bmp;
+            break;
+        case OutputFormat::Png:
+            to = io::ResultFormat::Png;
+            break;
+        case OutputFormat::Tiff:
+            to = io::ResultFormat::Tiff;
+            break;
+        case OutputFormat::Svg:
+            to = io::ResultFormat::Svg;
+            break;
+        case OutputFormat::Pdf:
+            to = io::ResultFormat::Pdf;
+            break;
+        case OutputFormat::Ora:  // refused with the options until its writer is built in
+            error = "the OpenRaster writer is not part of this build yet";
+            return false;
     }
-    const RVImageHandle image = doc.renderResult(frame);
-    if (image == 0) {
-        error = "not enough memory for the result";
-        return false;
-    }
-    if (RVWriteBitmap(path.c_str(), image) != 0) {
-        error = "cannot be written";
+    io::StrokeSheet sheet;
+    sheet.strokes = &doc.strokes;
+    sheet.triangleCount = doc.strokes.triangleCount;
+    sheet.width = doc.baseImage.width;
+    sheet.height = doc.baseImage.height;
+    sheet.resolution = resolution;
+    sheet.frame = frame;
+    sheet.scratch = doc.ensureExportImage();
+    QString why;
+    if (!io::writeStrokes(sheet, to, QFile::decodeName(path.c_str()), &why)) {
+        error = "cannot be written (" + why.toStdString() + ")";
         return false;
     }
     return true;

@@ -31,7 +31,8 @@ QString systemReason(int code) {
 
 // A new, empty file in `folder` under a name nobody uses.
 int createBeside(const QByteArray& folder, QByteArray& tempPath) {
-    static std::mt19937_64 names{std::random_device{}()};
+    // Per thread: the batch renderer writes from several at once.
+    thread_local std::mt19937_64 names{std::random_device{}()};
     for (int attempt = 0; attempt < 64; ++attempt) {
         tempPath =
             folder + "/.ruvel-" + QByteArray::number(names() & 0xFFFFFFFFFFFFull, 16) + ".tmp";

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +84,44 @@ private slots:
         QCOMPARE(render({"--seed", "8", "--quiet", "-o", at("seed8"), in[0]}).status, 0);
         QVERIFY(fileBytes(at("seed8/page0_c.bmp")) != first["page0_c.bmp"]);
         QCOMPARE(fileBytes(at("seed8/page0_c.bmp")).size(), first["page0_c.bmp"].size());
+    }
+
+    void everyFormatInAndOut() {
+        // The marked sample as PNG and TIFF pages: the same greys, so the
+        // same strokes as from the BMP.
+        QImage sample(RUVEL_SAMPLES "/marks.bmp");
+        QVERIFY(!sample.isNull());
+        QDir().mkpath(at("formats"));
+        QVERIFY(sample.convertToFormat(QImage::Format_Grayscale8).save(at("formats/p.png")));
+        QVERIFY(sample.convertToFormat(QImage::Format_Grayscale8).save(at("formats/t.tif")));
+        QFile::copy(RUVEL_SAMPLES "/marks.bmp", at("formats/b.bmp"));
+        const QStringList in = {at("formats/b.bmp"), at("formats/p.png"), at("formats/t.tif")};
+        const QStringList same = {"--seed",         "1", "--auto-step-spread", "0",
+                                  "--angle-spread", "0", "--start-spread",     "0",
+                                  "--end-spread",   "0"};
+        QCOMPARE(render(same + QStringList{"-o", at("fromall")} + in).status, 0);
+        const QByteArray fromBmp = fileBytes(at("fromall/b_c.bmp"));
+        QVERIFY(fromBmp.startsWith("BM"));
+        QCOMPARE(fileBytes(at("fromall/p_c.bmp")), fromBmp);
+        QCOMPARE(fileBytes(at("fromall/t_c.bmp")), fromBmp);
+
+        const QList<QPair<QString, QByteArray>> outputs = {
+            {"png", "\x89PNG"}, {"tif", "II*"}, {"svg", "<?xml"}, {"pdf", "%PDF"}};
+        for (const auto& [ext, magic] : outputs) {
+            const QString format = ext == "tif" ? "tiff" : ext;
+            const Run run = render(
+                same + QStringList{"--format", format, "-o", at("to" + ext), at("formats/b.bmp")});
+            QCOMPARE(run.status, 0);
+            const QByteArray bytes = fileBytes(at("to" + ext + "/b_c." + ext));
+            QVERIFY2(bytes.startsWith(magic), qPrintable(ext));
+        }
+        // A raster result reads back as the BMP's strokes.
+        const QImage png(at("topng/b_c.png"));
+        const QImage bmp(at("fromall/b_c.bmp"));
+        QCOMPARE(png.size(), bmp.size());
+        for (int y = 0; y < bmp.height(); y += 7)
+            for (int x = 0; x < bmp.width(); x += 7)
+                QCOMPARE(qAlpha(png.pixel(x, y)) == 255, qGray(bmp.pixel(x, y)) == 0);
     }
 
     void aDamagedPageFailsAloneAndIsNamed() {
