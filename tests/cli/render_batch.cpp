@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -183,6 +184,32 @@ private slots:
         const Run twice = render({"-o", at("same2"), at("same/a.bmp"), at("other/a.bmp")});
         QCOMPARE(twice.status, 1);
         QVERIFY2(twice.errors.contains("is already the result of"), qPrintable(twice.errors));
+    }
+
+    void progressLineOnlyOnATerminal() {
+        // `script` gives the renderer a terminal and copies what it shows.
+        const QString script = QStandardPaths::findExecutable("script");
+        if (script.isEmpty()) QSKIP("no script(1) to provide a terminal");
+        const QStringList in = pages(2);
+        for (const bool quiet : {false, true}) {
+            QString command = QString("'%1' --seed 1 -j 1 -o '%2' '%3' '%4'")
+                                  .arg(RUVEL_RENDER, at(quiet ? "tq" : "tp"), in[0], in[1]);
+            if (quiet) command += " --quiet";
+            QProcess p;
+            p.start(script, {"-qec", command, "/dev/null"});
+            QVERIFY(p.waitForFinished(120000));
+            QCOMPARE(p.exitCode(), 0);
+            const QByteArray shown = p.readAllStandardOutput();
+            if (quiet) {
+                QVERIFY2(shown.isEmpty(), shown.constData());
+            } else {
+                // One line, redrawn in place, ending at "2/2" and the time.
+                QVERIFY2(shown.contains("\r\033[K0/2  "), shown.constData());
+                QVERIFY2(shown.contains("\r\033[K2/2  "), shown.constData());
+                QVERIFY2(shown.contains(" s"), shown.constData());
+                QCOMPARE(shown.count('\n'), 1);
+            }
+        }
     }
 
     void usageErrorsExitTwoAndWriteNothing() {
