@@ -181,6 +181,19 @@ TEST(StrokeExport, FormatFollowsTheExtension) {
         EXPECT_EQ(ruvel::io::formatOfName(name), format) << name;
 }
 
+TEST(StrokeExport, SaveNameKeepsAKnownExtensionOrTakesTheFilters) {
+    using ruvel::io::savePathFor;
+    const std::tuple<const char*, ResultFormat, const char*> cases[] = {
+        {"/a/page.png", ResultFormat::Bmp, "/a/page.png"},  // the name wins over the filter
+        {"/a/page.TIFF", ResultFormat::Pdf, "/a/page.TIFF"},
+        {"/a/page", ResultFormat::Svg, "/a/page.svg"},
+        {"/a/page.v2", ResultFormat::Tiff, "/a/page.v2.tif"},
+        {"/a/page.jpg", ResultFormat::Png, "/a/page.jpg.png"},  // not a result format
+    };
+    for (const auto& [typed, filter, expected] : cases)
+        EXPECT_EQ(savePathFor(typed, filter), expected) << typed;
+}
+
 TEST(DurableFile, FailedWritesLeaveTheOldFileAndNoLitter) {
     QTemporaryDir dir;
     const QString target = dir.filePath("kept.png");
