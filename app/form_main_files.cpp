@@ -58,7 +58,8 @@ void FormMain::dropEvent(QDropEvent* event) {
 }
 
 bool FormMain::openPicture(const QString& path) {
-    const ruvel::io::ImportedPicture picture = ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight);
+    const ruvel::io::ImportedPicture picture =
+        ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight);
     if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
         dialogs_.showError(this, tooLargeMessage(path));
         return false;

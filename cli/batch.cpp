@@ -81,7 +81,7 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
     const PageOutcome outcome = RunMarkedPage(doc, picture.image, options.centre);
     if (outcome != PageOutcome::Drawn) return outcomeText(outcome);
     if (!WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
-                     plan.output, error))
+                     plan.picture, plan.output, error))
         return plan.output + ": " + error;
     return "";
 }

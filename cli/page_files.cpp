@@ -2,9 +2,35 @@
 
 #include <QFile>
 
+#include "core/auto_save_path.h"
+#include "core/document_snapshot.h"
+#include "io/document_file.h"
 #include "io/stroke_export.h"
 
 namespace ruvel::render {
+namespace {
+
+// The whole page as the program's document file: the strokes, the converted
+// marks and the picture as layers, reopened by the program as it was left.
+bool writeDocument(Document& doc, bool frame, const std::string& picture, const std::string& path,
+                   std::string& error) {
+    DocumentSnapshot s;
+    if (!CaptureDocument(doc, s)) {
+        error = "not enough memory for the document";
+        return false;
+    }
+    s.sourcePath = picture;
+    s.savePath = AutoSavePath(picture);
+    s.border = frame ? 1 : 0;
+    QString why;
+    if (!io::WriteDocumentFile(QFile::decodeName(path.c_str()), s, &why)) {
+        error = "cannot be written (" + why.toStdString() + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::string ResultPath(const std::string& picture, const std::string& outputDir,
                        OutputFormat format) {
@@ -37,7 +63,7 @@ PagePicture ReadPicture(const std::string& path, std::string& error) {
 }
 
 bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, OutputFormat format,
-                 const std::string& path, std::string& error) {
+                 const std::string& picture, const std::string& path, std::string& error) {
     io::ResultFormat to = io::ResultFormat::Bmp;
     switch (format) {
         case OutputFormat::Bmp:
@@ -55,9 +81,8 @@ bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, Ou
         case OutputFormat::Pdf:
             to = io::ResultFormat::Pdf;
             break;
-        case OutputFormat::Ora:  // refused with the options until its writer is built in
-            error = "the OpenRaster writer is not part of this build yet";
-            return false;
+        case OutputFormat::Ora:
+            return writeDocument(doc, frame, picture, path, error);
     }
     io::StrokeSheet sheet;
     sheet.strokes = &doc.strokes;

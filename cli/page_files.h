@@ -27,7 +27,8 @@ PagePicture ReadPicture(const std::string& path, std::string& error);
 // Writes the document's result in `format` to `path`, atomically (the file
 // appears whole or not at all; what stood there stays on failure). False
 // with `error` set when it was not written.
+// `picture` is the page's own path (the document file remembers it).
 bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, OutputFormat format,
-                 const std::string& path, std::string& error);
+                 const std::string& picture, const std::string& path, std::string& error);
 
 }  // namespace ruvel::render

@@ -230,14 +230,12 @@ private:
     }
 
     bool setFormat(const std::string& value) {
-        if (value == "ora")
-            return error("--format ora: the OpenRaster writer is not part of this build yet");
         for (const FormatName& f : kFormats)
             if (value == f.name) {
                 options_.format = f.format;
                 return true;
             }
-        return error("--format " + value + ": one of bmp, png, tiff, svg, pdf");
+        return error("--format " + value + ": one of bmp, png, tiff, svg, pdf, ora");
     }
 
     bool setSeed(const std::string& value) {
@@ -314,7 +312,8 @@ std::string HelpText() {
            "OUTDIR as NAME_c.EXT. A picture is never written over.\n"
            "\n"
            "  -o, --output OUTDIR   folder for the results (made when missing)\n"
-           "  --format FORMAT       bmp (default), png, tiff (written .tif), svg or pdf\n"
+           "  --format FORMAT       bmp (default), png, tiff (written .tif), svg, pdf, or\n"
+           "                        ora (the document: strokes, marks and picture as layers)\n"
            "  --params FILE         read the parameters from a parameter file first;\n"
            "                        the options below override it\n"
            "  --centre X,Y          centre for pages without a centre mark, in pixels\n"

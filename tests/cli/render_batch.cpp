@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "io/document_file.h"
+
 namespace {
 
 struct Run {
@@ -116,6 +118,18 @@ private slots:
             const QByteArray bytes = fileBytes(at("to" + ext + "/b_c." + ext));
             QVERIFY2(bytes.startsWith(magic), qPrintable(ext));
         }
+        // The document file: the page as the program reopens it, with the
+        // converted marks and every stroke.
+        QCOMPARE(
+            render(same + QStringList{"--format", "ora", "-o", at("toora"), at("formats/b.bmp")})
+                .status,
+            0);
+        const ruvel::io::DocumentReadResult doc = ruvel::io::ReadDocumentFile(at("toora/b_c.ora"));
+        QVERIFY2(doc.kind == ruvel::io::DocumentReadResult::Kind::Document, qPrintable(doc.error));
+        QVERIFY(doc.snapshot.triangleCount > 0);
+        QVERIFY(!doc.snapshot.marks.empty());
+        QCOMPARE(QString::fromStdString(doc.snapshot.sourcePath), at("formats/b.bmp"));
+
         // A raster result reads back as the BMP's strokes.
         const QImage png(at("topng/b_c.png"));
         const QImage bmp(at("fromall/b_c.bmp"));

@@ -51,7 +51,7 @@ TEST(RenderOptions, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
         {{"-j", "0"}, "1 to 256"},
         {{"--seed", "4294967296"}, "0 to 4294967295"},
         {{"--centre", "12"}, "X,Y in pixels"},
-        {{"--format", "gif"}, "bmp, png, tiff, svg, pdf"},
+        {{"--format", "gif"}, "bmp, png, tiff, svg, pdf, ora"},
         {{"--shape", "round"}, "wedge or diamond"},
         {{"--frame", "yes"}, "off or on"},
         {{"--colour", "red"}, "unknown option --colour"},
