@@ -20,13 +20,9 @@
 
 namespace {
 
-// Picture coordinates and overlay lines are 16-bit; a picture whose width
-// plus height passes that range cannot be edited.
-constexpr int32_t kMaxWidthPlusHeight = 32767;
-
 QString tooLargeMessage(const QString& what) {
     return QString("画像が大きすぎるため編集できません（幅と高さの和は %1 画素まで）。\n%2")
-        .arg(kMaxWidthPlusHeight)
+        .arg(ruvel::kMaxWidthPlusHeight)
         .arg(what);
 }
 
@@ -68,7 +64,8 @@ void FormMain::dropEvent(QDropEvent* event) {
 
 bool FormMain::openPicture(const QString& path) {
     if (path.endsWith(".ora", Qt::CaseInsensitive)) return openDocument(path);
-    const ruvel::io::ImportedPicture picture = ruvel::io::importPicture(path, kMaxWidthPlusHeight);
+    const ruvel::io::ImportedPicture picture =
+        ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight);
     if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
         dialogs_.showError(this, tooLargeMessage(path));
         return false;
@@ -114,7 +111,7 @@ void FormMain::CmdPaste_Click() {
 bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     int32_t width = 0, height = 0;
     RVGetImageSize(handle, &width, &height);
-    if (int64_t{width} + height > kMaxWidthPlusHeight) {
+    if (int64_t{width} + height > ruvel::kMaxWidthPlusHeight) {
         RVFreeImage(handle);
         dialogs_.showError(this, tooLargeMessage(what));
         return false;
@@ -207,10 +204,8 @@ bool FormMain::WriteResult(const QString& path) {
 void FormMain::CmdCopy_Click() {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1) return;
-    const RVImageHandle image = doc.ensureExportImage();
+    const RVImageHandle image = doc.renderResult(false);
     if (image == 0) return;  // no memory for the result: nothing was copied
-    RVClearImage(image);
-    doc.DrawAllStrokes(image, doc.baseImage.height, 1);
     const RVSurface surface = PictDisp_->surface();
     RVWriteClipboard(&surface, image);
     doc.saved = -1;

@@ -11,10 +11,6 @@ namespace ruvel {
 
 namespace {
 
-// Picture coordinates and stroke vertices are 16-bit, so a picture whose
-// width plus height passes that range cannot be edited (as when opening).
-constexpr int64_t kMaxWidthPlusHeight = 32767;
-
 bool isFlag(int16_t v) {
     return v == 0 || v == -1;
 }

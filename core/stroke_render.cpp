@@ -47,6 +47,15 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     if (doXor != 0) repaint();
 }
 
+RVImageHandle Document::renderResult(bool frame) {
+    const RVImageHandle image = ensureExportImage();
+    if (image == 0) return 0;
+    RVClearImage(image);
+    DrawAllStrokes(image, baseImage.height, 1);
+    if (frame) RVDrawRectangle(image, 0, 0, baseImage.width - 1, baseImage.height - 1, 0);
+    return image;
+}
+
 void FillStrokes(RVImageHandle image, const TriangleList& list, int32_t count, int32_t height,
                  int32_t divisor) {
     if (divisor < 1) return;

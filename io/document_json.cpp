@@ -7,6 +7,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/geometry.h"
+
 namespace ruvel::io {
 
 namespace {
@@ -80,9 +82,8 @@ public:
 QByteArray DocumentToJson(const DocumentSnapshot& s) {
     QJsonArray triangles;
     for (const TriangleRecord& t : s.triangles)
-        for (const int32_t v :
-             {int32_t{t.x0}, int32_t{t.y0}, int32_t{t.x1}, int32_t{t.y1}, int32_t{t.x2},
-              int32_t{t.y2}, int32_t{t.strokeSize}, int32_t{t.shape}})
+        for (const int32_t v : {t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, int32_t{t.strokeSize},
+                                int32_t{t.shape}})
             triangles.append(v);
     const QJsonObject root{
         {"format", kDocumentFormatVersion},
@@ -140,42 +141,21 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
     if (!f.error && array.size() % 8 != 0) return "線の三角形の数が一致しません。";
     s.triangles.assign(static_cast<std::size_t>(array.size() / 8), {});
     for (qsizetype i = 0; i < array.size() && !f.error; ++i) {
-        // Picture coordinates are 16-bit (a page's width plus height is
-        // at most 32767); anything beyond is damage, not a stroke.
+        // Six vertex coordinates (kept within +-kVertexLimit), then the 16-bit
+        // stroke size and shape.
+        const bool vertex = i % 8 < 6;
         const double d = array[i].toDouble(NAN);
-        if (!array[i].isDouble() || d != std::floor(d) || d < INT16_MIN || d > INT16_MAX) {
+        const double low = vertex ? -kVertexLimit : INT16_MIN;
+        const double high = vertex ? kVertexLimit : INT16_MAX;
+        if (!array[i].isDouble() || d != std::floor(d) || d < low || d > high) {
             return QString("線の座標が範囲外です（%1 番目の三角形）。").arg(i / 8 + 1);
         }
         TriangleRecord& t = s.triangles[static_cast<std::size_t>(i / 8)];
-        const auto set = [d](auto& field) {
-            field = static_cast<std::remove_reference_t<decltype(field)>>(d);
-        };
-        switch (i % 8) {
-            case 0:
-                set(t.x0);
-                break;
-            case 1:
-                set(t.y0);
-                break;
-            case 2:
-                set(t.x1);
-                break;
-            case 3:
-                set(t.y1);
-                break;
-            case 4:
-                set(t.x2);
-                break;
-            case 5:
-                set(t.y2);
-                break;
-            case 6:
-                set(t.strokeSize);
-                break;
-            default:
-                set(t.shape);
-                break;
-        }
+        int32_t* vertices[] = {&t.x0, &t.y0, &t.x1, &t.y1, &t.x2, &t.y2};
+        if (vertex)
+            *vertices[i % 8] = static_cast<int32_t>(d);
+        else
+            (i % 8 == 6 ? t.strokeSize : t.shape) = static_cast<int16_t>(d);
     }
 
     const QJsonObject state = f.object(root, "state");
