@@ -13,6 +13,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <thread>
+#include <vector>
 
 #include "image_store.h"
 #include "line_walk.h"
@@ -41,8 +46,104 @@ inline void setPixelClipped(EngineImage& img, int64_t x, int64_t y, uint8_t valu
     img.row(static_cast<int32_t>(y))[x] = value;
 }
 
+// Sets n >= 1 bytes from p. The short runs of thin wedges are written with
+// overlapping unaligned stores inside the run, not a call per row.
+inline void fillRun(uint8_t* p, int64_t n, uint8_t value) {
+    if (n >= 64) {
+        std::memset(p, value, static_cast<std::size_t>(n));
+        return;
+    }
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+        for (int64_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), v);
+        return;
+    }
+#endif
+    if (n >= 8) {
+        const uint64_t v = 0x0101010101010101ull * value;
+        std::memcpy(p, &v, 8);
+        std::memcpy(p + n - 8, &v, 8);
+    } else if (n >= 4) {
+        const uint32_t v = 0x01010101u * value;
+        std::memcpy(p, &v, 4);
+        std::memcpy(p + n - 4, &v, 4);
+    } else {
+        p[0] = value;
+        p[n - 1] = value;
+        p[n / 2] = value;
+    }
+}
+
 struct Corner {
     int64_t x, y;
+};
+
+// The rows a fill may write, inclusive, inside 0 ... height - 1. A triangle
+// filled band by band sets exactly the pixels of one fill over all rows: each
+// row's run depends only on the row, never on where the fill started.
+struct RowBand {
+    int64_t first, last;
+};
+
+// The leftmost or the rightmost x of a rasterised line in each row, visited
+// row by row upward from a start row: the closed forms of line_walk.h's
+// EdgeRows (x = base + floor((c + k * a) / den), k the row's distance from
+// the walk's start, capped at the line's last x for an x-major rightmost
+// point) in one branch-free step per row, whichever way the line runs.
+class EdgeX {
+public:
+    // line.yLow() <= y <= line.yHigh().
+    EdgeX(const Line& line, int64_t y, bool rightmost) {
+        const int64_t k = line.ystep < 0 ? line.sy - y : y - line.sy;
+        int64_t c = 0, a = 0, den = 1, at = k;
+        base_ = line.sx;
+        if (line.dy == 0) {  // a flat edge has one row: its two ends
+            base_ = rightmost ? line.sx + line.dx : line.sx;
+        } else if (line.xMajor) {
+            // Row k holds walk steps first(k) ... first(k + 1) - 1.
+            c = line.dy - 1 - line.dy / 2;
+            a = line.dx;
+            den = line.dy;
+            if (rightmost) {
+                at = k + 1;
+                base_ = line.sx - 1;
+                cap_ = line.sx + line.dx;
+            }
+        } else {
+            c = line.dx / 2;
+            a = line.dx;
+            den = line.dy;
+        }
+        divideLinear(c, at, a, den, q_, r_);
+        den_ = den;
+        // One row up adds a to the numerator when the walk climbs and
+        // subtracts it when it descends: a whole part and a remainder in
+        // 0 ... den - 1 either way.
+        stepQ_ = a / den;
+        stepR_ = a % den;
+        if (line.ystep < 0 && stepR_ != 0) {
+            stepQ_ = -stepQ_ - 1;
+            stepR_ = den - stepR_;
+        } else if (line.ystep < 0) {
+            stepQ_ = -stepQ_;
+        }
+    }
+    int64_t x() const { return std::min(base_ + q_, cap_); }
+    void next() {
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+    }
+
+private:
+    int64_t base_ = 0, cap_ = std::numeric_limits<int64_t>::max();
+    int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
 };
 
 // Fills the triangle half between an apex and a flat side P-Q (P.y == Q.y).
@@ -51,21 +152,23 @@ struct Corner {
 // rightmost point of the edge apex-R in that row (L, R: the flat side's left
 // and right end). Where the two edges have crossed (left > right) the row is
 // the single pixel midway, (l + g) / 2 truncated toward zero. Rows are visited
-// upward; each is written once, so the order does not change the pixels.
-void fillHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, uint8_t value) {
+// upward; each is written once, so the order does not change the pixels. Only
+// the rows of `band` are visited.
+void fillHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, uint8_t value,
+                      RowBand band) {
     const Corner left = p.x > q.x ? q : p;
     const Corner right = p.x > q.x ? p : q;
-    const int64_t yFirst = std::max<int64_t>(std::min(apex.y, left.y), 0);
-    const int64_t yLast = std::min<int64_t>(std::max(apex.y, left.y), img.height - 1);
+    const int64_t yFirst = std::max<int64_t>(std::min(apex.y, left.y), band.first);
+    const int64_t yLast = std::min<int64_t>(std::max(apex.y, left.y), band.last);
     if (yFirst > yLast || img.stride == 0) return;
 
-    EdgeRows leftEdge(Line::between(apex.x, apex.y, left.x, left.y), yFirst);
-    EdgeRows rightEdge(Line::between(apex.x, apex.y, right.x, right.y), yFirst);
+    EdgeX leftEdge(Line::between(apex.x, apex.y, left.x, left.y), yFirst, false);
+    EdgeX rightEdge(Line::between(apex.x, apex.y, right.x, right.y), yFirst, true);
     const int64_t lastColumn = img.stride - 1;
     uint8_t* row = img.row(static_cast<int32_t>(yFirst));
     for (int64_t y = yFirst; y <= yLast; ++y, row += img.stride) {
-        int64_t l = leftEdge.minX();
-        int64_t g = rightEdge.maxX();
+        int64_t l = leftEdge.x();
+        int64_t g = rightEdge.x();
         leftEdge.next();
         rightEdge.next();
         if (l > g) l = g = (l + g) / 2;  // C++ division truncates toward zero
@@ -79,7 +182,7 @@ void fillHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, uint8_t
         } else if (g < 0) {
             continue;
         }
-        std::memset(row + l, value, static_cast<std::size_t>(g - l + 1));
+        fillRun(row + l, g - l + 1, value);
     }
 }
 
@@ -102,6 +205,65 @@ int64_t splitX(Corner a, Corner b, Corner c) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     return roundHalfAway(std::clamp(x, lo, hi));
+}
+
+// One triangle (corners x0, y0, x1, y1, x2, y2), rows of `band` only.
+void fillWedge(EngineImage& img, const int32_t* xy, uint8_t value, RowBand band) {
+    // Exchange sort by y: for i = 1, 2, each earlier corner with a greater y
+    // is swapped with corner i.
+    Corner c[3] = {{xy[0], xy[1]}, {xy[2], xy[3]}, {xy[4], xy[5]}};
+    for (int i = 1; i < 3; ++i)
+        for (int j = 0; j < i; ++j)
+            if (c[j].y > c[i].y) std::swap(c[j], c[i]);
+    const Corner a = c[0], b = c[1], top = c[2];
+    if (top.y < band.first || a.y > band.last) return;
+
+    if (a.y == b.y) {
+        fillHalfTriangle(img, top, a, b, value, band);
+    } else if (b.y == top.y) {
+        fillHalfTriangle(img, a, b, top, value, band);
+    } else {
+        // Split at the middle corner's row; row b.y is filled by both halves.
+        const Corner d{splitX(a, b, top), b.y};
+        fillHalfTriangle(img, a, b, d, value, band);
+        fillHalfTriangle(img, top, b, d, value, band);
+    }
+}
+
+// Every triangle, in order, into the rows of one band.
+void fillWedgesInBand(EngineImage& img, const int32_t* corners, int32_t count, uint8_t value,
+                      RowBand band) {
+    for (int32_t i = 0; i < count; ++i) fillWedge(img, corners + 6 * int64_t{i}, value, band);
+}
+
+// The image split into horizontal bands, one per thread; the calling thread
+// fills the first. The fill reads nothing shared but the corners and writes
+// only its own band's rows, so no thread needs engine state of its own. A
+// thread that cannot be started leaves its band to the calling thread.
+void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, uint8_t value,
+                      int32_t threads) {
+    if (threads <= 0) threads = static_cast<int32_t>(std::thread::hardware_concurrency());
+    // A band of fewer rows than this costs more to start than it saves.
+    constexpr int64_t kMinBandRows = 64;
+    const int64_t height = img.height;
+    const int64_t bands = std::clamp<int64_t>(
+        std::min<int64_t>(threads, height / kMinBandRows), 1, 64);
+    const auto bandOf = [&](int64_t i) {
+        return RowBand{height * i / bands, height * (i + 1) / bands - 1};
+    };
+    std::vector<std::thread> workers;
+    std::vector<int64_t> leftOver;
+    for (int64_t i = 1; i < bands; ++i) {
+        try {
+            workers.emplace_back(fillWedgesInBand, std::ref(img), corners, count, value,
+                                 bandOf(i));
+        } catch (...) {
+            leftOver.push_back(i);
+        }
+    }
+    fillWedgesInBand(img, corners, count, value, bandOf(0));
+    for (const int64_t i : leftOver) fillWedgesInBand(img, corners, count, value, bandOf(i));
+    for (std::thread& t : workers) t.join();
 }
 
 }  // namespace
@@ -224,26 +386,17 @@ void RVDrawWedge(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1, int32_
     // per-point data, so edges of any length are exact.
     rv::ensureScratch(3 * (int64_t{img->stride} + img->height));
     if (!img->pixels) return;
-    const auto v = static_cast<uint8_t>(value);
+    const int32_t corners[6] = {x0, y0, x1, y1, x2, y2};
+    rv::fillWedge(*img, corners, static_cast<uint8_t>(value), {0, int64_t{img->height} - 1});
+}
 
-    // Exchange sort by y: for i = 1, 2, each earlier corner with a greater y
-    // is swapped with corner i.
-    rv::Corner c[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
-    for (int i = 1; i < 3; ++i)
-        for (int j = 0; j < i; ++j)
-            if (c[j].y > c[i].y) std::swap(c[j], c[i]);
-    const rv::Corner a = c[0], b = c[1], top = c[2];
-
-    if (a.y == b.y) {
-        rv::fillHalfTriangle(*img, top, a, b, v);
-    } else if (b.y == top.y) {
-        rv::fillHalfTriangle(*img, a, b, top, v);
-    } else {
-        // Split at the middle corner's row; row b.y is filled by both halves.
-        const rv::Corner d{rv::splitX(a, b, top), b.y};
-        rv::fillHalfTriangle(*img, a, b, d, v);
-        rv::fillHalfTriangle(*img, top, b, d, v);
-    }
+void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, int32_t value,
+                  int32_t threads) {
+    EngineImage* img = rv::findImage(image);
+    if (!img || !corners || count <= 0) return;
+    rv::ensureScratch(3 * (int64_t{img->stride} + img->height));
+    if (!img->pixels || img->height <= 0) return;
+    rv::fillWedgesBanded(*img, corners, count, static_cast<uint8_t>(value), threads);
 }
 
 }  // extern "C"

@@ -117,6 +117,16 @@ RV_API int32_t RVSearchAngleLine(RVImageHandle marker, int32_t x, int32_t y, dou
                                  int32_t* startX, int32_t* startY, int32_t* endX, int32_t* endY,
                                  int32_t startJitter, int32_t endJitter);
 
+/* Extensions beyond the program's original exports. */
+
+/* Fills `count` triangles, corners[6 * i ... 6 * i + 5] = x0, y0, x1, y1, x2,
+ * y2 of triangle i, exactly as that many RVDrawWedge calls in order would.
+ * The image is split into horizontal bands filled in parallel, `threads` of
+ * them at most (0 or less: one per processor); every band clips its own rows,
+ * so the pixels do not depend on the number of threads. */
+RV_API void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, int32_t value,
+                         int32_t threads);
+
 #ifdef __cplusplus
 }
 #endif
