@@ -88,9 +88,7 @@ void FormMain::CmdSaveAsAutoName_Click() {
 bool FormMain::WriteResult(const QString& path) {
     ruvel::Document& doc = *document_;
     int32_t result = -1;
-    if (const RVImageHandle image = doc.ensureExportImage(); image != 0) {
-        RVClearImage(image);
-        doc.DrawAllStrokes(image, doc.baseImage.height, 1);
+    if (const RVImageHandle image = doc.renderExport(); image != 0) {
         if (formParam_->borderValue() == 1)
             RVDrawRectangle(image, 0, 0, doc.baseImage.width - 1, doc.baseImage.height - 1, 0);
         // An empty path (nothing opened yet) fails in the engine like any other.
@@ -107,10 +105,8 @@ bool FormMain::WriteResult(const QString& path) {
 void FormMain::CmdCopy_Click() {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1) return;
-    const RVImageHandle image = doc.ensureExportImage();
+    const RVImageHandle image = doc.renderExport();
     if (image == 0) return;  // no memory for the result: nothing was copied
-    RVClearImage(image);
-    doc.DrawAllStrokes(image, doc.baseImage.height, 1);
     const RVSurface surface = PictDisp_->surface();
     RVWriteClipboard(&surface, image);
     doc.saved = -1;

@@ -30,22 +30,81 @@ bool isLiveStrokeStart(const TriangleList& list, int32_t index) {
 
 }  // namespace
 
+int32_t Document::checkpointSpacing() const {
+    if (checkpointSpacing_ > 0) return checkpointSpacing_;
+    // About the same filling work between checkpoints at every factor.
+    return 1000 * std::clamp<int32_t>(zoom, 1, 4);
+}
+
+void Document::dropCheckpoints() {
+    viewCheckpoints_.reset(0);
+    exportCheckpoints_.reset(1);
+    viewExactCount_ = -1;
+}
+
+void Document::drawViewRange(int32_t from, int32_t to) {
+    // Checkpoints at the highest multiple of the spacing reached and at the
+    // multiple halfway there, so the next take backs find one close below.
+    const int32_t k = checkpointSpacing();
+    const int32_t high = to / k * k;
+    const int32_t mid = (from + high) / 2 / k * k;
+    int32_t at = from;
+    for (const int32_t cut : {mid, high}) {
+        if (cut <= at) continue;
+        drawStrokeRange(viewImage.handle, at, cut, baseImage.height, zoom);
+        viewCheckpoints_.take(strokes, cut, strokes.triangleCount, viewImage.handle);
+        at = cut;
+    }
+    drawStrokeRange(viewImage.handle, at, to, baseImage.height, zoom);
+}
+
+void Document::redrawLiveStrokes() {
+    const int32_t from =
+        viewCheckpoints_.restore(strokes, strokes.triangleCount, viewImage.handle);
+    if (from == 0) RVCopyImage(viewBackground.handle, viewImage.handle);
+    drawViewRange(from, strokes.triangleCount);
+    viewExactCount_ = strokes.triangleCount;
+}
+
+void Document::viewGrew(int32_t before) {
+    if (viewExactCount_ != before) return;
+    viewExactCount_ = strokes.triangleCount;
+    const int32_t k = checkpointSpacing();
+    if (strokes.triangleCount / k > before / k)
+        viewCheckpoints_.take(strokes, strokes.triangleCount, strokes.triangleCount,
+                              viewImage.handle);
+}
+
+RVImageHandle Document::renderExport() {
+    const RVImageHandle image = ensureExportImage();
+    if (image == 0) return 0;
+    const int32_t live = strokes.triangleCount;
+    const int32_t from = exportCheckpoints_.restore(strokes, live, image);
+    if (from == 0) RVClearImage(image);
+    drawStrokeRange(image, from, live, baseImage.height, 1);
+    exportCheckpoints_.take(strokes, live, live, image);
+    return image;
+}
+
 void Document::TakeBack() {
     if (strokes.triangleCount == 0) return;
     const int32_t last = strokes.triangleCount - 1;
     strokes.triangleCount -= std::min(strokeSizeAt(strokes, last), strokes.triangleCount);
     XorRubberBand();
-    RVCopyImage(viewBackground.handle, viewImage.handle);
-    DrawAllStrokes(viewImage.handle, baseImage.height, zoom);
+    redrawLiveStrokes();
     host_.paintImageOnly();
     XorRubberBand();
 }
 
 void Document::Restore() {
     if (strokes.triangleCount >= strokes.redoLimit) return;
+    const int32_t before = strokes.triangleCount;
+    const int32_t exact = viewExactCount_;
     DrawStroke(strokes.triangleCount, 0, -1);
     strokes.triangleCount = std::min(
         strokes.triangleCount + strokeSizeAt(strokes, strokes.triangleCount), strokes.redoLimit);
+    viewExactCount_ = exact;  // the stroke drawn is now live
+    viewGrew(before);
 }
 
 void Document::CmdBackAll_Click() {
@@ -58,6 +117,7 @@ void Document::CmdBackAll_Click() {
     }
     XorRubberBand();
     RVCopyImage(viewBackground.handle, viewImage.handle);
+    viewExactCount_ = 0;
     host_.paintImageOnly();
     XorRubberBand();
 }

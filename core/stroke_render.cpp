@@ -2,6 +2,7 @@
 // on an image reduced by z at engine point (x / z, (H - 1 - y) / z), each
 // rounded half to even: engine rows count upward from the bottom row.
 #include <algorithm>
+#include <vector>
 
 #include "core/document.h"
 #include "core/view_math.h"
@@ -31,13 +32,32 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     if (start < 0 || start >= strokes.redoLimit) return;
     const int32_t end =
         std::min(start + static_cast<int32_t>(strokes[start].strokeSize), strokes.redoLimit);
+    // Anything but live strokes in black leaves the view unlike a redraw.
+    if (colour != 0 || end > strokes.triangleCount) viewExactCount_ = -1;
     fillTriangles(viewImage.handle, strokes, start, end, baseImage.height, zoom, colour);
     if (doXor != 0) repaint();
 }
 
 void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
-    if (divisor < 1) return;
-    fillTriangles(image, strokes, 0, strokes.triangleCount, height, divisor, 0);
+    drawStrokeRange(image, 0, strokes.triangleCount, height, divisor);
+}
+
+void Document::drawStrokeRange(RVImageHandle image, int32_t first, int32_t last, int32_t height,
+                               int32_t divisor) const {
+    if (divisor < 1 || first >= last) return;
+    // Mapped once, then filled by the engine in horizontal bands across the
+    // processors; the pixels are those of filling them one by one.
+    const int32_t top = height - 1;
+    std::vector<int32_t> corners;
+    corners.reserve(static_cast<std::size_t>(last - first) * 6);
+    for (int32_t i = first; i < last; ++i) {
+        const TriangleRecord& t = strokes[i];
+        corners.insert(corners.end(),
+                       {DivideRounded(t.x0, divisor), DivideRounded(top - t.y0, divisor),
+                        DivideRounded(t.x1, divisor), DivideRounded(top - t.y1, divisor),
+                        DivideRounded(t.x2, divisor), DivideRounded(top - t.y2, divisor)});
+    }
+    RVDrawWedges(image, corners.data(), last - first, 0, fillThreads);
 }
 
 }  // namespace ruvel
