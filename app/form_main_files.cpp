@@ -10,14 +10,6 @@
 #include "app/pict_disp.h"
 #include "app/form_param.h"
 
-namespace {
-
-// Picture coordinates, overlay lines and stroke vertices are 16-bit; a
-// picture whose width plus height passes that range cannot be edited.
-constexpr int32_t kMaxWidthPlusHeight = 32767;
-
-}  // namespace
-
 void FormMain::CmdOpen_Click() {
     const std::optional<QString> path = dialogs_.openPicture(this);
     if (!path) return;
@@ -54,11 +46,11 @@ void FormMain::CmdPaste_Click() {
 bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     int32_t width = 0, height = 0;
     RVGetImageSize(handle, &width, &height);
-    if (int64_t{width} + height > kMaxWidthPlusHeight) {
+    if (int64_t{width} + height > ruvel::kMaxWidthPlusHeight) {
         RVFreeImage(handle);
         dialogs_.showError(this, QString("画像が大きすぎるため編集できません（幅と高さの和は %1 "
                                          "画素まで）。\n%2")
-                                     .arg(kMaxWidthPlusHeight)
+                                     .arg(ruvel::kMaxWidthPlusHeight)
                                      .arg(what));
         return false;
     }
@@ -88,9 +80,7 @@ void FormMain::CmdSaveAsAutoName_Click() {
 bool FormMain::WriteResult(const QString& path) {
     ruvel::Document& doc = *document_;
     int32_t result = -1;
-    if (const RVImageHandle image = doc.renderExport(); image != 0) {
-        if (formParam_->borderValue() == 1)
-            RVDrawRectangle(image, 0, 0, doc.baseImage.width - 1, doc.baseImage.height - 1, 0);
+    if (const RVImageHandle image = doc.renderResult(formParam_->borderValue() == 1); image != 0) {
         // An empty path (nothing opened yet) fails in the engine like any other.
         result = RVWriteBitmap(QFile::encodeName(path).constData(), image);
     }
@@ -105,7 +95,7 @@ bool FormMain::WriteResult(const QString& path) {
 void FormMain::CmdCopy_Click() {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1) return;
-    const RVImageHandle image = doc.renderExport();
+    const RVImageHandle image = doc.renderResult(false);
     if (image == 0) return;  // no memory for the result: nothing was copied
     const RVSurface surface = PictDisp_->surface();
     RVWriteClipboard(&surface, image);

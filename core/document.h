@@ -43,6 +43,10 @@ public:
 // leading space when it is not negative: "( 120, 45)", "(-3, 7)".
 std::string PointerCaption(int32_t x, int32_t y);
 
+// Picture coordinates, overlay lines and stroke vertices are 16-bit; a
+// picture whose width plus height passes this cannot be edited.
+inline constexpr int32_t kMaxWidthPlusHeight = 32767;
+
 class Document {
 public:
     Document(DocumentHost& host, const LineParams& lineParams, const AutoParams& autoParams);
@@ -91,6 +95,8 @@ public:
     void SetUpDocument();
     // Frees all five images (window unload).
     void freeAllImages();
+    // The view rebuilt at the current factor, by the host (the zoom command).
+    void rebuildView() { host_.redrawView(); }
 
     // The picture-sized images are made on first use, so opening a page
     // costs one page image instead of three. The export image is cleared
@@ -99,6 +105,12 @@ public:
     // memory cannot be obtained.
     RVImageHandle ensureExportImage();
     RVImageHandle ensureMarkerImage();
+
+    // The result as saved or copied: the export image cleared to white, every
+    // live stroke filled in black at full size, and with `frame` a one-pixel
+    // black frame along the picture's edges. Returns the export image, or 0
+    // when it cannot be made.
+    RVImageHandle renderResult(bool frame);
 
     // --- stroke geometry and rendering
     // Lays one stroke from the current line parameters; returns the number

@@ -38,6 +38,13 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     if (doXor != 0) repaint();
 }
 
+RVImageHandle Document::renderResult(bool frame) {
+    const RVImageHandle image = renderExport();
+    if (image == 0) return 0;
+    if (frame) RVDrawRectangle(image, 0, 0, baseImage.width - 1, baseImage.height - 1, 0);
+    return image;
+}
+
 void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
     drawStrokeRange(image, 0, strokes.triangleCount, height, divisor);
 }

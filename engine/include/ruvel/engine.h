@@ -12,8 +12,12 @@
  *    image are allowed everywhere.
  *  - A handle of 0 never names an image. Unknown or freed handles are ignored:
  *    the function does nothing and returns its failure value.
- *  - Calls must not overlap: the library keeps module state (scratch buffers,
- *    its random generator) without locks.
+ *  - Threads: the scratch buffers and the random generator are per thread,
+ *    and the image table is locked, so calls on DIFFERENT images may run on
+ *    different threads at once. Calls on the same image must not overlap.
+ *    Each thread's generator is its own: a thread that never seeds it starts
+ *    from RVInit's seed on a stream of its own. The clipboard calls belong to
+ *    the thread of the QGuiApplication.
  */
 #ifndef RUVEL_ENGINE_H
 #define RUVEL_ENGINE_H
@@ -48,7 +52,8 @@ typedef struct RVLinePoint {
 } RVLinePoint;
 
 /* Lifecycle. RVInit seeds the generator used by RVSearchAngleLine from the
- * clock; RVSettle returns the scratch memory. */
+ * clock; RVSettle returns the calling thread's scratch memory (other threads'
+ * is returned when they end). */
 RV_API void RVInit(void);
 RV_API void RVSettle(void);
 
@@ -117,7 +122,11 @@ RV_API int32_t RVSearchAngleLine(RVImageHandle marker, int32_t x, int32_t y, dou
                                  int32_t* startX, int32_t* startY, int32_t* endX, int32_t* endY,
                                  int32_t startJitter, int32_t endJitter);
 
-/* Extensions beyond the program's original exports. */
+/* ---- Extensions beyond the 22 exports ---------------------------------- */
+
+/* Seeds the calling thread's generator (the one RVSearchAngleLine draws
+ * from), so a run can be repeated exactly; 0 counts as 1. */
+RV_API void RVSeedRandom(uint32_t seed);
 
 /* Fills `count` triangles, corners[6 * i ... 6 * i + 5] = x0, y0, x1, y1, x2,
  * y2 of triangle i, exactly as that many RVDrawWedge calls in order would.
