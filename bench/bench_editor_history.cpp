@@ -64,7 +64,8 @@ struct Scene {
         RVGetImageSize(doc.baseImage.handle, &doc.baseImage.width, &doc.baseImage.height);
         doc.canEdit = -1;
         // RUVEL_FILL_THREADS=1 gives the one-core figures of the history cases.
-        if (const char* threads = std::getenv("RUVEL_FILL_THREADS")) doc.fillThreads = std::atoi(threads);
+        if (const char* threads = std::getenv("RUVEL_FILL_THREADS"))
+            doc.fillThreads = std::atoi(threads);
         doc.buildView(1);
         const int32_t cx = kWidth / 2, cy = kHeight / 2;
         for (int32_t i = 0; doc.strokes.triangleCount < kTriangles; ++i) {
@@ -199,9 +200,9 @@ void BM_DrawAllStrokes_vs_OpenCV(benchmark::State& state) {
     std::vector<cv::Point> corners;
     for (int32_t i = 0; i < s.doc.strokes.triangleCount; ++i) {
         const ruvel::TriangleRecord& t = s.doc.strokes[i];
-        corners.insert(corners.end(), {{t.x0, kHeight - 1 - t.y0},
-                                       {t.x1, kHeight - 1 - t.y1},
-                                       {t.x2, kHeight - 1 - t.y2}});
+        corners.insert(
+            corners.end(),
+            {{t.x0, kHeight - 1 - t.y0}, {t.x1, kHeight - 1 - t.y1}, {t.x2, kHeight - 1 - t.y2}});
     }
     cv::Mat mat(kHeight, kWidth, CV_8UC1, cv::Scalar(255));
     const int32_t before = s.doc.fillThreads;

@@ -63,8 +63,8 @@ private:
     void dropAbove(int32_t index);
 
     int limit_ = 0;
-    std::vector<Point> points_;           // ascending by index
-    std::vector<TriangleRecord> drawn_;   // records the checkpoints contain
+    std::vector<Point> points_;          // ascending by index
+    std::vector<TriangleRecord> drawn_;  // records the checkpoints contain
 };
 
 }  // namespace ruvel

@@ -59,8 +59,7 @@ void Document::drawViewRange(int32_t from, int32_t to) {
 }
 
 void Document::redrawLiveStrokes() {
-    const int32_t from =
-        viewCheckpoints_.restore(strokes, strokes.triangleCount, viewImage.handle);
+    const int32_t from = viewCheckpoints_.restore(strokes, strokes.triangleCount, viewImage.handle);
     if (from == 0) RVCopyImage(viewBackground.handle, viewImage.handle);
     drawViewRange(from, strokes.triangleCount);
     viewExactCount_ = strokes.triangleCount;

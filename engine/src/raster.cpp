@@ -246,8 +246,8 @@ void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, u
     // A band of fewer rows than this costs more to start than it saves.
     constexpr int64_t kMinBandRows = 64;
     const int64_t height = img.height;
-    const int64_t bands = std::clamp<int64_t>(
-        std::min<int64_t>(threads, height / kMinBandRows), 1, 64);
+    const int64_t bands =
+        std::clamp<int64_t>(std::min<int64_t>(threads, height / kMinBandRows), 1, 64);
     const auto bandOf = [&](int64_t i) {
         return RowBand{height * i / bands, height * (i + 1) / bands - 1};
     };
@@ -255,8 +255,7 @@ void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, u
     std::vector<int64_t> leftOver;
     for (int64_t i = 1; i < bands; ++i) {
         try {
-            workers.emplace_back(fillWedgesInBand, std::ref(img), corners, count, value,
-                                 bandOf(i));
+            workers.emplace_back(fillWedgesInBand, std::ref(img), corners, count, value, bandOf(i));
         } catch (...) {
             leftOver.push_back(i);
         }

@@ -81,7 +81,7 @@ TEST(StrokeCheckpoints, StaysWithinItsLimitAndSpreadsOverTheStore) {
     for (int32_t c = 4; c <= 40; c += 4) set.take(list, c, 40, image);
     const std::vector<int32_t> held = set.indices();
     ASSERT_EQ(held.size(), 3u);
-    EXPECT_EQ(held.back(), 40);  // the latest drawing
+    EXPECT_EQ(held.back(), 40);   // the latest drawing
     EXPECT_LT(held.front(), 20);  // not all crowded at the top
     // With one slot the latest drawing replaces the last.
     set.reset(1);
@@ -121,7 +121,8 @@ protected:
         doc.baseImage.handle = RVCreateImage(kWidth, kHeight);
         for (int i = 0; i < 40; ++i) {
             const int x = pick(0, kWidth - 1), y = pick(0, kHeight - 1);
-            RVFillRectangle(doc.baseImage.handle, x, y, x + pick(0, 9), y + pick(0, 9), pick(0, 255));
+            RVFillRectangle(doc.baseImage.handle, x, y, x + pick(0, 9), y + pick(0, 9),
+                            pick(0, 255));
         }
         params.modeWidth = -1;
         params.haba = static_cast<int16_t>(pick(1, 12));
@@ -144,14 +145,21 @@ protected:
 
     void randomCommand() {
         switch (pick(0, 12)) {
-            case 0: case 1: case 2: case 3:  // a new stroke, ends anywhere near the picture
+            case 0:
+            case 1:
+            case 2:
+            case 3:  // a new stroke, ends anywhere near the picture
                 doc.DrawWedge(pick(-10, kWidth + 10), pick(-10, kHeight + 10),
                               pick(-40, kWidth + 40), pick(-40, kHeight + 40), 0);
                 break;
-            case 4: case 5: case 6:
+            case 4:
+            case 5:
+            case 6:
                 doc.TakeBack();
                 break;
-            case 7: case 8: case 9:
+            case 7:
+            case 8:
+            case 9:
                 doc.Restore();
                 break;
             case 10:
