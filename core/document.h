@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/image_record.h"
+#include "core/parameters.h"
 #include "core/rubber_band.h"
 #include "core/stroke_checkpoints.h"
 #include "core/stroke_store.h"
-#include "core/parameters.h"
 
 namespace ruvel {
 
@@ -188,6 +189,10 @@ private:
     void resetClickState();
     // ViewImage = ViewBackground + the live strokes, from a checkpoint.
     void redrawLiveStrokes();
+    // Picture records [first, last) mapped as drawStrokeRange maps them,
+    // appended to corners (six per triangle).
+    void mapStrokeRange(int32_t first, int32_t last, int32_t height, int32_t divisor,
+                        std::vector<int32_t>& corners) const;
     // Fills records [from, to) into the view, taking checkpoints on the way.
     void drawViewRange(int32_t from, int32_t to);
     // After the view grew from `before` live records by drawing the new ones.

@@ -2,9 +2,11 @@
 // 0 .. triangleCount-1 are live, triangleCount .. redoLimit-1 taken back in
 // the order Restore brings them; only a new triangle lowers redoLimit. None
 // of this touches `saved`. The view is never un-drawn pixel by pixel: it is
-// restored from the stroke-free background and the live strokes drawn again.
+// restored from the stroke-free background (or a checkpoint) and the live
+// strokes drawn again, everywhere or, for an erased stroke, where it lay.
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/document.h"
 #include "core/geometry.h"
@@ -181,7 +183,25 @@ void Document::EraseStroke() {
     for (int32_t k = 0; k < n; ++k) aside[static_cast<std::size_t>(k)] = strokes[s + k];
     for (int32_t i = s + n; i < count; ++i) strokes[i - n] = strokes[i];
     for (int32_t k = 0; k < n; ++k) strokes[count - n + k] = aside[static_cast<std::size_t>(k)];
-    TakeBack();
+    if (viewExactCount_ != count) {
+        TakeBack();
+    } else {
+        // The view is the background + every live stroke: only the erased
+        // stroke's pixels change. They are copied from the background and
+        // the strokes left refilled within them, as the engine does exactly.
+        const int32_t left = count - std::min(strokeSizeAt(strokes, count - 1), count);
+        strokes.triangleCount = left;  // as TakeBack counts it
+        std::vector<int32_t> erased;
+        std::vector<int32_t> kept;
+        mapStrokeRange(left, count, baseImage.height, zoom, erased);
+        mapStrokeRange(0, left, baseImage.height, zoom, kept);
+        XorRubberBand();
+        RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(), count - left,
+                      kept.data(), left, 0);
+        viewExactCount_ = strokes.triangleCount;
+        host_.paintImageOnly();
+        XorRubberBand();
+    }
     UpdatePointerShape();
 }
 

@@ -49,14 +49,10 @@ void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divis
     drawStrokeRange(image, 0, strokes.triangleCount, height, divisor);
 }
 
-void Document::drawStrokeRange(RVImageHandle image, int32_t first, int32_t last, int32_t height,
-                               int32_t divisor) const {
-    if (divisor < 1 || first >= last) return;
-    // Mapped once, then filled by the engine in horizontal bands across the
-    // processors; the pixels are those of filling them one by one.
+void Document::mapStrokeRange(int32_t first, int32_t last, int32_t height, int32_t divisor,
+                              std::vector<int32_t>& corners) const {
     const int32_t top = height - 1;
-    std::vector<int32_t> corners;
-    corners.reserve(static_cast<std::size_t>(last - first) * 6);
+    corners.reserve(corners.size() + static_cast<std::size_t>(std::max(0, last - first)) * 6);
     for (int32_t i = first; i < last; ++i) {
         const TriangleRecord& t = strokes[i];
         corners.insert(corners.end(),
@@ -64,6 +60,15 @@ void Document::drawStrokeRange(RVImageHandle image, int32_t first, int32_t last,
                         DivideRounded(t.x1, divisor), DivideRounded(top - t.y1, divisor),
                         DivideRounded(t.x2, divisor), DivideRounded(top - t.y2, divisor)});
     }
+}
+
+void Document::drawStrokeRange(RVImageHandle image, int32_t first, int32_t last, int32_t height,
+                               int32_t divisor) const {
+    if (divisor < 1 || first >= last) return;
+    // Mapped once, then filled by the engine in horizontal bands across the
+    // processors; the pixels are those of filling them one by one.
+    std::vector<int32_t> corners;
+    mapStrokeRange(first, last, height, divisor, corners);
     RVDrawWedges(image, corners.data(), last - first, 0, fillThreads);
 }
 

@@ -146,16 +146,17 @@ private:
     int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
 };
 
-// Fills the triangle half between an apex and a flat side P-Q (P.y == Q.y).
+// Visits the triangle half between an apex and a flat side P-Q (P.y == Q.y).
 // Every row from the apex's row to the flat side's row, both included, runs
 // from the leftmost point of the rasterised edge apex-L in that row to the
 // rightmost point of the edge apex-R in that row (L, R: the flat side's left
 // and right end). Where the two edges have crossed (left > right) the row is
 // the single pixel midway, (l + g) / 2 truncated toward zero. Rows are visited
-// upward; each is written once, so the order does not change the pixels. Only
-// the rows of `band` are visited.
-void fillHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, uint8_t value,
-                      RowBand band) {
+// upward; only the rows of `band` are visited, and each run is handed to
+// run(y, row, l, g) clipped to the image's columns (0 <= l <= g < stride).
+template <typename RunSink>
+void walkHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, RowBand band,
+                      RunSink&& run) {
     const Corner left = p.x > q.x ? q : p;
     const Corner right = p.x > q.x ? p : q;
     const int64_t yFirst = std::max<int64_t>(std::min(apex.y, left.y), band.first);
@@ -182,7 +183,7 @@ void fillHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, uint8_t
         } else if (g < 0) {
             continue;
         }
-        fillRun(row + l, g - l + 1, value);
+        run(y, row, l, g);
     }
 }
 
@@ -207,8 +208,11 @@ int64_t splitX(Corner a, Corner b, Corner c) {
     return roundHalfAway(std::clamp(x, lo, hi));
 }
 
-// One triangle (corners x0, y0, x1, y1, x2, y2), rows of `band` only.
-void fillWedge(EngineImage& img, const int32_t* xy, uint8_t value, RowBand band) {
+// Visits one triangle (corners x0, y0, x1, y1, x2, y2), rows of `band` only,
+// handing every run to `run` as walkHalfTriangle does; row b.y of a split
+// triangle is handed over by both halves.
+template <typename RunSink>
+void walkWedge(EngineImage& img, const int32_t* xy, RowBand band, RunSink&& run) {
     // Exchange sort by y: for i = 1, 2, each earlier corner with a greater y
     // is swapped with corner i.
     Corner c[3] = {{xy[0], xy[1]}, {xy[2], xy[3]}, {xy[4], xy[5]}};
@@ -219,14 +223,73 @@ void fillWedge(EngineImage& img, const int32_t* xy, uint8_t value, RowBand band)
     if (top.y < band.first || a.y > band.last) return;
 
     if (a.y == b.y) {
-        fillHalfTriangle(img, top, a, b, value, band);
+        walkHalfTriangle(img, top, a, b, band, run);
     } else if (b.y == top.y) {
-        fillHalfTriangle(img, a, b, top, value, band);
+        walkHalfTriangle(img, a, b, top, band, run);
     } else {
-        // Split at the middle corner's row; row b.y is filled by both halves.
+        // Split at the middle corner's row.
         const Corner d{splitX(a, b, top), b.y};
-        fillHalfTriangle(img, a, b, d, value, band);
-        fillHalfTriangle(img, top, b, d, value, band);
+        walkHalfTriangle(img, a, b, d, band, run);
+        walkHalfTriangle(img, top, b, d, band, run);
+    }
+}
+
+// One triangle, rows of `band` only.
+void fillWedge(EngineImage& img, const int32_t* xy, uint8_t value, RowBand band) {
+    walkWedge(img, xy, band, [value](int64_t, uint8_t* row, int64_t l, int64_t g) {
+        fillRun(row + l, g - l + 1, value);
+    });
+}
+
+// The pixels the `erased` triangles would set, as a range of rows and in
+// each the columns from the leftmost to the rightmost of them (a superset
+// when a row holds separate runs), then copied from the background and the
+// `kept` triangles filled again inside them only. Outside those pixels the
+// erased triangles set nothing, so when image was background + kept + erased
+// in one value it becomes background + kept there too.
+void eraseWedges(EngineImage& img, const EngineImage& background, const int32_t* erased,
+                 int32_t erasedCount, const int32_t* kept, int32_t keptCount, uint8_t value) {
+    const RowBand all{0, int64_t{img.height} - 1};
+    int64_t firstRow = img.height, lastRow = -1;
+    for (int32_t i = 0; i < erasedCount; ++i) {
+        walkWedge(img, erased + 6 * int64_t{i}, all, [&](int64_t y, uint8_t*, int64_t, int64_t) {
+            firstRow = std::min(firstRow, y);
+            lastRow = std::max(lastRow, y);
+        });
+    }
+    if (firstRow > lastRow) return;
+    const std::size_t rows = static_cast<std::size_t>(lastRow - firstRow + 1);
+    std::vector<int64_t> from(rows, img.stride), to(rows, -1);
+    const RowBand band{firstRow, lastRow};
+    for (int32_t i = 0; i < erasedCount; ++i) {
+        walkWedge(img, erased + 6 * int64_t{i}, band,
+                  [&](int64_t y, uint8_t*, int64_t l, int64_t g) {
+                      const std::size_t k = static_cast<std::size_t>(y - firstRow);
+                      from[k] = std::min(from[k], l);
+                      to[k] = std::max(to[k], g);
+                  });
+    }
+    int64_t left = img.stride, right = -1;
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (from[k] > to[k]) continue;
+        left = std::min(left, from[k]);
+        right = std::max(right, to[k]);
+        const int32_t y = static_cast<int32_t>(firstRow + static_cast<int64_t>(k));
+        std::memcpy(img.row(y) + from[k], background.row(y) + from[k],
+                    static_cast<std::size_t>(to[k] - from[k] + 1));
+    }
+    for (int32_t i = 0; i < keptCount; ++i) {
+        const int32_t* xy = kept + 6 * int64_t{i};
+        // Triangles wholly left or right of the region are passed over; the
+        // corners bound every pixel a triangle sets.
+        if (std::max({xy[0], xy[2], xy[4]}) < left || std::min({xy[0], xy[2], xy[4]}) > right)
+            continue;
+        walkWedge(img, xy, band, [&](int64_t y, uint8_t* row, int64_t l, int64_t g) {
+            const std::size_t k = static_cast<std::size_t>(y - firstRow);
+            l = std::max(l, from[k]);
+            g = std::min(g, to[k]);
+            if (l <= g) fillRun(row + l, g - l + 1, value);
+        });
     }
 }
 
@@ -396,6 +459,17 @@ void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, in
     rv::ensureScratch(3 * (int64_t{img->stride} + img->height));
     if (!img->pixels || img->height <= 0) return;
     rv::fillWedgesBanded(*img, corners, count, static_cast<uint8_t>(value), threads);
+}
+
+void RVEraseWedges(RVImageHandle image, RVImageHandle background, const int32_t* erased,
+                   int32_t erasedCount, const int32_t* kept, int32_t keptCount, int32_t value) {
+    EngineImage* img = rv::findImage(image);
+    const EngineImage* base = rv::findImage(background);
+    if (!img || !base || img == base || !erased || erasedCount <= 0) return;
+    if (base->stride != img->stride || base->height != img->height) return;
+    if (!img->pixels || !base->pixels || img->height <= 0) return;
+    if (!kept) keptCount = 0;
+    rv::eraseWedges(*img, *base, erased, erasedCount, kept, keptCount, static_cast<uint8_t>(value));
 }
 
 }  // extern "C"

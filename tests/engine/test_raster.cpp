@@ -588,6 +588,65 @@ TEST(DrawWedges, BandedFillEqualsTheOneByOneFill) {
     }
 }
 
+// --- RVEraseWedges -----------------------------------------------------------
+
+// Random pictures with random triangles in one value, some of them erased:
+// the result must be the picture with only the others filled, whatever the
+// order they were filled in, for corners near the image and far outside it.
+TEST(EraseWedges, LeavesExactlyThePictureWithTheOtherTriangles) {
+    struct Case {
+        int32_t width, height, triangles;
+    };
+    // Many triangles on a small image, so that some touch the erased ones at a
+    // single column or row.
+    const Case cases[] = {{1, 1, 6}, {13, 9, 20}, {9, 7, 150}, {45, 37, 60}, {301, 117, 40}};
+    std::mt19937 rng(2026);
+    for (const Case& c : cases) {
+        for (int set = 0; set < 60; ++set) {
+            const std::vector<int32_t> corners = randomCorners(rng, c.width, c.height, c.triangles);
+            std::vector<int32_t> erased, kept;
+            for (int i = 0; i < c.triangles; ++i) {
+                // A run of 1 to 6 erased triangles somewhere in the list.
+                const bool out = i >= set % c.triangles && i < set % c.triangles + 1 + set % 6;
+                const auto t = corners.begin() + 6 * i;
+                (out ? erased : kept).insert((out ? erased : kept).end(), t, t + 6);
+            }
+            const uint8_t value = static_cast<uint8_t>(set * 37);
+            const int32_t erasedCount = static_cast<int32_t>(erased.size() / 6);
+            const int32_t keptCount = static_cast<int32_t>(kept.size() / 6);
+            Image background(c.width, c.height), image(c.width, c.height),
+                expected(c.width, c.height);
+            background.fillRandom(rng);
+            for (Image* copy : {&image, &expected})
+                std::copy_n(background.img().pixels.get(), background.img().byteCount(),
+                            copy->img().pixels.get());
+            RVDrawWedges(image.handle(), corners.data(), c.triangles, value, 1);
+            RVDrawWedges(expected.handle(), kept.data(), keptCount, value, 1);
+            RVEraseWedges(image.handle(), background.handle(), erased.data(), erasedCount,
+                          kept.data(), keptCount, value);
+            ASSERT_EQ(image.bytes(), expected.bytes())
+                << c.width << "x" << c.height << " set " << set;
+        }
+    }
+}
+
+TEST(EraseWedges, RefusesImagesThatDoNotMatch) {
+    Image background(16, 12), image(16, 12), other(17, 12);
+    const int32_t triangle[6] = {0, 0, 15, 0, 8, 11};
+    RVFillRectangle(background.handle(), 0, 0, 15, 11, 9);
+    RVFillRectangle(other.handle(), 0, 0, 16, 11, 9);
+    RVEraseWedges(image.handle(), other.handle(), triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(other.handle(), image.handle(), triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), image.handle(), triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), 0, triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), background.handle(), nullptr, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), background.handle(), triangle, 0, nullptr, 0, 0);
+    for (uint8_t b : image.bytes()) ASSERT_EQ(b, 255);
+    RVEraseWedges(image.handle(), background.handle(), triangle, 1, nullptr, 0, 0);
+    EXPECT_EQ(image.at(8, 0), 9);     // inside the triangle: the background's
+    EXPECT_EQ(image.at(0, 11), 255);  // outside it: untouched
+}
+
 TEST(DrawWedges, NothingToDrawChangesNothing) {
     Image image(16, 12);
     const int32_t corners[6] = {0, 0, 15, 0, 8, 11};

@@ -136,6 +136,18 @@ RV_API void RVSeedRandom(uint32_t seed);
 RV_API void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, int32_t value,
                          int32_t threads);
 
+/* Takes the `erased` triangles out of an image holding background + kept +
+ * erased, all filled in `value`: every pixel an erased triangle would set is
+ * copied from `background` (an image of the same size), and the `kept`
+ * triangles are filled again within those pixels only (corners as for
+ * RVDrawWedges). The image then equals background + kept filled in `value`,
+ * pixel for pixel. Only pixels from the leftmost to the rightmost pixel of
+ * the erased triangles in each of their rows are written. Does nothing when
+ * the images differ in size or are the same image. */
+RV_API void RVEraseWedges(RVImageHandle image, RVImageHandle background, const int32_t* erased,
+                          int32_t erasedCount, const int32_t* kept, int32_t keptCount,
+                          int32_t value);
+
 #ifdef __cplusplus
 }
 #endif
