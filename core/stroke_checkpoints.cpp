@@ -95,6 +95,42 @@ void StrokeCheckpoints::take(const TriangleList& list, int32_t count, int32_t li
     }
 }
 
+RVImageHandle StrokeCheckpoints::keepOneAbove(const TriangleList& list, int32_t first,
+                                              int32_t count, int32_t& index) {
+    index = 0;
+    dropChanged(list, count);
+    RVImageHandle kept = 0;
+    for (auto it = points_.rbegin(); it != points_.rend() && it->index > first; ++it) {
+        if (it->index <= count) {
+            kept = it->image;
+            index = it->index;
+            it->image = 0;  // not freed below
+            break;
+        }
+    }
+    // The others above go; the record copy stays as it is, so the kept one
+    // serves again only once mended says what it holds.
+    while (!points_.empty() && points_.back().index > first) {
+        if (points_.back().image != 0) RVFreeImage(points_.back().image);
+        points_.pop_back();
+    }
+    if (kept != 0) points_.push_back(Point{index, kept});
+    return kept;
+}
+
+void StrokeCheckpoints::mended(const TriangleList& list, int32_t first, int32_t index) {
+    if (points_.empty() || points_.back().index <= first) return;
+    Point& p = points_.back();
+    if (points_.size() >= 2 && points_[points_.size() - 2].index >= index) {
+        RVFreeImage(p.image);  // one below already stands for these records
+        points_.pop_back();
+        return;
+    }
+    p.index = index;
+    drawn_.clear();
+    for (int32_t i = 0; i < index; ++i) drawn_.push_back(list[i]);
+}
+
 std::vector<int32_t> StrokeCheckpoints::indices() const {
     std::vector<int32_t> out;
     for (const Point& p : points_) out.push_back(p.index);

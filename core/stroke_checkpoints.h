@@ -49,6 +49,17 @@ public:
     // for the copy cannot be obtained.
     void take(const TriangleList& list, int32_t count, int32_t live, RVImageHandle image);
 
+    // Before the eraser moves records [first, first + n) behind the other
+    // live ones (count in all): keeps, of the valid checkpoints above
+    // `first`, only the highest at or below count, and returns its image and
+    // index (0 and 0 when there is none). The caller takes the erased
+    // records out of that image, then calls mended.
+    RVImageHandle keepOneAbove(const TriangleList& list, int32_t first, int32_t count,
+                               int32_t& index);
+    // The checkpoint kept above `first` now holds the records [0, index) of
+    // `list` (the store after the move).
+    void mended(const TriangleList& list, int32_t first, int32_t index);
+
     // The indices held, ascending (for tests and figures).
     std::vector<int32_t> indices() const;
 

@@ -180,28 +180,41 @@ void Document::EraseStroke() {
 
     // Move the stroke to the end of the live part, keeping the others' order,
     // then take it back: it becomes the first stroke Restore brings.
+    // (Its last record gives the count TakeBack would take back.)
+    const bool exact = viewExactCount_ == count && strokeSizeAt(strokes, s + n - 1) == n;
+    int32_t mendAt = 0;
+    const RVImageHandle mend = exact ? viewCheckpoints_.keepOneAbove(strokes, s, count, mendAt) : 0;
     for (int32_t k = 0; k < n; ++k) aside[static_cast<std::size_t>(k)] = strokes[s + k];
     for (int32_t i = s + n; i < count; ++i) strokes[i - n] = strokes[i];
     for (int32_t k = 0; k < n; ++k) strokes[count - n + k] = aside[static_cast<std::size_t>(k)];
-    if (viewExactCount_ != count) {
+    if (!exact) {
         TakeBack();
-    } else {
-        // The view is the background + every live stroke: only the erased
-        // stroke's pixels change. They are copied from the background and
-        // the strokes left refilled within them, as the engine does exactly.
-        const int32_t left = count - std::min(strokeSizeAt(strokes, count - 1), count);
-        strokes.triangleCount = left;  // as TakeBack counts it
-        std::vector<int32_t> erased;
-        std::vector<int32_t> kept;
-        mapStrokeRange(left, count, baseImage.height, zoom, erased);
-        mapStrokeRange(0, left, baseImage.height, zoom, kept);
-        XorRubberBand();
-        RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(), count - left,
-                      kept.data(), left, 0);
-        viewExactCount_ = strokes.triangleCount;
-        host_.paintImageOnly();
-        XorRubberBand();
+        UpdatePointerShape();
+        return;
     }
+    // The view is the background + every live stroke: only the erased
+    // stroke's pixels change. They are copied from the background and the
+    // strokes left refilled within them, which the engine does exactly.
+    // The highest checkpoint that held the stroke is mended the same way.
+    const int32_t left = count - n;
+    strokes.triangleCount = left;
+    std::vector<int32_t> erased;
+    std::vector<int32_t> kept;
+    mapStrokeRange(left, count, baseImage.height, zoom, erased);
+    mapStrokeRange(0, left, baseImage.height, zoom, kept);
+    XorRubberBand();
+    RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(), n, kept.data(), left, 0);
+    viewExactCount_ = left;
+    if (mend != 0) {
+        // It held records [0, mendAt): the stroke's first mendAt - s
+        // triangles at most, and the records now at [0, mendAt - n).
+        const int32_t inside = std::min(mendAt - s, n);
+        const int32_t index = std::max(s, mendAt - n);
+        RVEraseWedges(mend, viewBackground.handle, erased.data(), inside, kept.data(), index, 0);
+        viewCheckpoints_.mended(strokes, s, index);
+    }
+    host_.paintImageOnly();
+    XorRubberBand();
     UpdatePointerShape();
 }
 
