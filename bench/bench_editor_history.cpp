@@ -5,7 +5,7 @@
 //  - TakeBack followed by Restore, each timed (undo / redo at the top);
 //  - kRounds TakeBacks in a row, going down the store;
 //  - Restore after clearing all strokes;
-//  - EraseStroke of a stroke in the middle of the store;
+//  - EraseStroke of a stroke in the middle of the store, and a TakeBack after it;
 //  - the zoom from 1/4 to 1/1 (buildView);
 //  - DrawAllStrokes of the 25,000 triangles into the full-size export image,
 //    on one thread and banded across the cores, alternating with
@@ -165,7 +165,7 @@ void BM_RestoreAfterClearAll(benchmark::State& state) {
 void BM_EraseStroke(benchmark::State& state) {
     Scene& s = scene();
     s.doc.buildView(static_cast<int16_t>(state.range(0)));
-    std::vector<Times> erase;
+    std::vector<Times> erase, back;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
             // The first record of a live stroke in the middle of the store.
@@ -173,10 +173,14 @@ void BM_EraseStroke(benchmark::State& state) {
             while (i < kTriangles / 2) i += std::max<int32_t>(1, s.doc.strokes[i].strokeSize);
             s.doc.nearestStroke = i;
             erase.push_back(ms([&] { s.doc.EraseStroke(); }));
+            // The take back right after it, from the checkpoints left.
+            back.push_back(ms([&] { s.doc.TakeBack(); }));
+            s.doc.Restore();
             s.doc.Restore();
         }
     }
     report(state, erase, "erase");
+    report(state, back, "takeback");
 }
 
 void BM_Zoom4To1(benchmark::State& state) {
