@@ -48,3 +48,10 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) 
             return Answer::Cancel;
     }
 }
+
+Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, "ruvel", text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}

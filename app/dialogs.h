@@ -20,6 +20,8 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Yes / No / Cancel question with the stop icon.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // Yes / No question with the warning icon; closing it answers No.
+    virtual Answer askYesNo(QWidget* parent, const QString& text) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -28,6 +30,7 @@ public:
     std::optional<QString> savePicture(QWidget* parent, const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    Answer askYesNo(QWidget* parent, const QString& text) override;
 
 private:
     QString fileName_;  // what the dialog shows next, kept between uses

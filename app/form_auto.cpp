@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <QStylePainter>
 
 #include "core/auto_draw.h"
@@ -125,6 +126,9 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
         label->setFont(fixed);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    // The last label reaches below the given client height (to 3495 twips):
+    // the window grows to show every control whole.
+    resize(width(), std::max(height(), childrenRect().bottom() + 1));
 }
 
 void FormAuto::GetAnglePoint(int16_t orgx, int16_t orgy, float angle, int16_t length, int16_t& ox,

@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QEvent>
-#include <QGridLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <algorithm>
 
 #include "app/dialogs.h"
 #include "app/form_version.h"
@@ -21,12 +23,10 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     RVInit();
     setWindowTitle("ruvel");
 
+    // The client area holds the picture box and its two scroll bars, placed
+    // by placeViewControls whenever it is resized.
     auto* client = new QWidget(this);
-    auto* grid = new QGridLayout(client);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
     PictDisp_ = new PictDisp(client);
-    PictDisp_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     VscrlDisp = new QScrollBar(Qt::Vertical, client);
     HScrlDisp = new QScrollBar(Qt::Horizontal, client);
     for (QScrollBar* bar : {HScrlDisp, VscrlDisp}) {
@@ -34,10 +34,11 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
         bar->setSingleStep(1);
         bar->setEnabled(false);
     }
-    grid->addWidget(PictDisp_, 0, 0);
-    grid->addWidget(VscrlDisp, 0, 1);
-    grid->addWidget(HScrlDisp, 1, 0);
+    client->installEventFilter(this);
     setCentralWidget(client);
+    messageBar_ = new QStatusBar(this);
+    messageBar_->setSizeGripEnabled(false);
+    setStatusBar(messageBar_);
 
     // A resized box: new scroll ranges (which may move a bar and repaint),
     // then one clean paint so every overlay line is on the box exactly once.
@@ -77,11 +78,40 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     document_->saved = -1;
 
     buildMenus();
-    // Client area of 393 x 208 pixels (5895 x 3120 twips) below the menus.
-    resize(5895 / 15, 3120 / 15 + menuBar()->sizeHint().height());
+    // Client area of 393 x 208 pixels (5895 x 3120 twips) below the menus,
+    // with the status bar under it.
+    resize(5895 / 15,
+           3120 / 15 + menuBar()->sizeHint().height() + messageBar_->sizeHint().height());
 
     formParam_->show();  // it places its own client area
     LoadParameters();
+    // Every automatic member and box holds its slider's value, whatever the
+    // file changed (the boxes are otherwise filled only on first showing).
+    for (int i = 0; i < 4; ++i) formAuto_->SliderAuto_Change(i);
+}
+
+void FormMain::showTransientMessage(const QString& text) {
+    messageBar_->showMessage(text, 4000);
+}
+
+// Layout of the client area in pixels (15 twips each) for a client of
+// w x h: the picture box at (0, 0), w - 16 by h - 15; the vertical bar 17
+// wide at x = w - 17; the horizontal bar 17 high at y = h - 16. The bars
+// overlap the box's last column and row, and the horizontal bar reaches one
+// row below the client (377 x 193, bars at 376 and 192 for 393 x 208).
+void FormMain::placeViewControls(int w, int h) {
+    constexpr int kBar = 17;
+    PictDisp_->setGeometry(0, 0, std::max(w - kBar + 1, 1), std::max(h - kBar + 2, 1));
+    VscrlDisp->setGeometry(w - kBar, 0, kBar, std::max(h - kBar + 2, 1));
+    HScrlDisp->setGeometry(0, h - kBar + 1, std::max(w - kBar + 1, 1), kBar);
+}
+
+bool FormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        placeViewControls(size.width(), size.height());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 FormMain::~FormMain() {
@@ -274,6 +304,9 @@ void FormMain::enablePictureControls() {
 }
 
 bool FormMain::event(QEvent* event) {
+    // The size at the first showing is the minimum, whatever a picture
+    // opened before the first activation (from the command line) made of it.
+    if (event->type() == QEvent::Show) recordMinimumSize();
     if (event->type() == QEvent::WindowActivate) firstActivation();
     return QMainWindow::event(event);
 }

@@ -14,6 +14,7 @@
 class QAction;
 class QMenu;
 class QScrollBar;
+class QStatusBar;
 class Dialogs;
 class FormAuto;
 class FormParam;
@@ -109,10 +110,17 @@ public:
     void autoZoom() override { CmdAutoZoom_Click(); }
     void enablePictureControls() override;
     void showPointerPosition(const std::string& caption) override;
+    void savedStateChanged() override;
+
+    // Says something in the status bar for a few seconds (a save, a copy).
+    void showTransientMessage(const QString& text);
+    QStatusBar& messageBar() { return *messageBar_; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -132,10 +140,14 @@ private:
     void VscrlDisp_Change(int value);
     void scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value);
     void firstActivation();
+    void recordMinimumSize();
+    void placeViewControls(int w, int h);
 
     // Files (form_main_files.cpp).
     void UpdateCaption();
     bool takePicture(RVImageHandle handle, const QString& what);
+    bool saveUnderChosenName();
+    bool saveToSavePath();
 
     Dialogs& dialogs_;
     PictDisp* PictDisp_ = nullptr;
@@ -145,9 +157,17 @@ private:
     FormAuto* formAuto_ = nullptr;
     std::unique_ptr<ruvel::Document> document_;
 
+    QStatusBar* messageBar_ = nullptr;  // below the picture box's layout
+
     QString parameterFile_;
     QString sourcePath_;
     QString savePath_;
+    // The picture came from the clipboard (the caption says so).
+    bool fromClipboard_ = false;
+    // The path this document may replace without asking: one it has written
+    // or one chosen in the save dialog. Cleared by every new picture.
+    QString confirmedPath_;
     bool adjusting_ = false;
     int minWidth_ = 0, minHeight_ = 0;
+    bool activated_ = false;
 };

@@ -3,8 +3,10 @@
 // one goes, so a failed open or paste leaves the document as it was.
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/auto_save_path.h"
+#include "core/save_extension.h"
 #include "app/dialogs.h"
 #include "app/form_main.h"
 #include "app/pict_disp.h"
@@ -25,8 +27,10 @@ bool FormMain::openPicture(const QString& path) {
     if (!takePicture(handle, path)) return false;
     sourcePath_ = path;
     savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
-    UpdateCaption();
+    fromClipboard_ = false;
+    confirmedPath_.clear();
     document_->SetUpDocument();
+    UpdateCaption();
     return true;
 }
 
@@ -38,7 +42,11 @@ void FormMain::CmdPaste_Click() {
         return;
     }
     if (!takePicture(handle, "クリップボードの画像")) return;
+    // The save path stays; the caption says where a save of this picture goes.
+    fromClipboard_ = true;
+    confirmedPath_.clear();
     document_->SetUpDocument();
+    UpdateCaption();
 }
 
 // Replaces BaseImage with a freshly read picture, or refuses it (freeing it)
@@ -59,22 +67,55 @@ bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     return true;
 }
 
+// "ruvel PATH", or "ruvel 〔クリップボード〕 → PATH" for a pasted picture;
+// "*" after it while strokes are unsaved.
 void FormMain::UpdateCaption() {
-    setWindowTitle("ruvel " + savePath_);
+    QString caption = "ruvel";
+    if (fromClipboard_) {
+        caption += " 〔クリップボード〕";
+        if (!savePath_.isEmpty()) caption += " → " + savePath_;
+    } else if (!savePath_.isEmpty()) {
+        caption += " " + savePath_;
+    }
+    if (document_->saved == 0) caption += "*";
+    setWindowTitle(caption);
+}
+
+void FormMain::savedStateChanged() {
+    UpdateCaption();
 }
 
 void FormMain::CmdSaveAs_Click() {
     if (sourcePath_.isEmpty()) return;
-    const std::optional<QString> path = dialogs_.savePicture(this, savePath_);
-    if (!path) return;
-    savePath_ = *path;
+    saveUnderChosenName();
+}
+
+// The save dialog, then the write. The dialog has asked before a file is
+// replaced, so the chosen name needs no second question. false when
+// cancelled or the write failed.
+bool FormMain::saveUnderChosenName() {
+    const std::optional<QString> chosen = dialogs_.savePicture(this, savePath_);
+    if (!chosen) return false;
+    // Every result is a BMP file, and its name says so.
+    savePath_ = QString::fromStdString(ruvel::WithBmpExtension(chosen->toStdString()));
+    confirmedPath_ = savePath_;
     UpdateCaption();
-    WriteResult(savePath_);
+    return WriteResult(savePath_);
 }
 
 void FormMain::CmdSaveAsAutoName_Click() {
     if (sourcePath_.isEmpty()) return;
-    WriteResult(savePath_);
+    saveToSavePath();
+}
+
+// A file this document has not written itself (another result, a picture
+// made elsewhere) is replaced only when the user says so.
+bool FormMain::saveToSavePath() {
+    if (savePath_ != confirmedPath_ && QFileInfo::exists(savePath_)) {
+        if (dialogs_.askYesNo(this, savePath_ + "\n上書きしますか？") != Dialogs::Answer::Yes)
+            return false;
+    }
+    return WriteResult(savePath_);
 }
 
 bool FormMain::WriteResult(const QString& path) {
@@ -89,6 +130,9 @@ bool FormMain::WriteResult(const QString& path) {
         return false;
     }
     doc.saved = -1;
+    confirmedPath_ = path;
+    UpdateCaption();
+    showTransientMessage(path + " に保存しました");
     return true;
 }
 
@@ -100,6 +144,8 @@ void FormMain::CmdCopy_Click() {
     const RVSurface surface = PictDisp_->surface();
     RVWriteClipboard(&surface, image);
     doc.saved = -1;
+    UpdateCaption();
+    showTransientMessage("クリップボードにコピーしました");
 }
 
 void FormMain::closeEvent(QCloseEvent* event) {
@@ -107,11 +153,15 @@ void FormMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    switch (dialogs_.askYesNoCancel(this, savePath_ + "への変更を保存しますか？")) {
+    // A pasted picture without a save path is named by where it came from.
+    const QString target = savePath_.isEmpty() ? QString("クリップボードの画像") : savePath_;
+    switch (dialogs_.askYesNoCancel(this, target + "への変更を保存しますか？")) {
         case Dialogs::Answer::Yes:
-            // A failed write has shown its message; the window stays open so
-            // the strokes are not lost.
-            if (WriteResult(savePath_))
+            // A failed write has shown its message, and a cancelled choice of
+            // name or replacement writes nothing; the window stays open so the
+            // strokes are not lost. Without a save path (a pasted picture)
+            // the save dialog asks for one.
+            if (savePath_.isEmpty() ? saveUnderChosenName() : saveToSavePath())
                 event->accept();
             else
                 event->ignore();

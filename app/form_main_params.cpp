@@ -7,13 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QStandardPaths>
 #include <optional>
 
 #include "app/dialogs.h"
 #include "app/form_main.h"
+#include "core/durable_file.h"
 #include "core/numeric.h"
 #include "core/parameter_file.h"
 #include "app/form_auto.h"
@@ -22,6 +22,10 @@
 namespace {
 
 using Reader = ruvel::ParameterFileReader;
+
+// The sixteen values take a few hundred bytes; anything much larger is not
+// a parameter file.
+constexpr std::size_t kParameterFileLimit = 64 * 1024;
 
 // Moves a slider when the value lies in its range; other values are skipped.
 void setSlider(QSlider* slider, std::optional<int32_t> value) {
@@ -79,21 +83,22 @@ void FormMain::CmdSaveParam_Click() {
 
     const std::string text = ruvel::FormatParameterFile(set);
     QDir().mkpath(QFileInfo(parameterFile_).absolutePath());
-    QSaveFile file(parameterFile_);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         file.commit();
-    if (!written)
+    if (!ruvel::WriteFileDurably(QFile::encodeName(parameterFile_).toStdString(), text)) {
         dialogs_.showError(this,
                            QString("パラメータを保存できませんでした。\n%1").arg(parameterFile_));
+        return;
+    }
+    showTransientMessage(QString("パラメータを保存しました: %1").arg(parameterFile_));
 }
 
 void FormMain::LoadParameters() {
     if (parameterFile_.isEmpty()) return;
-    QFile file(parameterFile_);
-    if (!file.open(QIODevice::ReadOnly)) return;  // no file: the initial parameters
-    Reader reader(file.readAll().toStdString());
+    // No file, or something other than a small regular file in its place (a
+    // pipe, a device, a huge file): the initial parameters.
+    const std::optional<std::string> text = ruvel::ReadSmallRegularFile(
+        QFile::encodeName(parameterFile_).toStdString(), kParameterFileLimit);
+    if (!text) return;
+    Reader reader(*text);
     FormParam& fp = *formParam_;
     std::optional<std::string> f;
 
@@ -109,7 +114,7 @@ void FormMain::LoadParameters() {
     if (!(f = reader.next())) return;
     setSlider(fp.SliderHabaRnd, int16Field(*f));
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); v == 0 || v == 1) fp.setBorderValue(*v);
+    if (const auto v = int16Field(*f)) fp.setBorderValue(*v != 0 ? 1 : 0);  // any non-zero: ticked
     if (!(f = reader.next())) return;
     if (Reader::asBool(*f) == true) fp.OptDrawMode[1]->setChecked(true);
     if (!(f = reader.next())) return;
@@ -117,7 +122,7 @@ void FormMain::LoadParameters() {
     if (!(f = reader.next())) return;
     if (const auto v = int16Field(*f); v && *v >= 0 && *v <= 3) fp.OptPoint[*v]->setChecked(true);
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); v == 0 || v == 1) fp.ChkKnee->setChecked(*v == 1);
+    if (const auto v = int16Field(*f)) fp.ChkKnee->setChecked(*v != 0);
     if (!(f = reader.next())) return;
     setSlider(fp.SliderKneePos, int16Field(*f));
     if (!(f = reader.next())) return;

@@ -1,6 +1,7 @@
 // The view: the zoom command, the automatic fit, the scroll bars and the
 // window's size. Picture-box geometry is in pixels (15 twips each).
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
@@ -111,12 +112,30 @@ void FormMain::CmdAutoZoom_Click() {
     paintHandling();
 }
 
-// Only the first activation counts: the size the window is first shown at
+// Only the first showing counts: the size the window is first shown at
 // becomes its minimum.
-void FormMain::firstActivation() {
+void FormMain::recordMinimumSize() {
     if (minHeight_ != 0) return;
     minWidth_ = width();
     minHeight_ = height();
     setMinimumSize(minWidth_, minHeight_);
+}
+
+void FormMain::firstActivation() {
+    if (activated_) return;
+    activated_ = true;
+    recordMinimumSize();
     document_->UpdatePointerShape();
+}
+
+// The size hint is not enough: some window managers ignore it, so a window
+// made smaller than its minimum is brought back here.
+void FormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (minHeight_ == 0 || adjusting_ || isMinimized() || isMaximized() || isFullScreen()) return;
+    const QSize size = event->size();
+    if (size.height() >= minHeight_ && size.width() >= minWidth_) return;
+    adjusting_ = true;
+    resize(size.expandedTo(QSize(minWidth_, minHeight_)));
+    adjusting_ = false;
 }

@@ -82,3 +82,8 @@ void PictDisp::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), float(p.x()),
                  float(p.y()));
 }
+
+void PictDisp::mouseDoubleClickEvent(QMouseEvent* event) {
+    // An artist double-clicking by habit gets one stroke, not two.
+    event->accept();
+}

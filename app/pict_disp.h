@@ -45,6 +45,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The second press of a double click: not a mouse down (the release
+    // that follows is reported as usual).
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QImage backing_;

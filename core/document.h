@@ -38,6 +38,8 @@ public:
     // concentration lines are chosen, every OptPoint, CmdAutoDeleteAll,
     // CmdAutoDraw).
     virtual void enablePictureControls() = 0;
+    // `saved` became 0: strokes were laid since the last save or copy.
+    virtual void savedStateChanged() {}
 };
 
 // The coordinate display's text: "(" x "," y ")", each number with a

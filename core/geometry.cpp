@@ -24,46 +24,41 @@ constexpr float kEighthPiF = static_cast<float>(kPi / 8);      // 0.3926991
 // reduced in one go instead.
 constexpr float kStepwiseLimit = 16777216.0f;  // 2^24
 
-// The part of the plane whose points round into int16: [-32768.5, 32767.5].
-// A point on the upper edge rounds to 32768 and saturates to 32767.
-constexpr double kLow = INT16_MIN - 0.5;
-constexpr double kHigh = INT16_MAX + 0.5;
+// An integer range [low, high]; the part of the plane whose points round
+// into it is [low - 0.5, high + 0.5], and a point on the upper edge rounds
+// one past and saturates to high.
+struct IntRange {
+    double low, high;
+    bool rounds(double v) const {
+        const double r = roundHalfEven(v);
+        return r >= low && r <= high;  // false for NaN
+    }
+    double saturate(double v) const {
+        if (std::isnan(v)) return 0.0;
+        return std::clamp(roundHalfEven(v), low, high);
+    }
+};
 
-bool roundsIntoInt16(double v) {
-    const double r = roundHalfEven(v);
-    return r >= INT16_MIN && r <= INT16_MAX;  // false for NaN
-}
+constexpr IntRange kInt16Range{INT16_MIN, INT16_MAX};
+constexpr IntRange kVertexRange{-kVertexLimit, kVertexLimit};
 
-Point16 roundPoint(double x, double y) {
-    return {CInt(x), CInt(y)};
-}
+struct ClippedSegment {
+    double x0, y0, x1, y1;  // rounded and within the range
+};
 
-// Distance of the two points after rounding each coordinate to an integer,
-// without a 32-bit limit on the coordinates.
-float distanceOfRounded(double x0, double y0, double x1, double y1) {
-    const double dx = roundHalfEven(x0) - roundHalfEven(x1);
-    const double dy = roundHalfEven(y0) - roundHalfEven(y1);
-    return CSng(std::sqrt(dx * dx + dy * dy));
-}
+// Parametric clip of P(t) = P0 + t (P1 - P0), 0 <= t <= 1, to the range's
+// square; an end that already rounds into it is only rounded.
+ClippedSegment clipSegment(double x0, double y0, double x1, double y1, const IntRange& range) {
+    const bool fit0 = range.rounds(x0) && range.rounds(y0);
+    const bool fit1 = range.rounds(x1) && range.rounds(y1);
+    const auto rounded = [&](double xa, double ya, double xb, double yb) {
+        return ClippedSegment{range.saturate(xa), range.saturate(ya), range.saturate(xb),
+                              range.saturate(yb)};
+    };
+    if (fit0 && fit1) return rounded(x0, y0, x1, y1);
 
-// A corner computed from tip (x, y): rounded, or brought back along the line
-// from the tip when it does not fit.
-Point16 cornerFrom(int16_t x, int16_t y, float cx, float cy) {
-    return ClampSegmentToInt16(x, y, cx, cy).b;
-}
-
-TriangleRecord triangle(Point16 a, Point16 b, Point16 c, int16_t strokeSize, int16_t shape) {
-    return {a.x, a.y, b.x, b.y, c.x, c.y, strokeSize, shape};
-}
-
-}  // namespace
-
-Segment16 ClampSegmentToInt16(double x0, double y0, double x1, double y1) {
-    const bool fit0 = roundsIntoInt16(x0) && roundsIntoInt16(y0);
-    const bool fit1 = roundsIntoInt16(x1) && roundsIntoInt16(y1);
-    if (fit0 && fit1) return {roundPoint(x0, y0), roundPoint(x1, y1)};
-
-    // Parametric clip of P(t) = P0 + t (P1 - P0), 0 <= t <= 1, to the square.
+    const double low = range.low - 0.5;
+    const double high = range.high + 0.5;
     const double dx = x1 - x0;
     const double dy = y1 - y0;
     double tEnter = 0.0;
@@ -80,18 +75,56 @@ Segment16 ClampSegmentToInt16(double x0, double y0, double x1, double y1) {
         else
             tLeave = std::min(tLeave, r);
     };
-    clip(-dx, x0 - kLow);
-    clip(dx, kHigh - x0);
-    clip(-dy, y0 - kLow);
-    clip(dy, kHigh - y0);
+    clip(-dx, x0 - low);
+    clip(dx, high - x0);
+    clip(-dy, y0 - low);
+    clip(dy, high - y0);
     if (!meets || tEnter > tLeave) {
         // The line passes wholly outside: no direction can be kept.
-        return {roundPoint(x0, y0), roundPoint(x1, y1)};
+        return rounded(x0, y0, x1, y1);
     }
-    Segment16 s;
-    s.a = fit0 ? roundPoint(x0, y0) : roundPoint(x0 + tEnter * dx, y0 + tEnter * dy);
-    s.b = fit1 ? roundPoint(x1, y1) : roundPoint(x0 + tLeave * dx, y0 + tLeave * dy);
-    return s;
+    double ax = x0, ay = y0, bx = x1, by = y1;
+    if (!fit0) {
+        ax = x0 + tEnter * dx;
+        ay = y0 + tEnter * dy;
+    }
+    if (!fit1) {
+        bx = x0 + tLeave * dx;
+        by = y0 + tLeave * dy;
+    }
+    return rounded(ax, ay, bx, by);
+}
+
+// Distance of the two points after rounding each coordinate to an integer,
+// without a 32-bit limit on the coordinates.
+float distanceOfRounded(double x0, double y0, double x1, double y1) {
+    const double dx = roundHalfEven(x0) - roundHalfEven(x1);
+    const double dy = roundHalfEven(y0) - roundHalfEven(y1);
+    return CSng(std::sqrt(dx * dx + dy * dy));
+}
+
+// A corner computed from tip (x, y): rounded, or brought back along the line
+// from the tip when it lies beyond the vertex range.
+Point cornerFrom(int32_t x, int32_t y, float cx, float cy) {
+    return ClampSegmentToVertexRange(x, y, cx, cy).b;
+}
+
+TriangleRecord triangle(Point a, Point b, Point c, int16_t strokeSize, int16_t shape) {
+    return {a.x, a.y, b.x, b.y, c.x, c.y, strokeSize, shape};
+}
+
+}  // namespace
+
+Segment16 ClampSegmentToInt16(double x0, double y0, double x1, double y1) {
+    const ClippedSegment c = clipSegment(x0, y0, x1, y1, kInt16Range);
+    return {{static_cast<int16_t>(c.x0), static_cast<int16_t>(c.y0)},
+            {static_cast<int16_t>(c.x1), static_cast<int16_t>(c.y1)}};
+}
+
+Segment ClampSegmentToVertexRange(double x0, double y0, double x1, double y1) {
+    const ClippedSegment c = clipSegment(x0, y0, x1, y1, kVertexRange);
+    return {{static_cast<int32_t>(c.x0), static_cast<int32_t>(c.y0)},
+            {static_cast<int32_t>(c.x1), static_cast<int32_t>(c.y1)}};
 }
 
 float Distance(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -170,7 +203,7 @@ void BorderPoint(int32_t x, int32_t y, float t, int32_t width, int32_t height, i
     }
 }
 
-int16_t WedgeCorners(int16_t x, int16_t y, float a, float h, float L, const LineParams& params,
+int16_t WedgeCorners(int32_t x, int32_t y, float a, float h, float L, const LineParams& params,
                      WedgeCornerPoints& out) {
     const double xd = x;
     const double yd = y;
@@ -206,9 +239,9 @@ int16_t WedgeCorners(int16_t x, int16_t y, float a, float h, float L, const Line
 StrokeTriangles ComputeStroke(int32_t sx, int32_t sy, int32_t ex, int32_t ey,
                               const LineParams& params, const std::function<double()>& nextRandom) {
     StrokeTriangles out;
-    const Segment16 axis = ClampSegmentToInt16(sx, sy, ex, ey);
-    const Point16 s = axis.a;
-    const Point16 e = axis.b;
+    const Segment axis = ClampSegmentToVertexRange(sx, sy, ex, ey);
+    const Point s = axis.a;
+    const Point e = axis.b;
     const bool diamond = params.shapeWedge != 0;
 
     float length = Distance(s.x, s.y, e.x, e.y);
@@ -246,8 +279,8 @@ StrokeTriangles ComputeStroke(int32_t sx, int32_t sy, int32_t ex, int32_t ey,
     WedgeCorners(s.x, s.y, a, h, length, params, atStart);
     const int16_t r =
         WedgeCorners(e.x, e.y, CSng(static_cast<double>(a) + kPi), h, length, params, atEnd);
-    const Point16 q1 = atEnd.p1, q2 = atEnd.p2, jl = atEnd.kl, jr = atEnd.kr;
-    const Point16 kl = atStart.kl, kr = atStart.kr;
+    const Point q1 = atEnd.p1, q2 = atEnd.p2, jl = atEnd.kl, jr = atEnd.kr;
+    const Point kl = atStart.kl, kr = atStart.kr;
     if (r == 3) {
         put(triangle(s, q1, q2, 2, 2));
         put(triangle(e, q1, q2, 2, 2));

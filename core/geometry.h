@@ -4,10 +4,13 @@
 // +x toward +y (clockwise on the screen), float32 storage with double
 // evaluation; integer conversions round half to even (numeric.h).
 //
-// Stored vertices are int16. Whatever cannot be held there (the far corners
-// of strokes whose opening angle nears 180 degrees, end points far beyond
-// the picture, long overlay lines) is brought back along its own line into
-// the int16 range by ClampSegmentToInt16, never wrapped and never refused.
+// Stored vertices are 32-bit and are kept exact within +-kVertexLimit, far
+// beyond any picture: the far corners of a wedge opened to 179 degrees on a
+// large page lie a few hundred thousand pixels out and are stored as they
+// are. Only what lies beyond that limit (an opening within a few
+// ten-thousandths of a degree of 180, an end point BorderPoint saturated) is
+// brought back along its own line, never wrapped and never refused. The
+// overlay lines are int16 and are brought into that range the same way.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,21 @@
 #include "core/parameters.h"
 
 namespace ruvel {
+
+// The largest coordinate a stored vertex takes: 2^30, so the row flip
+// (height - 1 - y) and the view's division never leave int32.
+inline constexpr int32_t kVertexLimit = 1 << 30;
+
+struct Point {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Segment {
+    Point a;
+    Point b;
+};
 
 struct Point16 {
     int16_t x = 0;
@@ -35,6 +53,9 @@ struct Segment16 {
 // int16 square, so the direction is kept. A segment that never meets that
 // square has its coordinates saturated instead.
 Segment16 ClampSegmentToInt16(double x0, double y0, double x1, double y1);
+
+// The same for stored vertices: both ends within [-kVertexLimit, kVertexLimit].
+Segment ClampSegmentToVertexRange(double x0, double y0, double x1, double y1);
 
 // Euclidean distance of two integer points, rounded to float32. Evaluated
 // exactly (wider than 32 bits), so far points never overflow.
@@ -68,13 +89,13 @@ void BorderPoint(int32_t x, int32_t y, float t, int32_t width, int32_t height, i
 // Far corners P1 (side a + h), P2 (side a - h) and knee points KL, KR of a
 // wedge with tip (x, y), axis angle a, half opening angle h and length L.
 struct WedgeCornerPoints {
-    Point16 p1, p2, kl, kr;
+    Point p1, p2, kl, kr;
 };
 
 // Returns 3 with only P1 and P2 written when the knee is off (kneeMode not
-// -1), else 5 with all four. A point that does not fit int16 is brought back
+// -1), else 5 with all four. A point beyond kVertexLimit is brought back
 // along the line from the tip (x, y) through its exact position.
-int16_t WedgeCorners(int16_t x, int16_t y, float a, float h, float L, const LineParams& params,
+int16_t WedgeCorners(int32_t x, int32_t y, float a, float h, float L, const LineParams& params,
                      WedgeCornerPoints& out);
 
 // The triangles of one stroke, in the order the store keeps them.
@@ -84,7 +105,7 @@ struct StrokeTriangles {
 };
 
 // A stroke from start (sx, sy), its tip, to end (ex, ey), shaped by the line
-// parameters. Start and end that do not fit int16 are first brought into
+// parameters. Start and end beyond kVertexLimit are first brought into
 // range along the segment between them. Nothing (count 0) when the stroke's
 // length is 0; only then is nextRandom not called, otherwise it is called
 // exactly once for the width spread.

@@ -127,7 +127,7 @@ void Document::FindNearestStroke(int16_t x, int16_t y) {
     if (strokes.triangleCount == 0) return;
     float best = CSng(static_cast<double>(Distance(x, y, strokes[0].x0, strokes[0].y0)) + 100);
     int32_t found = 0;
-    const auto consider = [&](int32_t stroke, int16_t cx, int16_t cy) {
+    const auto consider = [&](int32_t stroke, int32_t cx, int32_t cy) {
         const float d = Distance(x, y, cx, cy);
         if (d < best) {  // ties keep the earlier stroke
             best = d;
@@ -153,8 +153,8 @@ void Document::FindNearestStroke(int16_t x, int16_t y) {
         y1 = strokes[found + 1].y0;
     } else {
         const TriangleRecord& far = first.strokeSize == 3 ? strokes[found + 1] : first;
-        x1 = CInt((static_cast<int32_t>(far.x1) + far.x2) / 2.0);
-        y1 = CInt((static_cast<int32_t>(far.y1) + far.y2) / 2.0);
+        x1 = CLng((static_cast<double>(far.x1) + far.x2) / 2.0);
+        y1 = CLng((static_cast<double>(far.y1) + far.y2) / 2.0);
     }
     XorLastRubberLine();
     DropLastRubberLine();

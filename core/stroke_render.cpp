@@ -2,6 +2,7 @@
 // on an image reduced by z at engine point (x / z, (H - 1 - y) / z), each
 // rounded half to even: engine rows count upward from the bottom row.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/document.h"
@@ -10,17 +11,25 @@
 namespace ruvel {
 namespace {
 
+// The engine row of picture row y: H - 1 - y, exact for every stored vertex
+// (|y| <= 2^30); only a picture taller than 2^30 rows could reach the end of
+// int32, and that end is held rather than wrapped.
+int32_t engineRow(int32_t top, int32_t y) {
+    const int64_t row = int64_t{top} - y;
+    return static_cast<int32_t>(std::clamp<int64_t>(row, INT32_MIN, INT32_MAX));
+}
+
 // Fills records [first, last) in black into image, mapped with picture
-// height H and divisor z. The row flip is exact (no 16-bit wrap for
-// vertices above the picture).
+// height H and divisor z.
 void fillTriangles(RVImageHandle image, const TriangleList& list, int32_t first, int32_t last,
                    int32_t height, int32_t divisor, int32_t colour) {
     const int32_t top = height - 1;
     for (int32_t i = first; i < last; ++i) {
         const TriangleRecord& t = list[i];
-        RVDrawWedge(image, DivideRounded(t.x0, divisor), DivideRounded(top - t.y0, divisor),
-                    DivideRounded(t.x1, divisor), DivideRounded(top - t.y1, divisor),
-                    DivideRounded(t.x2, divisor), DivideRounded(top - t.y2, divisor), colour);
+        RVDrawWedge(image, DivideRounded(t.x0, divisor), DivideRounded(engineRow(top, t.y0), divisor),
+                    DivideRounded(t.x1, divisor), DivideRounded(engineRow(top, t.y1), divisor),
+                    DivideRounded(t.x2, divisor), DivideRounded(engineRow(top, t.y2), divisor),
+                    colour);
     }
 }
 

@@ -40,8 +40,8 @@ bool TriangleList::Reserve(int32_t count) {
     return capacity == triangleCapacity || growTo(capacity);
 }
 
-bool TriangleList::AddTriangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2,
-                               int16_t y2, int16_t strokeSize, int16_t shape) {
+bool TriangleList::AddTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
+                               int32_t y2, int16_t strokeSize, int16_t shape) {
     if (triangleCount == triangleCapacity) {
         const int32_t capacity = nextCapacity(triangleCapacity);
         if (capacity < 0 || !growTo(capacity)) return false;

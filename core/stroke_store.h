@@ -8,11 +8,13 @@
 
 namespace ruvel {
 
-// Vertices in picture coordinates (x right, y down).
+// Vertices in picture coordinates (x right, y down), 32-bit: the far corners
+// of a wedge whose opening nears 180 degrees lie far outside any picture and
+// are kept where they are, so the filled triangle is the exact one.
 struct TriangleRecord {
-    int16_t x0 = 0, y0 = 0;
-    int16_t x1 = 0, y1 = 0;
-    int16_t x2 = 0, y2 = 0;
+    int32_t x0 = 0, y0 = 0;
+    int32_t x1 = 0, y1 = 0;
+    int32_t x2 = 0, y2 = 0;
     int16_t strokeSize = 0;  // triangles in this record's stroke: 1, 2, 3 or 6
     int16_t shape = 0;       // 1 wedge, 2 diamond
     friend bool operator==(const TriangleRecord&, const TriangleRecord&) = default;
@@ -29,7 +31,7 @@ public:
     // Appends one triangle, growing the storage when full; discards any
     // taken-back strokes (redoLimit = triangleCount). Returns false, changing
     // nothing, only when memory cannot be obtained.
-    bool AddTriangle(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+    bool AddTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                      int16_t strokeSize, int16_t shape);
 
     // Grows the storage, by the same steps that appending would take, so that

@@ -15,5 +15,8 @@ cmake --build build-bench
 for b in build-bench/bin/bench_*; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" "$@"
+    case "$(basename "$b")" in
+        bench_ui_clipboard) xvfb-run -a "$b" "$@" ;;  # needs a real X server
+        *) "$b" "$@" ;;
+    esac
 done

@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-libbenchmark-dev xvfb xauth xdotool xclip imagemagick fonts-ipafont-gothic"
+libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick fonts-ipafont-gothic"
 
 missing=""
 for p in $PACKAGES; do

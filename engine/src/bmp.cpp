@@ -19,6 +19,7 @@
 // palette; missing bytes count as index 255 before that conversion. In every
 // other file the pixels start at bfOffBits, only the `width` pixels of each
 // row are converted, and pixels the file is too short to hold stay white.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bmp_format.h"
@@ -422,6 +425,40 @@ int createTemporary(const std::string& folder, std::string& tempPath) {
     return -1;
 }
 
+// Removes this engine's own temporary files (".ruvel-*.tmp") in `folder`
+// that are older than a minute: what a save killed half-way left behind.
+// Nothing else is touched, and a younger one may belong to a save running
+// in another process.
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    constexpr std::string_view prefix = ".ruvel-";
+    constexpr std::string_view suffix = ".tmp";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+            name.substr(name.size() - suffix.size()) != suffix)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || now - st.st_mtime <= 60) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// Flushes a folder's entries (a rename into it) to disk.
+// Only a write error counts as failure: a file system that cannot flush
+// a folder at all (EINVAL) has already placed the file.
+bool syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool ok = ::fsync(fd) == 0 || errno != EIO;
+    ::close(fd);
+    return ok;
+}
+
 int32_t writeBitmap(const char* path, const EngineImage& image) {
     uint8_t head[fmt::kGreyPixelOffset];
     const std::size_t bytes = image.byteCount();
@@ -433,8 +470,10 @@ int32_t writeBitmap(const char* path, const EngineImage& image) {
     std::memcpy(head + fmt::kFileHeaderSize, image.header.data(), kHeaderBlockSize);
 
     const std::string target = saveTarget(path);
+    const std::string folder = folderOf(target);
+    removeStaleTemporaries(folder);
     std::string tempPath;
-    const int fd = createTemporary(folderOf(target), tempPath);
+    const int fd = createTemporary(folder, tempPath);
     if (fd < 0) return -1;
 
     // A replaced file keeps its permission bits.
@@ -444,11 +483,18 @@ int32_t writeBitmap(const char* path, const EngineImage& image) {
 
     bool ok = writeAll(fd, head, sizeof head);
     if (ok && bytes != 0) ok = writeAll(fd, image.pixels.get(), bytes);
+    // On disk before it takes the name, and the name on disk before success
+    // is reported: a power loss leaves the old file or the new, never an
+    // empty one.
+    ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     // Only a complete file takes the name; the old one stands until then.
     ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tempPath.c_str());
-    return ok ? 0 : -1;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return -1;
+    }
+    return syncFolder(folder) ? 0 : -1;
 }
 
 }  // namespace

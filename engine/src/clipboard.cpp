@@ -66,11 +66,16 @@ RVImageHandle greyImageOf(const QImage& picture) {
 
 extern "C" {
 
+// Answers from the formats on offer and never decodes: a large picture
+// offered by another program would otherwise be fetched and decoded each
+// time the Edit menu opens. A picture that is offered but cannot be decoded
+// is found out by RVReadClipboard.
 int32_t RVCheckClipboard(void) {
     try {
         QClipboard* clipboard = rv::usableClipboard();
         if (clipboard == nullptr) return 0;
-        return rv::clipboardImage(*clipboard).isNull() ? 0 : 1;
+        const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+        return data != nullptr && data->hasImage() ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -34,6 +34,16 @@ public:
         return a;
     }
 
+    // Yes / No questions take their answers from the same script; none left
+    // (or Cancel) stands for No.
+    Answer askYesNo(QWidget*, const QString& text) override {
+        questions << text;
+        if (questionAnswers.empty()) return Answer::No;
+        const Answer a = questionAnswers.front();
+        questionAnswers.pop_front();
+        return a == Answer::Yes ? Answer::Yes : Answer::No;
+    }
+
 private:
     static std::optional<QString> next(std::deque<QString>& answers) {
         if (answers.empty()) return std::nullopt;

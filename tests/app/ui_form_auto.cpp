@@ -96,7 +96,10 @@ private slots:
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form.size(), QSize(325, 222));
+        QCOMPARE(form.size(), QSize(325, 233));  // tall enough for the last label (3495 twips)
+        for (QWidget* child : form.findChildren<QWidget*>())
+            QVERIFY2(QRect(QPoint(0, 0), form.size()).contains(child->geometry()),
+                     qPrintable(child->objectName() + child->metaObject()->className()));
         QVERIFY(form.maximumSize() != form.minimumSize());  // sizable
 
         struct Control {

@@ -2,6 +2,8 @@
 // pasting, the close question and the menus' enabling rules.
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -46,6 +48,41 @@ private slots:
         QFile text(path("notes.bmp"));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("this is not a picture\n");
+    }
+
+    // The client area's layout in pixels: box 377 x 193, bars 17 wide.
+    void firstLayoutHasTheBoxAndBarsOfTheLayout() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, QString());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->centralWidget()->size(), QSize(393, 208));
+        QCOMPARE(window->pictDisp().geometry(), QRect(0, 0, 377, 193));
+        QCOMPARE(window->vScroll().geometry(), QRect(376, 0, 17, 193));
+        QCOMPARE(window->hScroll().geometry(), QRect(0, 192, 377, 17));
+        // Back at the first size with a view wider than the box: the large
+        // change is half the box, 188.5 rounded to even.
+        dialogs.openAnswers.push_back(path("big.bmp"));
+        window->CmdOpen_Click();
+        window->resize(window->minimumSize());
+        window->CmdZoom_Click(1);
+        QCOMPARE(window->pictDisp().innerWidth(), 377);
+        QCOMPARE(window->hScroll().pageStep(), 188);
+    }
+
+    // A picture opened before the first activation (from the command line)
+    // does not make the fitted size the minimum; and a window made smaller
+    // than its minimum comes back to it.
+    void minimumIsTheFirstShownSize() {
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs);
+        window.move(0, 0);
+        window.show();
+        const QSize first = window.size();
+        QVERIFY(window.openPicture(path("big.bmp")));  // before any activation
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 5; ++i) QTest::qWait(20);
+        QVERIFY(window.size() != first);
+        QCOMPARE(window.minimumSize(), first);
     }
 
     void opensAPictureLargerThanTheScreenFitted() {
@@ -106,7 +143,7 @@ private slots:
             QCOMPARE(doc.strokes.triangleCount, triangles);
             QCOMPARE(doc.saved, int16_t(0));
             QCOMPARE(window->sourcePath(), path("page.bmp"));
-            QCOMPARE(window->windowTitle(), "ruvel " + path("page_c.bmp"));
+            QCOMPARE(window->windowTitle(), "ruvel " + path("page_c.bmp") + "*");  // unsaved
         }
         // A cancelled dialog changes nothing and says nothing.
         window->CmdOpen_Click();
@@ -226,9 +263,10 @@ private slots:
         const QImage pasted = engineImagePixels(doc.baseImage.handle);
         QCOMPARE(greyAt(pasted, 100, 100), 0);
         QCOMPARE(greyAt(pasted, 0, 0), 255);
-        // Pasting keeps the names made from the last opened file.
+        // Pasting keeps the names made from the last opened file; the caption
+        // says where a save of the pasted picture goes.
         QCOMPARE(window->sourcePath(), path("page.bmp"));
-        QCOMPARE(window->windowTitle(), "ruvel " + path("page_c.bmp"));
+        QCOMPARE(window->windowTitle(), "ruvel 〔クリップボード〕 → " + path("page_c.bmp"));
     }
 
     void pasteWithoutAPictureOnTheClipboardDoesNothing() {
@@ -346,13 +384,119 @@ private slots:
         QGuiApplication::clipboard()->setImage(picture);
         window->CmdPaste_Click();
         QCOMPARE(window->document().canEdit, int16_t(-1));
-        QCOMPARE(window->windowTitle(), QString("ruvel"));
+        QCOMPARE(window->windowTitle(), QString("ruvel 〔クリップボード〕"));
         emit window->MenuFile->aboutToShow();
         QVERIFY(!window->CmdSaveAsAutoName->isEnabled());
         layStroke(*window);
         window->CmdSaveAsAutoName_Click();  // Ctrl+S: nothing, no message
         QVERIFY(dialogs.errors.isEmpty());
         QCOMPARE(window->document().saved, int16_t(0));
+    }
+
+    // A save never silently replaces a file this document has not written:
+    // here the earlier result of the opened page, after a paste.
+    void firstSaveOntoAnExistingFileAsks() {
+        QFile::remove(path("page_c.bmp"));
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        layStroke(*window);
+        window->CmdSaveAsAutoName_Click();  // no file there yet: no question
+        QVERIFY(dialogs.questions.isEmpty());
+        const qint64 pageResult = QFileInfo(path("page_c.bmp")).size();
+        QCOMPARE(pageResult, 1078 + 400 * 300);
+        layStroke(*window);
+        window->CmdSaveAsAutoName_Click();  // its own file: no question either
+        QVERIFY(dialogs.questions.isEmpty());
+
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QGuiApplication::clipboard()->setImage(picture);
+        window->CmdPaste_Click();
+        layStroke(*window);
+        const QString question = path("page_c.bmp") + "\n上書きしますか？";
+        dialogs.questionAnswers.push_back(Dialogs::Answer::No);
+        window->CmdSaveAsAutoName_Click();
+        QCOMPARE(dialogs.questions, QStringList{question});
+        QCOMPARE(QFileInfo(path("page_c.bmp")).size(), pageResult);  // No: nothing written
+        QCOMPARE(window->document().saved, int16_t(0));
+
+        dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+        window->CmdSaveAsAutoName_Click();
+        QCOMPARE(dialogs.questions.size(), 2);
+        QCOMPARE(QFileInfo(path("page_c.bmp")).size(), 1078 + 64 * 48);
+        QCOMPARE(window->document().saved, int16_t(-1));
+        layStroke(*window);
+        window->CmdSaveAsAutoName_Click();  // written by this document now
+        QCOMPARE(dialogs.questions.size(), 2);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    void captionMarksUnsavedStrokesAndTheStatusBarConfirms() {
+        QFile::remove(path("page_c.bmp"));
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        const QString saved = "ruvel " + path("page_c.bmp");
+        QCOMPARE(window->windowTitle(), saved);
+        window->document().DrawWedge(100, 100, 300, 200, -1);
+        QCOMPARE(window->windowTitle(), saved + "*");
+        window->CmdSaveAsAutoName_Click();
+        QCOMPARE(window->windowTitle(), saved);
+        QVERIFY(window->messageBar().currentMessage().contains(path("page_c.bmp")));
+        window->document().DrawWedge(100, 100, 300, 250, -1);
+        QCOMPARE(window->windowTitle(), saved + "*");
+        window->CmdCopy_Click();
+        QCOMPARE(window->windowTitle(), saved);
+        QCOMPARE(window->messageBar().currentMessage(), QString("クリップボードにコピーしました"));
+        // Below the client area: the picture box keeps the layout's size.
+        QVERIFY(window->messageBar().geometry().top() >= window->centralWidget()->geometry().bottom());
+    }
+
+    void closeWithoutASavePathAsksForAName() {
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, QString());
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QGuiApplication::clipboard()->setImage(picture);
+        window->CmdPaste_Click();
+        layStroke(*window);
+
+        // Cancelling the dialog keeps the window and its strokes.
+        dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+        QVERIFY(!window->close());
+        QCOMPARE(dialogs.questions, QStringList{"クリップボードの画像への変更を保存しますか？"});
+        QCOMPARE(dialogs.saveInitialPaths.size(), 1);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->document().strokes.triangleCount > 0);
+        QCOMPARE(window->document().saved, int16_t(0));
+
+        // A chosen name is written (as a BMP, named so) and the window closes.
+        QFile::remove(path("pasted.bmp"));
+        dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+        dialogs.saveAnswers.push_back(path("pasted"));
+        QVERIFY(window->close());
+        QCOMPARE(QFileInfo(path("pasted.bmp")).size(), 1078 + 64 * 48);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    // Every result is a BMP, so the chosen name is made to say so.
+    void saveAsAppendsTheBmpExtension_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "plain" << "plain.bmp";
+        QTest::newRow("another extension") << "shot.png" << "shot.png.bmp";
+        QTest::newRow("bmp in capitals") << "UPPER.BMP" << "UPPER.BMP";
+    }
+
+    void saveAsAppendsTheBmpExtension() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        ScriptedDialogs dialogs;
+        auto window = windowWith(dialogs, path("page.bmp"));
+        dialogs.saveAnswers.push_back(path(typed));
+        window->CmdSaveAs_Click();
+        QCOMPARE(window->savePath(), path(written));
+        QCOMPARE(QFileInfo(path(written)).size(), 1078 + 400 * 300);
+        if (typed != written) QVERIFY(!QFile::exists(path(typed)));
     }
 
     void theMouseLaysAStrokeAndShowsThePosition() {

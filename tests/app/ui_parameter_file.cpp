@@ -3,6 +3,9 @@
 // controls.
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <sys/stat.h>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -105,6 +108,87 @@ private slots:
         QCOMPARE(p.angle, angle);
         QCOMPARE(int(p.shapeWedge), shape);
         QCOMPARE(int(p.modeWidth), modeWidth);
+    }
+
+    // Lines 3 and 7 tick their boxes for any non-zero value, as a box's
+    // value (0, 1 or 2) would.
+    void boxValuesTickForAnyNonZero_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("0") << QByteArray(" 0 ") << false;
+        QTest::newRow("1") << QByteArray(" 1 ") << true;
+        QTest::newRow("2") << QByteArray(" 2 ") << true;
+        QTest::newRow("-1") << QByteArray("-1 ") << true;
+    }
+
+    void boxValuesTickForAnyNonZero() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, ticked);
+        writeFile(" 0 \r\n 1  .5  10  10 \r\n" + value + "\r\nFalse\r\n 0 \r\n 0 \r\n" + value +
+                  "\r\n");
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs, file());
+        QCOMPARE(window.formParam().ChkBorder->isChecked(), ticked);
+        QCOMPARE(window.formParam().borderValue(), ticked ? 1 : 0);
+        QCOMPARE(window.formParam().ChkKnee->isChecked(), ticked);
+        QCOMPARE(window.formParam().params().kneeMode, int16_t(ticked ? -1 : 0));
+    }
+
+    // Once start-up has ended every automatic box shows its slider's value,
+    // whether the file moved that slider or not, and with no file at all.
+    void automaticBoxesAreFilledAtStartUp_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<int>>("sliders");
+        QTest::newRow("no file") << QByteArray() << QList<int>{50, 15, 10, 10};
+        QTest::newRow("first slider moved")
+            << QByteArray(initialText()).replace(" 50 \r\n 15", " 30 \r\n 15")
+            << QList<int>{30, 15, 10, 10};
+        QTest::newRow("file ends early") << QByteArray(" 1 \r\n") << QList<int>{50, 15, 10, 10};
+    }
+
+    void automaticBoxesAreFilledAtStartUp() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<int>, sliders);
+        if (!text.isEmpty()) writeFile(text);
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs, file());
+        const FormAuto& form = window.formAuto();
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(form.SliderAuto[i]->value(), sliders[i]);
+            const QString expected = i < 2 ? QString::number(sliders[i] / 10.0) : QString::number(sliders[i]);
+            QCOMPARE(form.TextAuto[i]->text(), expected);
+        }
+        QCOMPARE(form.params().autoAngle, sliders[0] / 10.0f);
+    }
+
+    // Something other than a small regular file where the file should be:
+    // the program starts at once with the initial parameters.
+    void onlyASmallRegularFileIsRead() {
+        QVERIFY(QFile::link("/dev/zero", file()));
+        {
+            ScriptedDialogs dialogs;
+            FormMain window(dialogs, file());  // would never finish reading
+            QCOMPARE(window.formParam().params().angle, 1.0f);
+        }
+        QFile::remove(file());
+        QCOMPARE(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+        {
+            ScriptedDialogs dialogs;
+            FormMain window(dialogs, file());  // would wait for a writer forever
+            QCOMPARE(window.formParam().params().angle, 1.0f);
+        }
+        QFile::remove(file());
+        writeFile(" 1 \r\n" + QByteArray(70000, ' '));  // far larger than any parameter file
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs, file());
+        QCOMPARE(window.formParam().params().modeWidth, int16_t(0));
+    }
+
+    void savingTheParametersSaysSo() {
+        ScriptedDialogs dialogs;
+        FormMain window(dialogs, file());
+        window.CmdSaveParam_Click();
+        QVERIFY(window.messageBar().currentMessage().contains(file()));
     }
 
     void pointOptionThreeAtStartUpDrawsNothing() {

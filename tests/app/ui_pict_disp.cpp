@@ -1,5 +1,8 @@
 // The picture box: XOR overlay lines and the repaint protocol over a real view.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
@@ -99,6 +102,36 @@ private slots:
         QCOMPARE(greyAt(after, 3, 50), 255 - 200);
         QCOMPARE(greyAt(after, 2, 50), 200);
         QCOMPARE(greyAt(after, 4, 50), 200);
+    }
+
+    // A double click is one click for the picture box: its second press lays
+    // nothing and leaves the click state; its release arrives as usual.
+    void doubleClickLaysOneStroke() {
+        const auto owner = windowWith(400, 300, 200);
+        QVERIFY(owner);
+        FormMain& window = *owner;
+        ruvel::Document& doc = window.document();
+        PictDisp& box = window.pictDisp();
+        QSignalSpy downs(&box, &PictDisp::mouseDown);
+        QSignalSpy ups(&box, &PictDisp::mouseUp);
+        const auto send = [&box](QEvent::Type type, QPoint at) {
+            QMouseEvent event(type, at, box.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&box, &event);
+        };
+        QTest::mouseMove(&box, QPoint(40, 40));
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));  // the centre
+        QCOMPARE(doc.clickState, int16_t(99));
+        QTest::mouseMove(&box, QPoint(120, 90));
+        send(QEvent::MouseButtonPress, QPoint(120, 90));
+        send(QEvent::MouseButtonRelease, QPoint(120, 90));
+        send(QEvent::MouseButtonDblClick, QPoint(120, 90));
+        send(QEvent::MouseButtonRelease, QPoint(120, 90));
+        QCOMPARE(doc.strokes.triangleCount, 1);
+        QCOMPARE(doc.clickState, int16_t(99));
+        QCOMPARE(downs.size(), 2);  // the centre and the first press
+        QCOMPARE(ups.size(), 3);
     }
 
     void resizedBoxShowsEveryLineExactlyOnce() {

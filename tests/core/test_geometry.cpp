@@ -13,6 +13,9 @@ namespace ruvel {
 std::ostream& operator<<(std::ostream& os, const Point16& p) {
     return os << "(" << p.x << "," << p.y << ")";
 }
+std::ostream& operator<<(std::ostream& os, const Point& p) {
+    return os << "(" << p.x << "," << p.y << ")";
+}
 
 namespace {
 
@@ -22,7 +25,7 @@ constexpr float kPiF = 3.1415927f;
 constexpr float kQuarterPiF = 0.7853982f;
 constexpr float kTwoPiF = 6.2831855f;
 
-Point16 vertex(const TriangleRecord& t, int i) {
+Point vertex(const TriangleRecord& t, int i) {
     if (i == 0) return {t.x0, t.y0};
     if (i == 1) return {t.x1, t.y1};
     return {t.x2, t.y2};
@@ -133,13 +136,13 @@ TEST(Geometry, BorderPointFromJustOutsideMayLieFarAwayAndStillMakesAStroke) {
     BorderPoint(200, 50, 1.5707962f, 200, 100, ex, ey);
     EXPECT_EQ(ex, 199);
     EXPECT_LT(ey, -1000000);
-    // The stroke toward it keeps its direction and ends at the int16 edge.
+    // The stroke toward it is stored as it is: its wide end lies there.
     const StrokeTriangles s = ComputeStroke(200, 50, ex, ey, pixelWidth(10), kMiddle);
     ASSERT_EQ(s.count, 1);
     const TriangleRecord& t = s.triangles[0];
-    EXPECT_EQ(vertex(t, 0), (Point16{200, 50}));
-    EXPECT_NEAR((t.x1 + t.x2) / 2.0, 200, 1.0);
-    EXPECT_NEAR((t.y1 + t.y2) / 2.0, -32768, 1.0);
+    EXPECT_EQ(vertex(t, 0), (Point{200, 50}));
+    EXPECT_NEAR((t.x1 + t.x2) / 2.0, 199, 1.0);
+    EXPECT_NEAR((t.y1 + t.y2) / 2.0, ey, 1.0);
     EXPECT_NEAR(Distance(t.x1, t.y1, t.x2, t.y2), 10.0, 1.5);
 }
 
@@ -170,7 +173,7 @@ TEST(Geometry, PixelWidthWedgeHasItsWidthAtTheFarEnd) {
         const StrokeTriangles s = ComputeStroke(c.sx, c.sy, c.ex, c.ey, pixelWidth(10), kMiddle);
         ASSERT_EQ(s.count, 1);
         const TriangleRecord& t = s.triangles[0];
-        EXPECT_EQ(vertex(t, 0), (Point16{static_cast<int16_t>(c.sx), static_cast<int16_t>(c.sy)}));
+        EXPECT_EQ(vertex(t, 0), (Point{c.sx, c.sy}));
         EXPECT_NEAR(Distance(t.x1, t.y1, t.x2, t.y2), 10.0, 1.5);
         EXPECT_NEAR((t.x1 + t.x2) / 2.0, c.ex, 1.0);
         EXPECT_NEAR((t.y1 + t.y2) / 2.0, c.ey, 1.0);
@@ -187,8 +190,8 @@ TEST(Geometry, AngleModeOpensByTheAngleAndItsSpread) {
     // corners are 2 * 100 * tan(6 deg) = 21.02 apart.
     const StrokeTriangles s = ComputeStroke(0, 0, 100, 0, p, [] { return 0.75; });
     ASSERT_EQ(s.count, 1);
-    EXPECT_EQ(vertex(s.triangles[0], 1), (Point16{100, 11}));
-    EXPECT_EQ(vertex(s.triangles[0], 2), (Point16{100, -11}));
+    EXPECT_EQ(vertex(s.triangles[0], 1), (Point{100, 11}));
+    EXPECT_EQ(vertex(s.triangles[0], 2), (Point{100, -11}));
 }
 
 TEST(Geometry, StrokeFormsInTableOrder) {
@@ -200,7 +203,7 @@ TEST(Geometry, StrokeFormsInTableOrder) {
         int16_t shapeWedge;
         int count;
         int16_t strokeSize, shape;
-        Point16 v[6][3];
+        Point v[6][3];
     } cases[] = {
         // Wedge with knee, S (100,100), KL (150,105), KR (150,95), P1 (200,110), P2 (200,90).
         {0,
@@ -240,11 +243,11 @@ TEST(Geometry, StrokeFormsInTableOrder) {
     p.shapeWedge = 1;
     const StrokeTriangles d = ComputeStroke(100, 100, 200, 100, p, kMiddle);
     ASSERT_EQ(d.count, 2);
-    EXPECT_EQ(vertex(d.triangles[0], 0), (Point16{100, 100}));
-    EXPECT_EQ(vertex(d.triangles[1], 0), (Point16{200, 100}));
+    EXPECT_EQ(vertex(d.triangles[0], 0), (Point{100, 100}));
+    EXPECT_EQ(vertex(d.triangles[1], 0), (Point{200, 100}));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(vertex(d.triangles[i], 1), (Point16{150, 90}));
-        EXPECT_EQ(vertex(d.triangles[i], 2), (Point16{150, 110}));
+        EXPECT_EQ(vertex(d.triangles[i], 1), (Point{150, 90}));
+        EXPECT_EQ(vertex(d.triangles[i], 2), (Point{150, 110}));
     }
 }
 
@@ -254,8 +257,8 @@ TEST(Geometry, NegativeHalfAngleSwapsTheSides) {
     p.anglernd = 10.0f;  // rho 0: half angle 1 - 5 = -4 degrees
     const StrokeTriangles s = ComputeStroke(0, 0, 100, 0, p, [] { return 0.0; });
     ASSERT_EQ(s.count, 1);
-    EXPECT_EQ(vertex(s.triangles[0], 1), (Point16{100, -7}));  // P1 now above the axis
-    EXPECT_EQ(vertex(s.triangles[0], 2), (Point16{100, 7}));
+    EXPECT_EQ(vertex(s.triangles[0], 1), (Point{100, -7}));  // P1 now above the axis
+    EXPECT_EQ(vertex(s.triangles[0], 2), (Point{100, 7}));
 }
 
 TEST(Geometry, ZeroLengthStrokeIsNothingAndDrawsNoRandomNumber) {
@@ -291,39 +294,52 @@ TEST(Geometry, DrawWedgeStoresOneStrokeOrNothing) {
     EXPECT_EQ(doc.saved, 0);
     EXPECT_EQ(doc.strokes[0].strokeSize, 2);
     EXPECT_EQ(doc.strokes[0].shape, 2);
-    EXPECT_EQ(vertex(doc.strokes[0], 0), (Point16{30, 30}));
-    EXPECT_EQ(vertex(doc.strokes[1], 0), (Point16{31, 30}));
+    EXPECT_EQ(vertex(doc.strokes[0], 0), (Point{30, 30}));
+    EXPECT_EQ(vertex(doc.strokes[1], 0), (Point{31, 30}));
     EXPECT_TRUE(host.calls.empty());  // doXor 0: no repaint
 }
 
-TEST(Geometry, FarCornersOfNearlyFlatWedgesComeBackAlongTheirEdges) {
+TEST(Geometry, FarCornersOfNearlyFlatWedgesAreStoredWhereTheyLie) {
     // An opening angle near 180 degrees sends the far corners of a stroke
-    // along +x from (100, 100) about 1.1 million pixels up and down.
+    // along +x from (100, 100) about 1.1 million pixels up and down: far
+    // outside int16, well inside the vertex range, so kept exactly.
     LineParams p = initialLineParams();
     p.angle = 179.99f;
     p.anglernd = 0.0f;
     const StrokeTriangles s = ComputeStroke(100, 100, 200, 100, p, kMiddle);
     ASSERT_EQ(s.count, 1);
-    const double h = CSng(p.angle / 2.0 * kPi / 180);
-    // The exact corner lies on the line from the tip with direction (1, tan h).
-    const double acrossAtEdge = (32767.5 - 100) / std::tan(h);
-    const Point16 p1 = vertex(s.triangles[0], 1);
-    const Point16 p2 = vertex(s.triangles[0], 2);
-    EXPECT_EQ(p1.y, 32767);
-    EXPECT_EQ(p2.y, -32768);
-    EXPECT_NEAR(p1.x, 100 + acrossAtEdge, 1.0);
-    EXPECT_NEAR(p2.x, 100 + acrossAtEdge, 1.0);
+    const double across = 100 * std::tan(static_cast<double>(CSng(p.angle / 2.0 * kPi / 180)));
+    const Point p1 = vertex(s.triangles[0], 1);
+    const Point p2 = vertex(s.triangles[0], 2);
+    EXPECT_EQ(p1.x, 200);
+    EXPECT_EQ(p2.x, 200);
+    // float32 corners: within a few units at a million.
+    EXPECT_NEAR(p1.y, 100 + across, 0.1 + across * 1e-7);
+    EXPECT_NEAR(p2.y, 100 - across, 0.1 + across * 1e-7);
 }
 
-TEST(Geometry, FarEndIsBroughtIntoRangeAlongTheStroke) {
-    // An end point far beyond int16 (as BorderPoint can give) keeps the
-    // stroke's direction: its wide end lands where the axis leaves the range.
-    const StrokeTriangles s = ComputeStroke(100, 100, 100100, 50100, pixelWidth(10), kMiddle);
-    ASSERT_EQ(s.count, 1);
-    const TriangleRecord& t = s.triangles[0];
-    EXPECT_EQ(vertex(t, 0), (Point16{100, 100}));
-    EXPECT_NEAR((t.x1 + t.x2) / 2.0, 32767, 2.0);
-    EXPECT_NEAR((t.y1 + t.y2) / 2.0, 16434, 2.0);
+TEST(Geometry, OnlyEndsBeyondTheVertexRangeComeBackAlongTheStroke) {
+    // An end far beyond int16 is kept; one beyond the vertex range (as a
+    // saturated BorderPoint gives) keeps the stroke's direction, its wide
+    // end landing where the axis leaves the range.
+    struct Case {
+        int32_t ex, ey;
+        double mx, my;
+    } cases[] = {
+        {100100, 50100, 100100, 50100},
+        {INT32_MAX, 100, kVertexLimit, 100},
+        {100, INT32_MIN, 100, -kVertexLimit},
+    };
+    for (const auto& c : cases) {
+        const StrokeTriangles s = ComputeStroke(100, 100, c.ex, c.ey, pixelWidth(10), kMiddle);
+        ASSERT_EQ(s.count, 1);
+        const TriangleRecord& t = s.triangles[0];
+        EXPECT_EQ(vertex(t, 0), (Point{100, 100}));
+        // Corners are float32: a few units in 10^7 of the stroke's length.
+        const double slack = 2.0 + 1e-7 * std::hypot(c.mx - 100, c.my - 100);
+        EXPECT_NEAR((static_cast<double>(t.x1) + t.x2) / 2.0, c.mx, slack) << c.ex << "," << c.ey;
+        EXPECT_NEAR((static_cast<double>(t.y1) + t.y2) / 2.0, c.my, slack) << c.ex << "," << c.ey;
+    }
 }
 
 }  // namespace

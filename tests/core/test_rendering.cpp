@@ -2,11 +2,14 @@
 // public engine API.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/document.h"
+#include "core/numeric.h"
 #include "fake_document_host.h"
 
 namespace ruvel {
@@ -136,6 +139,43 @@ TEST_F(Rendering, StrokePixelsInTheViewAndTheExport) {
     // Taking the stroke back restores the view from the background.
     doc.TakeBack();
     EXPECT_EQ(picture(readGrey(doc.viewImage.handle), 32), blank(32, 24));
+}
+
+// A wedge opened nearly flat has far corners tens of thousands of pixels
+// above and below the picture; what is filled must be the exact triangle,
+// not one whose corners were pulled in toward the tip.
+TEST_F(Rendering, NearlyFlatWedgeFillsItsExactTriangle) {
+    constexpr int32_t kWidth = 2000, kHeight = 1500;
+    doc.baseImage.handle = RVCreateImage(kWidth, kHeight);
+    doc.SetUpDocument();
+    params.modeWidth = 0;
+    params.anglernd = 0.0f;
+    for (const float angle : {178.0f, 179.0f}) {
+        params.angle = angle;
+        doc.strokes.triangleCount = doc.strokes.redoLimit = 0;
+        ASSERT_EQ(doc.DrawWedge(1000, 750, 2000, 750, 0), 1) << angle;
+
+        // Tip (1000, 750); the far corners on column 2000, L tan(h) above and
+        // below the axis (h the half angle as the program stores it).
+        const double h = CSng(angle / 2.0 * kPi / 180);
+        const double across = 1000 * std::tan(h);
+        const auto row = [](double y) { return static_cast<int32_t>(std::lround(y)); };
+        const RVImageHandle expected = RVCreateImage(kWidth, kHeight);
+        const int32_t top = kHeight - 1;
+        RVDrawWedge(expected, 1000, top - 750, 2000, top - row(750 + across), 2000,
+                    top - row(750 - across), 0);
+
+        RVClearImage(doc.ensureExportImage());
+        doc.DrawAllStrokes(doc.exportImage.handle, kHeight, 1);
+        const std::vector<uint8_t> got = readGrey(doc.exportImage.handle);
+        EXPECT_TRUE(got == readGrey(expected)) << angle;
+        RVFreeImage(expected);
+
+        // The wedge reaches the last column and covers about half the page.
+        const auto black = std::count(got.begin(), got.end(), uint8_t{0});
+        EXPECT_GT(black, 1480000) << angle;
+        EXPECT_EQ(got[750 * static_cast<std::size_t>(kWidth) + 1999], 0) << angle;
+    }
 }
 
 TEST_F(Rendering, ViewKeepsThePictureOriginAcrossFactors) {

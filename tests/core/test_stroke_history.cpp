@@ -196,6 +196,21 @@ TEST_F(StrokeHistory, HighlightIsTheAxisOfTheNearestStroke) {
     EXPECT_EQ(doc.rubber.rubberCount, 1);
 }
 
+// The far corners of a wedge opened to 179 degrees lie about 115,000 pixels
+// above and below its axis; the highlight still runs along the axis.
+TEST_F(StrokeHistory, HighlightOfANearlyFlatWedgeRunsAlongItsAxis) {
+    params.modeWidth = 0;
+    params.angle = 179.0f;
+    params.anglernd = 0.0f;
+    ASSERT_EQ(doc.DrawWedge(1000, 750, 2000, 750, 0), 1);
+    doc.DeleteMode(-1);
+    host.calls.clear();
+    doc.nearestStroke = -1;
+    doc.FindNearestStroke(1000, 750);
+    ASSERT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[1], XorCall(1000, 750, 2000, 750));
+}
+
 TEST_F(StrokeHistory, EraseWithAStaleNearestStrokeSearchesAgain) {
     struct Case {
         const char* what;

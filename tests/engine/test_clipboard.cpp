@@ -29,7 +29,38 @@ QImage numberedPicture(int width, int height) {
     return picture;
 }
 
-TEST(Clipboard, OnlyADecodablePictureCounts) {
+// Offers a picture and counts how often its data is taken (each take is a
+// decode for a picture offered by another program).
+class CountingPicture : public QMimeData {
+public:
+    explicit CountingPicture(int* takes) : takes_(takes) {}
+    QStringList formats() const override { return {QStringLiteral("application/x-qt-image")}; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        if (format == QStringLiteral("application/x-qt-image")) ++*takes_;
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    int* takes_;
+};
+
+TEST(Clipboard, OfferedPictureIsAnsweredFromItsFormatsAndDecodedOnlyToPaste) {
+    int takes = 0;
+    auto* offer = new CountingPicture(&takes);
+    offer->setImageData(numberedPicture(30, 20));
+    clipboard().setMimeData(offer);
+    takes = 0;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(RVCheckClipboard(), 1);  // a menu opened three times
+    EXPECT_EQ(takes, 0);
+    const RVImageHandle image = RVReadClipboard();
+    EXPECT_NE(image, 0);
+    EXPECT_EQ(takes, 1);
+    RVFreeImage(image);
+}
+
+TEST(Clipboard, OnlyAnOfferedPictureCounts) {
     clipboard().clear();
     EXPECT_EQ(RVCheckClipboard(), 0) << "empty";
     EXPECT_EQ(RVReadClipboard(), 0);
@@ -38,12 +69,13 @@ TEST(Clipboard, OnlyADecodablePictureCounts) {
     EXPECT_EQ(RVCheckClipboard(), 0) << "text";
     EXPECT_EQ(RVReadClipboard(), 0);
 
-    // Announces an image but holds no decodable one.
+    // Announces an image but holds no decodable one: offered, so the paste
+    // item is enabled, and the paste itself fails cleanly.
     auto* broken = new QMimeData;
     broken->setData(QStringLiteral("application/x-qt-image"), QByteArray("not a picture"));
     clipboard().setMimeData(broken);
     ASSERT_TRUE(clipboard().mimeData()->hasImage());
-    EXPECT_EQ(RVCheckClipboard(), 0) << "undecodable";
+    EXPECT_EQ(RVCheckClipboard(), 1) << "undecodable";
     EXPECT_EQ(RVReadClipboard(), 0);
 
     clipboard().setImage(numberedPicture(3, 2));

@@ -7,14 +7,25 @@
 //       another program should receive (top row first, WIDTH per row) to the
 //       file EXPECTED, prints "ready" and keeps serving until it is ended
 //       (at most 60 s).
+//   clipboard_peer offer WIDTH HEIGHT
+//       offers a WIDTH x HEIGHT picture (as another program would), prints
+//       "ready", then "fetch" each time a client takes the picture's data
+//       (a decode on its side), and keeps offering until it is ended (at
+//       most 60 s).
+//   clipboard_peer decode
+//       takes the clipboard's picture once, as a plain Qt program would, and
+//       prints its size: the yardstick for what one decode costs the owner.
 //   clipboard_peer paste
 //       pastes the clipboard; prints "width height stride" of the image, then
 //       its rows top first, WIDTH grey values each. Exit 1 when nothing came.
 //   clipboard_peer noapp
 //       the three calls without a QGuiApplication (and with only a
 //       QCoreApplication) fail cleanly. Exit 0 when they do.
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +69,41 @@ int serve(int argc, char** argv, int width, int height, const char* expectedPath
     RVFreeImage(image);
     RVSettle();
     return code;
+}
+
+// A picture on offer that reports every take of its data.
+class ReportingPicture : public QMimeData {
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override {
+        if (format == QStringLiteral("application/x-qt-image")) {
+            std::printf("fetch\n");
+            std::fflush(stdout);
+        }
+        return QMimeData::retrieveData(format, type);
+    }
+};
+
+int offer(int argc, char** argv, int width, int height) {
+    QGuiApplication app(argc, argv);
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    auto* data = new ReportingPicture;
+    data->setImageData(picture);
+    QGuiApplication::clipboard()->setMimeData(data);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QTimer::singleShot(60000, &app, &QCoreApplication::quit);
+    return app.exec();
+}
+
+int decodeOnce(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr) return 1;
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    std::printf("%d %d\n", picture.width(), picture.height());
+    return picture.isNull() ? 1 : 0;
 }
 
 int paste(int argc, char** argv) {
@@ -109,8 +155,11 @@ int noApplication(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "serve") == 0)
         return serve(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    if (argc == 4 && std::strcmp(argv[1], "offer") == 0)
+        return offer(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 2 && std::strcmp(argv[1], "decode") == 0) return decodeOnce(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "paste") == 0) return paste(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "noapp") == 0) return noApplication(argc, argv);
-    std::fprintf(stderr, "usage: clipboard_peer serve W H EXPECTED | paste | noapp\n");
+    std::fprintf(stderr, "usage: clipboard_peer serve W H EXPECTED | offer W H | decode | paste | noapp\n");
     return 2;
 }

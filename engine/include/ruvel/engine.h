@@ -70,13 +70,16 @@ RV_API void RVCopyImage(RVImageHandle source, RVImageHandle target);
 /* BMP files. The path is a byte string in the local 8-bit encoding.
  * RVReadBitmap returns 0 when the file cannot be read as a picture.
  * RVWriteBitmap returns 0 when written, -1 when not (the file that stood at
- * the path, if any, is then left untouched). */
+ * the path, if any, is then left untouched); 0 only once the file and its
+ * folder entry are flushed to disk. */
 RV_API RVImageHandle RVReadBitmap(const char* path);
 RV_API int32_t RVWriteBitmap(const char* path, RVImageHandle image);
 
 /* Clipboard, through the process's QGuiApplication; without one, the calls
  * fail cleanly (0 / -1). RVWriteClipboard may ignore the surface.
- * RVWriteClipboard: 0 done, -1 no clipboard, -2 not emptied, -3 no bitmap. */
+ * RVWriteClipboard: 0 done, -1 no clipboard, -2 not emptied, -3 no bitmap.
+ * RVCheckClipboard: 1 when a picture is offered, answered from the offered
+ * formats without decoding it (RVReadClipboard may still fail on it). */
 RV_API RVImageHandle RVReadClipboard(void);
 RV_API int32_t RVWriteClipboard(const RVSurface* surface, RVImageHandle image);
 RV_API int32_t RVCheckClipboard(void);
