@@ -130,7 +130,10 @@ public:
     // --- history
     // Take back, erase and clear-all restore the view from the nearest
     // checkpoint at or below the live strokes and fill only the strokes after
-    // it; saving and copying do the same for the export image. Checkpoints
+    // it; saving and copying do the same for the export image. Erasing, and
+    // taking back far above the nearest checkpoint, repaint only the pixels
+    // of the stroke taken out (from the background, then the other strokes
+    // within them). Checkpoints
     // are page-sized copies, at most 4 pages together: the view keeps up to
     // 3 pages' worth of view-sized ones (at most 64), the export image one.
     // They are dropped when the view is rebuilt (a new factor, a redraw) and
@@ -191,6 +194,10 @@ private:
     void resetClickState();
     // ViewImage = ViewBackground + the live strokes, from a checkpoint.
     void redrawLiveStrokes();
+    // ViewImage, exactly the background + records [0, to), becomes the
+    // background + records [0, from): only the pixels of records [from, to)
+    // are repainted.
+    void eraseFromView(int32_t from, int32_t to);
     // Picture records [first, last) mapped as drawStrokeRange maps them,
     // appended to corners (six per triangle).
     void mapStrokeRange(int32_t first, int32_t last, int32_t height, int32_t divisor,

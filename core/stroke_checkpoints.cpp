@@ -46,6 +46,13 @@ int32_t StrokeCheckpoints::restore(const TriangleList& list, int32_t count, RVIm
     return 0;
 }
 
+int32_t StrokeCheckpoints::nearest(const TriangleList& list, int32_t count) {
+    dropChanged(list, count);
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it)
+        if (it->index <= count) return it->index;
+    return 0;
+}
+
 void StrokeCheckpoints::take(const TriangleList& list, int32_t count, int32_t live,
                              RVImageHandle image) {
     if (count <= 0 || limit_ == 0 || image == 0) return;

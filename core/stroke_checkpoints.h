@@ -39,6 +39,9 @@ public:
     // dropped on the way.
     int32_t restore(const TriangleList& list, int32_t count, RVImageHandle target);
 
+    // The index restore would give for `count`, copying nothing.
+    int32_t nearest(const TriangleList& list, int32_t count);
+
     // Records `image` (base + records [0, count) of `list`) as the
     // checkpoint at `count`; `live` is the number of live records. When the
     // set is full, one goes: the highest when it lies above the live

@@ -87,12 +87,30 @@ RVImageHandle Document::renderExport() {
     return image;
 }
 
+void Document::eraseFromView(int32_t from, int32_t to) {
+    std::vector<int32_t> erased;
+    std::vector<int32_t> kept;
+    mapStrokeRange(from, to, baseImage.height, zoom, erased);
+    mapStrokeRange(0, from, baseImage.height, zoom, kept);
+    RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(), to - from, kept.data(),
+                  from, 0);
+    viewExactCount_ = from;
+}
+
 void Document::TakeBack() {
     if (strokes.triangleCount == 0) return;
-    const int32_t last = strokes.triangleCount - 1;
-    strokes.triangleCount -= std::min(strokeSizeAt(strokes, last), strokes.triangleCount);
+    const int32_t count = strokes.triangleCount;
+    strokes.triangleCount -= std::min(strokeSizeAt(strokes, count - 1), count);
     XorRubberBand();
-    redrawLiveStrokes();
+    // Far above the nearest checkpoint, repainting the stroke's own pixels
+    // costs less than filling every stroke since that checkpoint.
+    if (viewExactCount_ == count &&
+        strokes.triangleCount - viewCheckpoints_.nearest(strokes, strokes.triangleCount) >
+            2 * checkpointSpacing()) {
+        eraseFromView(strokes.triangleCount, count);
+    } else {
+        redrawLiveStrokes();
+    }
     host_.paintImageOnly();
     XorRubberBand();
 }
@@ -198,18 +216,17 @@ void Document::EraseStroke() {
     // The highest checkpoint that held the stroke is mended the same way.
     const int32_t left = count - n;
     strokes.triangleCount = left;
-    std::vector<int32_t> erased;
-    std::vector<int32_t> kept;
-    mapStrokeRange(left, count, baseImage.height, zoom, erased);
-    mapStrokeRange(0, left, baseImage.height, zoom, kept);
     XorRubberBand();
-    RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(), n, kept.data(), left, 0);
-    viewExactCount_ = left;
+    eraseFromView(left, count);
     if (mend != 0) {
         // It held records [0, mendAt): the stroke's first mendAt - s
         // triangles at most, and the records now at [0, mendAt - n).
         const int32_t inside = std::min(mendAt - s, n);
         const int32_t index = std::max(s, mendAt - n);
+        std::vector<int32_t> erased;
+        std::vector<int32_t> kept;
+        mapStrokeRange(left, left + inside, baseImage.height, zoom, erased);
+        mapStrokeRange(0, index, baseImage.height, zoom, kept);
         RVEraseWedges(mend, viewBackground.handle, erased.data(), inside, kept.data(), index, 0);
         viewCheckpoints_.mended(strokes, s, index);
     }
