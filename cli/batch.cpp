@@ -75,6 +75,9 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
 
     QuietHost host;
     Document doc(host, options.params.line, options.params.autoRun);
+    // Pages already fill the processors side by side; one page alone may
+    // spread its strokes over them.
+    doc.fillThreads = options.jobs > 1 ? 1 : 0;
     const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
     doc.seedRandom(seeds.program);
     RVSeedRandom(seeds.engine);

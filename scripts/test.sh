@@ -1,8 +1,9 @@
 #!/bin/sh
 # Sets everything up, builds, and runs every test: the normal build, then
 # everything again (engine, editor logic, windows) under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the engine's threading test under
-# ThreadSanitizer (only that test's target is built there).
+# UndefinedBehaviorSanitizer, and the engine's threading tests (threads on
+# different images, the banded triangle fill) under ThreadSanitizer (only
+# that test's target is built there).
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -21,4 +22,4 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVEL_SANI
     -DRUVEL_BUILD_APP=OFF >/dev/null
 cmake --build build-tsan --target engine_tests
 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
-    build-tsan/bin/engine_tests --gtest_filter='EngineThreads.*'
+    build-tsan/bin/engine_tests --gtest_filter='EngineThreads.*:DrawWedges.*'

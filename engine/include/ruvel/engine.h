@@ -151,6 +151,26 @@ RV_API int32_t RVGetImageRows(RVImageHandle image, int32_t firstRow, int32_t row
  * from), so a run can be repeated exactly; 0 counts as 1. */
 RV_API void RVSeedRandom(uint32_t seed);
 
+/* Fills `count` triangles, corners[6 * i ... 6 * i + 5] = x0, y0, x1, y1, x2,
+ * y2 of triangle i, exactly as that many RVDrawWedge calls in order would.
+ * The image is split into horizontal bands filled in parallel, `threads` of
+ * them at most (0 or less: one per processor); every band clips its own rows,
+ * so the pixels do not depend on the number of threads. */
+RV_API void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, int32_t value,
+                         int32_t threads);
+
+/* Takes the `erased` triangles out of an image holding background + kept +
+ * erased, all filled in `value`: every pixel an erased triangle would set is
+ * copied from `background` (an image of the same size), and the `kept`
+ * triangles are filled again within those pixels only (corners as for
+ * RVDrawWedges). The image then equals background + kept filled in `value`,
+ * pixel for pixel. Only pixels from the leftmost to the rightmost pixel of
+ * the erased triangles in each of their rows are written. Does nothing when
+ * the images differ in size or are the same image. */
+RV_API void RVEraseWedges(RVImageHandle image, RVImageHandle background, const int32_t* erased,
+                          int32_t erasedCount, const int32_t* kept, int32_t keptCount,
+                          int32_t value);
+
 #ifdef __cplusplus
 }
 #endif
