@@ -29,19 +29,26 @@ QString translated(const char* text) {
     return QCoreApplication::translate("QtDialogs", text);
 }
 
+const char* const kDocumentFilter = QT_TRANSLATE_NOOP("QtDialogs", "ドキュメント (*.ora)");
+const char* const kAllFilesFilter = QT_TRANSLATE_NOOP("QtDialogs", "すべてのファイル (*)");
+
 }  // namespace
 
 QStringList QtDialogs::openFilters() {
     return {translated(QT_TRANSLATE_NOOP("QtDialogs", "画像ファイル (%1)"))
-                .arg(ruvel::io::readablePatterns().join(' ')),
-            translated(kSaveFilters[0].text),
-            translated(QT_TRANSLATE_NOOP("QtDialogs", "すべてのファイル (*)"))};
+                .arg(ruvel::io::readablePatterns().join(' ') + " *.ora"),
+            translated(kSaveFilters[0].text), translated(kDocumentFilter),
+            translated(kAllFilesFilter)};
 }
 
 QStringList QtDialogs::saveFilters() {
     QStringList filters;
     for (const SaveFilter& f : kSaveFilters) filters << translated(f.text);
     return filters;
+}
+
+QStringList QtDialogs::documentFilters() {
+    return {translated(kDocumentFilter), translated(kAllFilesFilter)};
 }
 
 std::optional<QString> QtDialogs::openPicture(QWidget* parent, const QString& startFolder) {
@@ -99,6 +106,23 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) 
         default:
             return Answer::Cancel;
     }
+}
+
+std::optional<QString> QtDialogs::openDocument(QWidget* parent, const QString& startFolder) {
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QString(), startFolder, documentFilters().join(";;"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtDialogs::saveDocument(QWidget* parent, const QString& initialPath) {
+    QFileDialog dialog(parent);
+    dialog.setNameFilters({translated(kDocumentFilter)});
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("ora");
+    if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text) {

@@ -111,8 +111,8 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
             [this] { ruvel::AutoDraw(editor_.document()); });
     connect(CmdAutoDeleteAll, &QPushButton::clicked, this, [this] { editor_.CmdBackAll_Click(); });
     connect(CmdClearStartEnd, &QPushButton::clicked, this,
-            [this] { ruvel::ClearStartEnd(editor_); });
-    connect(CmdConvStartEnd, &QPushButton::clicked, this, [this] { ruvel::ConvStartEnd(editor_); });
+            [this] { ruvel::ClearStartEnd(editor_.document()); });
+    connect(CmdConvStartEnd, &QPushButton::clicked, this, [this] { ruvel::ConvStartEnd(editor_.document()); });
 
     // Fixed pitch, so the full-width spaces line the three percentages up.
     QFont fixed("IPAGothic", 9);

@@ -1,4 +1,5 @@
 #include "app/form_main.h"
+#include "app/recovery.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,6 +92,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     document_->saved = -1;
 
     buildMenus();
+    buildDocumentItems();
     // What the next click does, as a normal widget of the status bar:
     // transient messages cover it and it returns when they end.
     statusLabel_ = new QLabel(messageBar_);
@@ -134,9 +136,11 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event) {
 
 FormMain::~FormMain() {
     // Unload: the tool windows go first (they are children), then every
-    // image, then the engine's scratch memory. Their places are kept first.
+    // image, then the engine's scratch memory. Their places are kept first;
+    // a normal end leaves no recovery copy behind.
     SaveWindowPlace(*formParam_, "param");
     SaveWindowPlace(*formAuto_, "auto");
+    recovery_.reset();
     delete formParam_;
     formParam_ = nullptr;
     delete formAuto_;

@@ -21,14 +21,10 @@
 
 namespace {
 
-// Picture coordinates and overlay lines are 16-bit; a picture whose width
-// plus height passes that range cannot be edited.
-constexpr int32_t kMaxWidthPlusHeight = 32767;
-
 QString tooLargeMessage(const QString& what) {
     return QCoreApplication::translate(
                "FormMain", "画像が大きすぎるため編集できません（幅と高さの和は %1 画素まで）。\n%2")
-        .arg(kMaxWidthPlusHeight)
+        .arg(ruvel::kMaxWidthPlusHeight)
         .arg(what);
 }
 
@@ -69,7 +65,9 @@ void FormMain::dropEvent(QDropEvent* event) {
 }
 
 bool FormMain::openPicture(const QString& path) {
-    const ruvel::io::ImportedPicture picture = ruvel::io::importPicture(path, kMaxWidthPlusHeight);
+    if (path.endsWith(".ora", Qt::CaseInsensitive)) return openDocument(path);
+    const ruvel::io::ImportedPicture picture =
+        ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight);
     if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
         dialogs_.showError(this, tooLargeMessage(path));
         return false;
@@ -84,6 +82,7 @@ bool FormMain::openPicture(const QString& path) {
     pictureResolution_ = picture.resolution;
     sourcePath_ = path;
     savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
+    pictureOpened(path);
     fromClipboard_ = false;
     confirmedPath_.clear();
     document_->SetUpDocument();
@@ -100,6 +99,8 @@ void FormMain::CmdPaste_Click() {
     }
     if (!takePicture(handle, tr("クリップボードの画像"))) return;
     pictureResolution_ = {};  // a pasted picture states none
+    documentPath_.clear();
+    recovered_ = false;
     // The save path stays; the caption says where a save of this picture goes.
     fromClipboard_ = true;
     confirmedPath_.clear();
@@ -112,7 +113,7 @@ void FormMain::CmdPaste_Click() {
 bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     int32_t width = 0, height = 0;
     RVGetImageSize(handle, &width, &height);
-    if (int64_t{width} + height > kMaxWidthPlusHeight) {
+    if (int64_t{width} + height > ruvel::kMaxWidthPlusHeight) {
         RVFreeImage(handle);
         dialogs_.showError(this, tooLargeMessage(what));
         return false;
@@ -132,6 +133,8 @@ void FormMain::UpdateCaption() {
     } else if (!savePath_.isEmpty()) {
         caption += " " + savePath_;
     }
+    // A document restored after a crash says so until it is saved.
+    if (recovered_) caption += tr("（復元・未保存）");
     if (document_->saved == 0) caption += "*";
     setWindowTitle(caption);
 }
@@ -204,10 +207,8 @@ bool FormMain::WriteResult(const QString& path) {
 void FormMain::CmdCopy_Click() {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1) return;
-    const RVImageHandle image = doc.ensureExportImage();
+    const RVImageHandle image = doc.renderResult(false);
     if (image == 0) return;  // no memory for the result: nothing was copied
-    RVClearImage(image);
-    doc.DrawAllStrokes(image, doc.baseImage.height, 1);
     const RVSurface surface = PictDisp_->surface();
     RVWriteClipboard(&surface, image);
     doc.saved = -1;

@@ -5,7 +5,6 @@
 #include "core/document.h"
 #include "core/numeric.h"
 #include "ruvel/engine.h"
-#include "core/editor_commands.h"
 
 namespace ruvel {
 
@@ -51,20 +50,37 @@ int AutoDraw(Document& doc) {
     return laid;
 }
 
-void ClearStartEnd(EditorCommands& editor) {
-    Document& doc = editor.document();
-    if (doc.markerImage.handle == 0) return;
-    RVClearImage(doc.markerImage.handle);
-    editor.CmdRedraw_Click();
+namespace {
+
+// The picture's grey at engine point (x, y), read through a one-pixel
+// surface; -1 outside the picture.
+int greyAt(RVImageHandle image, int32_t x, int32_t y, int32_t height) {
+    uint32_t pixel = 0;
+    RVSurface surface{&pixel, 1, 1, 4};
+    if (x < 0 || y < 0 || y >= height) return -1;
+    RVDispImage(&surface, 0, 0, 1, 1, image, x, height - 1 - y);  // counted from the top
+    if (pixel == 0) return -1;  // nothing copied: outside the row
+    return static_cast<int>(pixel & 0xFF);
 }
 
-void ConvStartEnd(EditorCommands& editor) {
-    Document& doc = editor.document();
-    if (doc.baseImage.handle == 0) return;
+}  // namespace
+
+void ClearStartEnd(Document& doc) {
+    if (doc.markerImage.handle == 0) return;
+    RVClearImage(doc.markerImage.handle);
+    doc.rebuildView();
+}
+
+bool ConvStartEnd(Document& doc) {
+    if (doc.baseImage.handle == 0) return false;
     const RVImageHandle marker = doc.ensureMarkerImage();
-    if (marker == 0) return;
+    if (marker == 0) return false;
     int32_t cx = 0, cy = 0;
     RVConvStartEnd(doc.baseImage.handle, marker, &cx, &cy);
+    // Centre greys stay in the picture and the engine takes the last one it
+    // meets, so the picture held one exactly when the centre pixel is one.
+    const int centreGrey = greyAt(doc.baseImage.handle, cx, cy, doc.baseImage.height);
+    const bool marked = centreGrey >= 1 && centreGrey <= 189;
     cy = doc.baseImage.height - cy - 1;  // picture rows, from the top
     doc.ox = cx;
     doc.oy = cy;
@@ -72,7 +88,8 @@ void ConvStartEnd(EditorCommands& editor) {
     doc.AddRubberAsterisk(cx, cy);
     doc.AddRubberLine(cx, cy, cx, cy);
     doc.XorRubberBand();
-    editor.CmdRedraw_Click();  // the picture lost its grey marks
+    doc.rebuildView();  // the picture lost its grey marks
+    return marked;
 }
 
 }  // namespace ruvel

@@ -1,13 +1,12 @@
 // The automatic mode's work on the document, without any widget: the run
 // that lays a circle of strokes between the marks, and the two marker
-// commands. The window only wires its buttons to these.
+// commands. The window wires its buttons to these, and the batch renderer
+// runs the same two steps on every page.
 #pragma once
 
 #include <cstdint>
 
 #include "core/parameters.h"
-
-class EditorCommands;
 
 namespace ruvel {
 
@@ -29,13 +28,15 @@ void GetAnglePoint(int16_t orgx, int16_t orgy, float angle, int16_t length, int1
 // number of strokes laid.
 int AutoDraw(Document& doc);
 
-// Every marker pixel back to "no mark", then the view rebuilt. Nothing while
-// there is no marker image.
-void ClearStartEnd(EditorCommands& editor);
+// Every marker pixel back to "no mark", then the view rebuilt (through the
+// document's host). Nothing while there is no marker image.
+void ClearStartEnd(Document& doc);
 
 // The picture's grey marks become marks (and white in the picture); the
 // centre found becomes the centre, the overlay shows it, and the view is
-// rebuilt. Nothing before a picture.
-void ConvStartEnd(EditorCommands& editor);
+// rebuilt. Nothing before a picture. Returns true when the picture held a
+// centre mark (grey 1 to 189), false when the centre is only the middle the
+// engine falls back on (or nothing was done).
+bool ConvStartEnd(Document& doc);
 
 }  // namespace ruvel

@@ -2,6 +2,8 @@
 // program's random generator, laying a stroke and building the view images.
 #include "core/document.h"
 
+#include <algorithm>
+
 #include "core/geometry.h"
 #include "core/view_math.h"
 
@@ -45,10 +47,12 @@ void Document::SetUpDocument() {
     UpdatePointerShape();
     strokes.triangleCount = 0;
     strokes.redoLimit = 0;
+    dropCheckpoints();  // they hold the old picture
     host_.autoZoom();
 }
 
 void Document::freeAllImages() {
+    dropCheckpoints();
     FreeImageRecord(markerImage);
     FreeImageRecord(baseImage);
     FreeImageRecord(viewImage);
@@ -81,6 +85,7 @@ int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t 
     saved = 0;
     host_.savedStateChanged();
     DrawStroke(strokes.triangleCount - stroke.count, 0, doXor);
+    viewGrew(strokes.triangleCount - stroke.count);
     return stroke.count;
 }
 
@@ -101,7 +106,13 @@ void Document::buildView(int16_t n) {
         RVReductImage(baseImage.handle, viewImage.handle, n);
     }
     RVCopyImage(viewImage.handle, viewBackground.handle);
-    DrawAllStrokes(viewImage.handle, baseImage.height, n);
+    // The checkpoints of the old view belong to another background. The
+    // view's may take 3 pages' worth of view-sized copies, at most 64.
+    const int64_t page = int64_t{baseImage.width} * baseImage.height;
+    const int64_t view = std::max<int64_t>(int64_t{viewImage.width} * viewImage.height, 1);
+    viewCheckpoints_.reset(static_cast<int>(std::min<int64_t>(64, 3 * page / view)));
+    drawViewRange(0, strokes.triangleCount);  // DrawAllStrokes, with checkpoints
+    viewExactCount_ = strokes.triangleCount;
     viewImage.originX = ViewOriginFor(baseImage.originX, n);
     viewImage.originY = ViewOriginFor(baseImage.originY, n);
 }

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/image_record.h"
-#include "core/rubber_band.h"
-#include "core/stroke_store.h"
 #include "core/parameters.h"
+#include "core/rubber_band.h"
+#include "core/stroke_checkpoints.h"
+#include "core/stroke_store.h"
 
 namespace ruvel {
 
@@ -43,6 +45,10 @@ public:
 // The coordinate display's text: "(" x "," y ")", each number with a
 // leading space when it is not negative: "( 120, 45)", "(-3, 7)".
 std::string PointerCaption(int32_t x, int32_t y);
+
+// Picture coordinates, overlay lines and stroke vertices are 16-bit; a
+// picture whose width plus height passes this cannot be edited.
+inline constexpr int32_t kMaxWidthPlusHeight = 32767;
 
 class Document {
 public:
@@ -92,6 +98,8 @@ public:
     void SetUpDocument();
     // Frees all five images (window unload).
     void freeAllImages();
+    // The view rebuilt at the current factor, by the host (the zoom command).
+    void rebuildView() { host_.redrawView(); }
 
     // The picture-sized images are made on first use, so opening a page
     // costs one page image instead of three. The export image is cleared
@@ -101,14 +109,41 @@ public:
     RVImageHandle ensureExportImage();
     RVImageHandle ensureMarkerImage();
 
+    // The result as saved or copied: the export image cleared to white, every
+    // live stroke filled in black at full size, and with `frame` a one-pixel
+    // black frame along the picture's edges. Returns the export image, or 0
+    // when it cannot be made.
+    RVImageHandle renderResult(bool frame);
+
     // --- stroke geometry and rendering
     // Lays one stroke from the current line parameters; returns the number
     // of triangles added (0 when start and end coincide or the store is full).
     int DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t doXor);
     void DrawStroke(int32_t start, int16_t colour, int16_t doXor);
     void DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const;
+    // Records [first, last) in black into image, as DrawAllStrokes maps them.
+    void drawStrokeRange(RVImageHandle image, int32_t first, int32_t last, int32_t height,
+                         int32_t divisor) const;
+    // Threads for filling many triangles at once (0: one per processor).
+    int32_t fillThreads = 0;
 
     // --- history
+    // Take back, erase and clear-all restore the view from the nearest
+    // checkpoint at or below the live strokes and fill only the strokes after
+    // it; saving and copying do the same for the export image. Erasing, and
+    // taking back far above the nearest checkpoint, repaint only the pixels
+    // of the stroke taken out (from the background, then the other strokes
+    // within them). Checkpoints
+    // are page-sized copies, at most 4 pages together: the view keeps up to
+    // 3 pages' worth of view-sized ones (at most 64), the export image one.
+    // They are dropped when the view is rebuilt (a new factor, a redraw) and
+    // with the document (open, paste).
+    // Strokes between the view's checkpoints (0: the default for the factor).
+    void setCheckpointSpacing(int32_t triangles) { checkpointSpacing_ = triangles; }
+    const StrokeCheckpoints& viewCheckpoints() const { return viewCheckpoints_; }
+    // Clears ExportImage (made when first needed) and fills every live stroke
+    // into it, as saving and copying need it; 0 when there is no memory.
+    RVImageHandle renderExport();
     void TakeBack();
     void Restore();
     void CmdBackAll_Click();
@@ -157,6 +192,22 @@ public:
 
 private:
     void resetClickState();
+    // ViewImage = ViewBackground + the live strokes, from a checkpoint.
+    void redrawLiveStrokes();
+    // ViewImage, exactly the background + records [0, to), becomes the
+    // background + records [0, from): only the pixels of records [from, to)
+    // are repainted.
+    void eraseFromView(int32_t from, int32_t to);
+    // Picture records [first, last) mapped as drawStrokeRange maps them,
+    // appended to corners (six per triangle).
+    void mapStrokeRange(int32_t first, int32_t last, int32_t height, int32_t divisor,
+                        std::vector<int32_t>& corners) const;
+    // Fills records [from, to) into the view, taking checkpoints on the way.
+    void drawViewRange(int32_t from, int32_t to);
+    // After the view grew from `before` live records by drawing the new ones.
+    void viewGrew(int32_t before);
+    int32_t checkpointSpacing() const;
+    void dropCheckpoints();
     // Start and end marks along the ray from the centre through (x, y).
     void searchMarksAlongRay(int16_t x, int16_t y);
     // Replaces the moving line while strokes can be laid; false when the
@@ -170,6 +221,13 @@ private:
     const LineParams& lineParams_;
     const AutoParams& autoParams_;
     std::mt19937 random_;
+    StrokeCheckpoints viewCheckpoints_;
+    StrokeCheckpoints exportCheckpoints_;
+    // n while ViewImage is exactly ViewBackground + the first n records (no
+    // marks painted on it since), else -1: only then may it become a
+    // checkpoint.
+    int32_t viewExactCount_ = -1;
+    int32_t checkpointSpacing_ = 0;
 };
 
 }  // namespace ruvel

@@ -305,6 +305,7 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
         const double z = zoom;
         RVDrawLine(viewImage.handle, CLng(fromX / z), CLng(fromY / z), CLng(toX / z), CLng(toY / z),
                    grey, CLng(pen / z));
+        viewExactCount_ = -1;  // a mark on the view, not in the background
         repaint();
     }
     acceptPosition(x, y);

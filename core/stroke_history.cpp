@@ -2,9 +2,11 @@
 // 0 .. triangleCount-1 are live, triangleCount .. redoLimit-1 taken back in
 // the order Restore brings them; only a new triangle lowers redoLimit. None
 // of this touches `saved`. The view is never un-drawn pixel by pixel: it is
-// restored from the stroke-free background and the live strokes drawn again.
+// restored from the stroke-free background (or a checkpoint) and the live
+// strokes drawn again, everywhere or, for an erased stroke, where it lay.
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/document.h"
 #include "core/geometry.h"
@@ -30,22 +32,98 @@ bool isLiveStrokeStart(const TriangleList& list, int32_t index) {
 
 }  // namespace
 
+int32_t Document::checkpointSpacing() const {
+    if (checkpointSpacing_ > 0) return checkpointSpacing_;
+    // About the same filling work between checkpoints at every factor.
+    return 1000 * std::clamp<int32_t>(zoom, 1, 4);
+}
+
+void Document::dropCheckpoints() {
+    viewCheckpoints_.reset(0);
+    exportCheckpoints_.reset(1);
+    viewExactCount_ = -1;
+}
+
+void Document::drawViewRange(int32_t from, int32_t to) {
+    // Checkpoints at the highest multiple of the spacing reached and at the
+    // multiple halfway there, so the next take backs find one close below.
+    const int32_t k = checkpointSpacing();
+    const int32_t high = to / k * k;
+    const int32_t mid = (from + high) / 2 / k * k;
+    int32_t at = from;
+    for (const int32_t cut : {mid, high}) {
+        if (cut <= at) continue;
+        drawStrokeRange(viewImage.handle, at, cut, baseImage.height, zoom);
+        viewCheckpoints_.take(strokes, cut, strokes.triangleCount, viewImage.handle);
+        at = cut;
+    }
+    drawStrokeRange(viewImage.handle, at, to, baseImage.height, zoom);
+}
+
+void Document::redrawLiveStrokes() {
+    const int32_t from = viewCheckpoints_.restore(strokes, strokes.triangleCount, viewImage.handle);
+    if (from == 0) RVCopyImage(viewBackground.handle, viewImage.handle);
+    drawViewRange(from, strokes.triangleCount);
+    viewExactCount_ = strokes.triangleCount;
+}
+
+void Document::viewGrew(int32_t before) {
+    if (viewExactCount_ != before) return;
+    viewExactCount_ = strokes.triangleCount;
+    const int32_t k = checkpointSpacing();
+    if (strokes.triangleCount / k > before / k)
+        viewCheckpoints_.take(strokes, strokes.triangleCount, strokes.triangleCount,
+                              viewImage.handle);
+}
+
+RVImageHandle Document::renderExport() {
+    const RVImageHandle image = ensureExportImage();
+    if (image == 0) return 0;
+    const int32_t live = strokes.triangleCount;
+    const int32_t from = exportCheckpoints_.restore(strokes, live, image);
+    if (from == 0) RVClearImage(image);
+    drawStrokeRange(image, from, live, baseImage.height, 1);
+    exportCheckpoints_.take(strokes, live, live, image);
+    return image;
+}
+
+void Document::eraseFromView(int32_t from, int32_t to) {
+    std::vector<int32_t> erased;
+    std::vector<int32_t> kept;
+    mapStrokeRange(from, to, baseImage.height, zoom, erased);
+    mapStrokeRange(0, from, baseImage.height, zoom, kept);
+    RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(), to - from, kept.data(),
+                  from, 0);
+    viewExactCount_ = from;
+}
+
 void Document::TakeBack() {
     if (strokes.triangleCount == 0) return;
-    const int32_t last = strokes.triangleCount - 1;
-    strokes.triangleCount -= std::min(strokeSizeAt(strokes, last), strokes.triangleCount);
+    const int32_t count = strokes.triangleCount;
+    strokes.triangleCount -= std::min(strokeSizeAt(strokes, count - 1), count);
     XorRubberBand();
-    RVCopyImage(viewBackground.handle, viewImage.handle);
-    DrawAllStrokes(viewImage.handle, baseImage.height, zoom);
+    // Far above the nearest checkpoint, repainting the stroke's own pixels
+    // costs less than filling every stroke since that checkpoint.
+    if (viewExactCount_ == count &&
+        strokes.triangleCount - viewCheckpoints_.nearest(strokes, strokes.triangleCount) >
+            2 * checkpointSpacing()) {
+        eraseFromView(strokes.triangleCount, count);
+    } else {
+        redrawLiveStrokes();
+    }
     host_.paintImageOnly();
     XorRubberBand();
 }
 
 void Document::Restore() {
     if (strokes.triangleCount >= strokes.redoLimit) return;
+    const int32_t before = strokes.triangleCount;
+    const int32_t exact = viewExactCount_;
     DrawStroke(strokes.triangleCount, 0, -1);
     strokes.triangleCount = std::min(
         strokes.triangleCount + strokeSizeAt(strokes, strokes.triangleCount), strokes.redoLimit);
+    viewExactCount_ = exact;  // the stroke drawn is now live
+    viewGrew(before);
 }
 
 void Document::CmdBackAll_Click() {
@@ -58,6 +136,7 @@ void Document::CmdBackAll_Click() {
     }
     XorRubberBand();
     RVCopyImage(viewBackground.handle, viewImage.handle);
+    viewExactCount_ = 0;
     host_.paintImageOnly();
     XorRubberBand();
 }
@@ -119,10 +198,40 @@ void Document::EraseStroke() {
 
     // Move the stroke to the end of the live part, keeping the others' order,
     // then take it back: it becomes the first stroke Restore brings.
+    // (Its last record gives the count TakeBack would take back.)
+    const bool exact = viewExactCount_ == count && strokeSizeAt(strokes, s + n - 1) == n;
+    int32_t mendAt = 0;
+    const RVImageHandle mend = exact ? viewCheckpoints_.keepOneAbove(strokes, s, count, mendAt) : 0;
     for (int32_t k = 0; k < n; ++k) aside[static_cast<std::size_t>(k)] = strokes[s + k];
     for (int32_t i = s + n; i < count; ++i) strokes[i - n] = strokes[i];
     for (int32_t k = 0; k < n; ++k) strokes[count - n + k] = aside[static_cast<std::size_t>(k)];
-    TakeBack();
+    if (!exact) {
+        TakeBack();
+        UpdatePointerShape();
+        return;
+    }
+    // The view is the background + every live stroke: only the erased
+    // stroke's pixels change. They are copied from the background and the
+    // strokes left refilled within them, which the engine does exactly.
+    // The highest checkpoint that held the stroke is mended the same way.
+    const int32_t left = count - n;
+    strokes.triangleCount = left;
+    XorRubberBand();
+    eraseFromView(left, count);
+    if (mend != 0) {
+        // It held records [0, mendAt): the stroke's first mendAt - s
+        // triangles at most, and the records now at [0, mendAt - n).
+        const int32_t inside = std::min(mendAt - s, n);
+        const int32_t index = std::max(s, mendAt - n);
+        std::vector<int32_t> erased;
+        std::vector<int32_t> kept;
+        mapStrokeRange(left, left + inside, baseImage.height, zoom, erased);
+        mapStrokeRange(0, index, baseImage.height, zoom, kept);
+        RVEraseWedges(mend, viewBackground.handle, erased.data(), inside, kept.data(), index, 0);
+        viewCheckpoints_.mended(strokes, s, index);
+    }
+    host_.paintImageOnly();
+    XorRubberBand();
     UpdatePointerShape();
 }
 

@@ -1,6 +1,7 @@
 #include "io/stroke_export.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -227,7 +228,10 @@ QImage renderStrokes(const StrokeSheet& sheet) {
 }
 
 QImage strokesLayer(const StrokeSheet& sheet) {
-    QImage layer = renderStrokes(sheet);
+    return transparentStrokes(renderStrokes(sheet));
+}
+
+QImage transparentStrokes(QImage layer) {
     if (layer.isNull()) return layer;
     // The grey bytes become palette indices as they are.
     layer.reinterpretAsFormat(QImage::Format_Indexed8);
@@ -300,16 +304,19 @@ bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& 
         RasterTarget target(sheet);
         const bool ok = target.handle() != 0 &&
                         RVWriteBitmap(QFile::encodeName(path).constData(), target.handle()) == 0;
-        if (!ok && error) *error = QStringLiteral("BMP ファイルを書けませんでした。");
+        if (!ok && error)
+            *error =
+                QCoreApplication::translate("StrokeExport", "BMP ファイルを書けませんでした。");
         return ok;
     }
     const std::optional<QByteArray> bytes = encodeStrokes(sheet, format);
     if (!bytes) {
-        if (error) *error = QStringLiteral("画像を作れませんでした。");
+        if (error) *error = QCoreApplication::translate("StrokeExport", "画像を作れませんでした。");
         return false;
     }
     if (!WriteFileDurably(QFile::encodeName(path).toStdString(), bytes->toStdString())) {
-        if (error) *error = QStringLiteral("ファイルを書けませんでした。");
+        if (error)
+            *error = QCoreApplication::translate("StrokeExport", "ファイルを書けませんでした。");
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Sets everything up, builds, and runs every test: the normal build, then
 # everything again (engine, editor logic, windows) under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and the engine's threading tests (threads on
+# different images, the banded triangle fill) under ThreadSanitizer (only
+# that test's target is built there).
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -15,3 +17,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/build.sh build-asan -DRUVEL_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVEL_SANITIZE_THREAD=ON \
+    -DRUVEL_BUILD_APP=OFF >/dev/null
+cmake --build build-tsan --target engine_tests
+QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
+    build-tsan/bin/engine_tests --gtest_filter='EngineThreads.*:DrawWedges.*'

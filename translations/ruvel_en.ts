@@ -2,6 +2,89 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>DocumentFile</name>
+    <message>
+        <source>ドキュメントの画像を作れませんでした。</source>
+        <translation>The document&apos;s pictures could not be made.</translation>
+    </message>
+    <message>
+        <source>ファイルを開けませんでした。
+%1</source>
+        <translation>The file could not be opened.
+%1</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます。</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>ファイルが壊れているか、OpenRaster ファイルではありません。</source>
+        <translation>The file is damaged or is not an OpenRaster file.</translation>
+    </message>
+    <message>
+        <source>OpenRaster ファイルではありません。</source>
+        <translation>It is not an OpenRaster file.</translation>
+    </message>
+    <message>
+        <source>統合画像（mergedimage.png）を読み込めませんでした。</source>
+        <translation>The merged image (mergedimage.png) could not be read.</translation>
+    </message>
+    <message>
+        <source>ドキュメントのデータを読み込めませんでした。</source>
+        <translation>The document&apos;s data could not be read.</translation>
+    </message>
+    <message>
+        <source>レイヤーの一覧（stack.xml）が壊れています。</source>
+        <translation>The layer list (stack.xml) is damaged.</translation>
+    </message>
+    <message>
+        <source>レイヤーの一覧とドキュメントの大きさが一致しません。</source>
+        <translation>The layer list and the document differ in size.</translation>
+    </message>
+    <message>
+        <source>下絵のレイヤーを読み込めませんでした。</source>
+        <translation>The picture layer could not be read.</translation>
+    </message>
+    <message>
+        <source>下絵のレイヤーの大きさが一致しません。</source>
+        <translation>The picture layer has the wrong size.</translation>
+    </message>
+    <message>
+        <source>始点終点のレイヤーを読み込めませんでした。</source>
+        <translation>The marks layer could not be read.</translation>
+    </message>
+    <message>
+        <source>ドキュメントのデータが壊れています（%1）。</source>
+        <translation>The document&apos;s data is damaged (%1).</translation>
+    </message>
+    <message>
+        <source>ドキュメントのデータが読めません（%1）。</source>
+        <translation>The document&apos;s data cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>新しい版の ruvel で保存されたドキュメントです（形式 %1、この版は %2 まで）。</source>
+        <translation>The document was saved by a newer ruvel (format %1; this version reads up to %2).</translation>
+    </message>
+    <message>
+        <source>ドキュメントの形式番号が正しくありません（%1）。</source>
+        <translation>The document&apos;s format number is wrong (%1).</translation>
+    </message>
+    <message>
+        <source>線の三角形の数が一致しません。</source>
+        <translation>The strokes&apos; triangle count does not match.</translation>
+    </message>
+    <message>
+        <source>線の座標が範囲外です（%1 番目の三角形）。</source>
+        <translation>A stroke coordinate is out of range (triangle %1).</translation>
+    </message>
+    <message>
+        <source>ドキュメントを保存できませんでした。
+%1</source>
+        <translation>The document could not be saved.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>FormAuto</name>
     <message>
         <source>ruvel自動描画パラメータ</source>
@@ -214,6 +297,40 @@ Replace it?</translation>
         <source>パラメータを保存しました: %1</source>
         <translation>Parameters saved: %1</translation>
     </message>
+    <message>
+        <source>ドキュメントを開く</source>
+        <translation>Open Document</translation>
+    </message>
+    <message>
+        <source>ドキュメントを保存</source>
+        <translation>Save Document</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>（なし）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。
+%1</source>
+        <translation>There is not enough memory.
+%1</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>There is not enough memory.</translation>
+    </message>
+    <message>
+        <source>前回は正常に終了しませんでした。作業を復元しますか？</source>
+        <translation>ruvel did not end normally last time. Restore the work?</translation>
+    </message>
+    <message>
+        <source>（復元・未保存）</source>
+        <translation> (restored, unsaved)</translation>
+    </message>
 </context>
 <context>
     <name>FormParam</name>
@@ -380,6 +497,10 @@ Replace it?</translation>
         <translation>%1
 Replace it?</translation>
     </message>
+    <message>
+        <source>ドキュメント (*.ora)</source>
+        <translation>Documents (*.ora)</translation>
+    </message>
 </context>
 <context>
     <name>StatusText</name>
@@ -438,6 +559,21 @@ Replace it?</translation>
     <message>
         <source>ドラッグで表示を移動</source>
         <translation>Drag to move the view</translation>
+    </message>
+</context>
+<context>
+    <name>StrokeExport</name>
+    <message>
+        <source>BMP ファイルを書けませんでした。</source>
+        <translation>The BMP file could not be written.</translation>
+    </message>
+    <message>
+        <source>画像を作れませんでした。</source>
+        <translation>The picture could not be made.</translation>
+    </message>
+    <message>
+        <source>ファイルを書けませんでした。</source>
+        <translation>The file could not be written.</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -475,7 +476,7 @@ std::string folderOf(const std::string& path) {
 // Creates a new, empty file in `folder` with a name nobody uses; returns its
 // descriptor (or -1) and its path. Mode 0666 less the umask, like any new file.
 int createTemporary(const std::string& folder, std::string& tempPath) {
-    static uint32_t counter = 0;
+    static std::atomic<uint32_t> counter{0};
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 64; ++attempt) {
         const uint64_t tag = static_cast<uint64_t>(now) ^ (uint64_t{++counter} << 40) ^

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace {
 std::vector<std::unique_ptr<EngineImage>>& table() {
     static std::vector<std::unique_ptr<EngineImage>> images;
     return images;
+}
+
+// Guards the table, not the images: threads working on different images
+// create, find and free them concurrently.
+std::mutex& tableLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 // Blocks from this size on are page images worth huge pages.
@@ -76,6 +84,7 @@ std::unique_ptr<EngineImage> allocImage(int32_t width, int32_t height) {
 
 RVImageHandle registerImage(std::unique_ptr<EngineImage> image) {
     if (!image) return 0;
+    const std::lock_guard<std::mutex> hold(tableLock());
     auto& images = table();
     if (images.size() >= static_cast<std::size_t>(INT32_MAX)) return 0;
     try {
@@ -87,15 +96,18 @@ RVImageHandle registerImage(std::unique_ptr<EngineImage> image) {
 }
 
 EngineImage* findImage(RVImageHandle handle) {
+    const std::lock_guard<std::mutex> hold(tableLock());
     auto& images = table();
     if (handle <= 0 || static_cast<std::size_t>(handle) > images.size()) return nullptr;
     return images[static_cast<std::size_t>(handle) - 1].get();
 }
 
 void releaseImage(RVImageHandle handle) {
+    std::unique_ptr<EngineImage> gone;  // freed after the lock is let go
+    const std::lock_guard<std::mutex> hold(tableLock());
     auto& images = table();
     if (handle <= 0 || static_cast<std::size_t>(handle) > images.size()) return;
-    images[static_cast<std::size_t>(handle) - 1].reset();
+    gone = std::move(images[static_cast<std::size_t>(handle) - 1]);
 }
 
 }  // namespace rv

@@ -12,8 +12,12 @@ extern "C" {
 
 void RVInit(void) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    rv::seedRandom(
+    rv::seedProcessRandom(
         static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+}
+
+void RVSeedRandom(uint32_t seed) {
+    rv::seedRandom(seed);
 }
 
 void RVSettle(void) {

@@ -13,6 +13,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <thread>
+#include <vector>
 
 #include "image_store.h"
 #include "line_walk.h"
@@ -41,31 +46,130 @@ inline void setPixelClipped(EngineImage& img, int64_t x, int64_t y, uint8_t valu
     img.row(static_cast<int32_t>(y))[x] = value;
 }
 
+// Sets n >= 1 bytes from p. The short runs of thin wedges are written with
+// overlapping unaligned stores inside the run, not a call per row.
+inline void fillRun(uint8_t* p, int64_t n, uint8_t value) {
+    if (n >= 64) {
+        std::memset(p, value, static_cast<std::size_t>(n));
+        return;
+    }
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+        for (int64_t i = 0; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), v);
+        return;
+    }
+#endif
+    if (n >= 8) {
+        const uint64_t v = 0x0101010101010101ull * value;
+        std::memcpy(p, &v, 8);
+        std::memcpy(p + n - 8, &v, 8);
+    } else if (n >= 4) {
+        const uint32_t v = 0x01010101u * value;
+        std::memcpy(p, &v, 4);
+        std::memcpy(p + n - 4, &v, 4);
+    } else {
+        p[0] = value;
+        p[n - 1] = value;
+        p[n / 2] = value;
+    }
+}
+
 struct Corner {
     int64_t x, y;
 };
 
-// Fills the triangle half between an apex and a flat side P-Q (P.y == Q.y).
+// The rows a fill may write, inclusive, inside 0 ... height - 1. A triangle
+// filled band by band sets exactly the pixels of one fill over all rows: each
+// row's run depends only on the row, never on where the fill started.
+struct RowBand {
+    int64_t first, last;
+};
+
+// The leftmost or the rightmost x of a rasterised line in each row, visited
+// row by row upward from a start row: the closed forms of line_walk.h's
+// EdgeRows (x = base + floor((c + k * a) / den), k the row's distance from
+// the walk's start, capped at the line's last x for an x-major rightmost
+// point) in one branch-free step per row, whichever way the line runs.
+class EdgeX {
+public:
+    // line.yLow() <= y <= line.yHigh().
+    EdgeX(const Line& line, int64_t y, bool rightmost) {
+        const int64_t k = line.ystep < 0 ? line.sy - y : y - line.sy;
+        int64_t c = 0, a = 0, den = 1, at = k;
+        base_ = line.sx;
+        if (line.dy == 0) {  // a flat edge has one row: its two ends
+            base_ = rightmost ? line.sx + line.dx : line.sx;
+        } else if (line.xMajor) {
+            // Row k holds walk steps first(k) ... first(k + 1) - 1.
+            c = line.dy - 1 - line.dy / 2;
+            a = line.dx;
+            den = line.dy;
+            if (rightmost) {
+                at = k + 1;
+                base_ = line.sx - 1;
+                cap_ = line.sx + line.dx;
+            }
+        } else {
+            c = line.dx / 2;
+            a = line.dx;
+            den = line.dy;
+        }
+        divideLinear(c, at, a, den, q_, r_);
+        den_ = den;
+        // One row up adds a to the numerator when the walk climbs and
+        // subtracts it when it descends: a whole part and a remainder in
+        // 0 ... den - 1 either way.
+        stepQ_ = a / den;
+        stepR_ = a % den;
+        if (line.ystep < 0 && stepR_ != 0) {
+            stepQ_ = -stepQ_ - 1;
+            stepR_ = den - stepR_;
+        } else if (line.ystep < 0) {
+            stepQ_ = -stepQ_;
+        }
+    }
+    int64_t x() const { return std::min(base_ + q_, cap_); }
+    void next() {
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+    }
+
+private:
+    int64_t base_ = 0, cap_ = std::numeric_limits<int64_t>::max();
+    int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
+};
+
+// Visits the triangle half between an apex and a flat side P-Q (P.y == Q.y).
 // Every row from the apex's row to the flat side's row, both included, runs
 // from the leftmost point of the rasterised edge apex-L in that row to the
 // rightmost point of the edge apex-R in that row (L, R: the flat side's left
 // and right end). Where the two edges have crossed (left > right) the row is
 // the single pixel midway, (l + g) / 2 truncated toward zero. Rows are visited
-// upward; each is written once, so the order does not change the pixels.
-void fillHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, uint8_t value) {
+// upward; only the rows of `band` are visited, and each run is handed to
+// run(y, row, l, g) clipped to the image's columns (0 <= l <= g < stride).
+template <typename RunSink>
+void walkHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, RowBand band,
+                      RunSink&& run) {
     const Corner left = p.x > q.x ? q : p;
     const Corner right = p.x > q.x ? p : q;
-    const int64_t yFirst = std::max<int64_t>(std::min(apex.y, left.y), 0);
-    const int64_t yLast = std::min<int64_t>(std::max(apex.y, left.y), img.height - 1);
+    const int64_t yFirst = std::max<int64_t>(std::min(apex.y, left.y), band.first);
+    const int64_t yLast = std::min<int64_t>(std::max(apex.y, left.y), band.last);
     if (yFirst > yLast || img.stride == 0) return;
 
-    EdgeRows leftEdge(Line::between(apex.x, apex.y, left.x, left.y), yFirst);
-    EdgeRows rightEdge(Line::between(apex.x, apex.y, right.x, right.y), yFirst);
+    EdgeX leftEdge(Line::between(apex.x, apex.y, left.x, left.y), yFirst, false);
+    EdgeX rightEdge(Line::between(apex.x, apex.y, right.x, right.y), yFirst, true);
     const int64_t lastColumn = img.stride - 1;
     uint8_t* row = img.row(static_cast<int32_t>(yFirst));
     for (int64_t y = yFirst; y <= yLast; ++y, row += img.stride) {
-        int64_t l = leftEdge.minX();
-        int64_t g = rightEdge.maxX();
+        int64_t l = leftEdge.x();
+        int64_t g = rightEdge.x();
         leftEdge.next();
         rightEdge.next();
         if (l > g) l = g = (l + g) / 2;  // C++ division truncates toward zero
@@ -79,7 +183,7 @@ void fillHalfTriangle(EngineImage& img, Corner apex, Corner p, Corner q, uint8_t
         } else if (g < 0) {
             continue;
         }
-        std::memset(row + l, value, static_cast<std::size_t>(g - l + 1));
+        run(y, row, l, g);
     }
 }
 
@@ -102,6 +206,126 @@ int64_t splitX(Corner a, Corner b, Corner c) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     return roundHalfAway(std::clamp(x, lo, hi));
+}
+
+// Visits one triangle (corners x0, y0, x1, y1, x2, y2), rows of `band` only,
+// handing every run to `run` as walkHalfTriangle does; row b.y of a split
+// triangle is handed over by both halves.
+template <typename RunSink>
+void walkWedge(EngineImage& img, const int32_t* xy, RowBand band, RunSink&& run) {
+    // Exchange sort by y: for i = 1, 2, each earlier corner with a greater y
+    // is swapped with corner i.
+    Corner c[3] = {{xy[0], xy[1]}, {xy[2], xy[3]}, {xy[4], xy[5]}};
+    for (int i = 1; i < 3; ++i)
+        for (int j = 0; j < i; ++j)
+            if (c[j].y > c[i].y) std::swap(c[j], c[i]);
+    const Corner a = c[0], b = c[1], top = c[2];
+    if (top.y < band.first || a.y > band.last) return;
+
+    if (a.y == b.y) {
+        walkHalfTriangle(img, top, a, b, band, run);
+    } else if (b.y == top.y) {
+        walkHalfTriangle(img, a, b, top, band, run);
+    } else {
+        // Split at the middle corner's row.
+        const Corner d{splitX(a, b, top), b.y};
+        walkHalfTriangle(img, a, b, d, band, run);
+        walkHalfTriangle(img, top, b, d, band, run);
+    }
+}
+
+// One triangle, rows of `band` only.
+void fillWedge(EngineImage& img, const int32_t* xy, uint8_t value, RowBand band) {
+    walkWedge(img, xy, band, [value](int64_t, uint8_t* row, int64_t l, int64_t g) {
+        fillRun(row + l, g - l + 1, value);
+    });
+}
+
+// The pixels the `erased` triangles would set, as a range of rows and in
+// each the columns from the leftmost to the rightmost of them (a superset
+// when a row holds separate runs), then copied from the background and the
+// `kept` triangles filled again inside them only. Outside those pixels the
+// erased triangles set nothing, so when image was background + kept + erased
+// in one value it becomes background + kept there too.
+void eraseWedges(EngineImage& img, const EngineImage& background, const int32_t* erased,
+                 int32_t erasedCount, const int32_t* kept, int32_t keptCount, uint8_t value) {
+    const RowBand all{0, int64_t{img.height} - 1};
+    int64_t firstRow = img.height, lastRow = -1;
+    for (int32_t i = 0; i < erasedCount; ++i) {
+        walkWedge(img, erased + 6 * int64_t{i}, all, [&](int64_t y, uint8_t*, int64_t, int64_t) {
+            firstRow = std::min(firstRow, y);
+            lastRow = std::max(lastRow, y);
+        });
+    }
+    if (firstRow > lastRow) return;
+    const std::size_t rows = static_cast<std::size_t>(lastRow - firstRow + 1);
+    std::vector<int64_t> from(rows, img.stride), to(rows, -1);
+    const RowBand band{firstRow, lastRow};
+    for (int32_t i = 0; i < erasedCount; ++i) {
+        walkWedge(img, erased + 6 * int64_t{i}, band,
+                  [&](int64_t y, uint8_t*, int64_t l, int64_t g) {
+                      const std::size_t k = static_cast<std::size_t>(y - firstRow);
+                      from[k] = std::min(from[k], l);
+                      to[k] = std::max(to[k], g);
+                  });
+    }
+    int64_t left = img.stride, right = -1;
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (from[k] > to[k]) continue;
+        left = std::min(left, from[k]);
+        right = std::max(right, to[k]);
+        const int32_t y = static_cast<int32_t>(firstRow + static_cast<int64_t>(k));
+        std::memcpy(img.row(y) + from[k], background.row(y) + from[k],
+                    static_cast<std::size_t>(to[k] - from[k] + 1));
+    }
+    for (int32_t i = 0; i < keptCount; ++i) {
+        const int32_t* xy = kept + 6 * int64_t{i};
+        // Triangles wholly left or right of the region are passed over; the
+        // corners bound every pixel a triangle sets.
+        if (std::max({xy[0], xy[2], xy[4]}) < left || std::min({xy[0], xy[2], xy[4]}) > right)
+            continue;
+        walkWedge(img, xy, band, [&](int64_t y, uint8_t* row, int64_t l, int64_t g) {
+            const std::size_t k = static_cast<std::size_t>(y - firstRow);
+            l = std::max(l, from[k]);
+            g = std::min(g, to[k]);
+            if (l <= g) fillRun(row + l, g - l + 1, value);
+        });
+    }
+}
+
+// Every triangle, in order, into the rows of one band.
+void fillWedgesInBand(EngineImage& img, const int32_t* corners, int32_t count, uint8_t value,
+                      RowBand band) {
+    for (int32_t i = 0; i < count; ++i) fillWedge(img, corners + 6 * int64_t{i}, value, band);
+}
+
+// The image split into horizontal bands, one per thread; the calling thread
+// fills the first. The fill reads nothing shared but the corners and writes
+// only its own band's rows, so no thread needs engine state of its own. A
+// thread that cannot be started leaves its band to the calling thread.
+void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, uint8_t value,
+                      int32_t threads) {
+    if (threads <= 0) threads = static_cast<int32_t>(std::thread::hardware_concurrency());
+    // A band of fewer rows than this costs more to start than it saves.
+    constexpr int64_t kMinBandRows = 64;
+    const int64_t height = img.height;
+    const int64_t bands =
+        std::clamp<int64_t>(std::min<int64_t>(threads, height / kMinBandRows), 1, 64);
+    const auto bandOf = [&](int64_t i) {
+        return RowBand{height * i / bands, height * (i + 1) / bands - 1};
+    };
+    std::vector<std::thread> workers;
+    std::vector<int64_t> leftOver;
+    for (int64_t i = 1; i < bands; ++i) {
+        try {
+            workers.emplace_back(fillWedgesInBand, std::ref(img), corners, count, value, bandOf(i));
+        } catch (...) {
+            leftOver.push_back(i);
+        }
+    }
+    fillWedgesInBand(img, corners, count, value, bandOf(0));
+    for (const int64_t i : leftOver) fillWedgesInBand(img, corners, count, value, bandOf(i));
+    for (std::thread& t : workers) t.join();
 }
 
 }  // namespace
@@ -224,26 +448,28 @@ void RVDrawWedge(RVImageHandle image, int32_t x0, int32_t y0, int32_t x1, int32_
     // per-point data, so edges of any length are exact.
     rv::ensureScratch(3 * (int64_t{img->stride} + img->height));
     if (!img->pixels) return;
-    const auto v = static_cast<uint8_t>(value);
+    const int32_t corners[6] = {x0, y0, x1, y1, x2, y2};
+    rv::fillWedge(*img, corners, static_cast<uint8_t>(value), {0, int64_t{img->height} - 1});
+}
 
-    // Exchange sort by y: for i = 1, 2, each earlier corner with a greater y
-    // is swapped with corner i.
-    rv::Corner c[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
-    for (int i = 1; i < 3; ++i)
-        for (int j = 0; j < i; ++j)
-            if (c[j].y > c[i].y) std::swap(c[j], c[i]);
-    const rv::Corner a = c[0], b = c[1], top = c[2];
+void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, int32_t value,
+                  int32_t threads) {
+    EngineImage* img = rv::findImage(image);
+    if (!img || !corners || count <= 0) return;
+    rv::ensureScratch(3 * (int64_t{img->stride} + img->height));
+    if (!img->pixels || img->height <= 0) return;
+    rv::fillWedgesBanded(*img, corners, count, static_cast<uint8_t>(value), threads);
+}
 
-    if (a.y == b.y) {
-        rv::fillHalfTriangle(*img, top, a, b, v);
-    } else if (b.y == top.y) {
-        rv::fillHalfTriangle(*img, a, b, top, v);
-    } else {
-        // Split at the middle corner's row; row b.y is filled by both halves.
-        const rv::Corner d{rv::splitX(a, b, top), b.y};
-        rv::fillHalfTriangle(*img, a, b, d, v);
-        rv::fillHalfTriangle(*img, top, b, d, v);
-    }
+void RVEraseWedges(RVImageHandle image, RVImageHandle background, const int32_t* erased,
+                   int32_t erasedCount, const int32_t* kept, int32_t keptCount, int32_t value) {
+    EngineImage* img = rv::findImage(image);
+    const EngineImage* base = rv::findImage(background);
+    if (!img || !base || img == base || !erased || erasedCount <= 0) return;
+    if (base->stride != img->stride || base->height != img->height) return;
+    if (!img->pixels || !base->pixels || img->height <= 0) return;
+    if (!kept) keptCount = 0;
+    rv::eraseWedges(*img, *base, erased, erasedCount, kept, keptCount, static_cast<uint8_t>(value));
 }
 
 }  // extern "C"

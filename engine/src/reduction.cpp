@@ -11,8 +11,8 @@
 //
 // Each target row sums its k source rows column by column and then the k
 // column sums of each block; factors 2, 3, 4 and 8 over whole blocks have
-// vectorised forms (SSE2, and AVX2 for factor 2 where the processor has it)
-// that give the same integers.
+// vectorised forms (SSE2, and AVX2 for factors 2 and 3 where the processor
+// has it) that give the same integers.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -286,6 +286,53 @@ __attribute__((target("avx2"))) int64_t reduceRow2Avx2(const Source& src, int64_
     }
     return x;
 }
+
+// Two 16-byte loads, from `lo` and `lo + 48`, as the two 128-bit lanes.
+template <bool Compose>
+__attribute__((target("avx2"))) inline __m256i loadLanes(const uint8_t* p, const uint8_t* m,
+                                                         int64_t at) {
+    const __m128i a = loadPixels<Compose>(p, m, at);
+    const __m128i b = loadPixels<Compose>(p, m, at + 48);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+}
+
+// Factor 3 with 32 target pixels at a time: the SSE2 form's masked sums, one
+// 16-pixel group in each 128-bit lane, so the lane-wise packs leave the 32
+// results in order. Returns the first column not done.
+template <bool Compose>
+__attribute__((target("avx2"))) int64_t reduceRow3Avx2(const Source& src, int64_t y0, int64_t cols,
+                                                       uint8_t* out) {
+    const uint8_t* p[3];
+    const uint8_t* m[3];
+    for (int r = 0; r < 3; ++r) {
+        p[r] = src.row(y0 + r);
+        m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i first = _mm256_set1_epi64x(0x0000000000FFFFFF);
+    const __m256i second = _mm256_set1_epi64x(0x0000FFFFFF000000);
+    const __m256i nine = _mm256_set1_epi16(7282);  // floor(s / 9) = (s * 7282) >> 16, s <= 2295
+    int64_t x = 0;
+    // 32 target pixels read 96 source bytes and 4 past them.
+    for (; x + 32 <= cols && x * 3 + 100 <= src.stride; x += 32) {
+        const int64_t s0 = x * 3;
+        __m256i quads[4];
+        for (int i = 0; i < 4; ++i) {
+            __m256i a = zero, b = zero;
+            for (int r = 0; r < 3; ++r) {
+                const __m256i w = loadLanes<Compose>(p[r], m[r], s0 + 12 * i);
+                const __m256i v = _mm256_unpacklo_epi64(w, _mm256_srli_si256(w, 6));
+                a = _mm256_add_epi64(a, _mm256_sad_epu8(_mm256_and_si256(v, first), zero));
+                b = _mm256_add_epi64(b, _mm256_sad_epu8(_mm256_and_si256(v, second), zero));
+            }
+            quads[i] = _mm256_or_si256(a, _mm256_slli_epi64(b, 32));
+        }
+        const __m256i lo = _mm256_mulhi_epu16(_mm256_packs_epi32(quads[0], quads[1]), nine);
+        const __m256i hi = _mm256_mulhi_epu16(_mm256_packs_epi32(quads[2], quads[3]), nine);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+    }
+    return x;
+}
 #endif
 
 // Sum of n source pixels of row y from column x.
@@ -311,6 +358,7 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
     int64_t done = 0;
 #if defined(RUVEL_REDUCTION_AVX2)
     if (k == 2 && haveAvx2()) done = reduceRow2Avx2<Compose>(src, y0, fullCols, out);
+    if (k == 3 && haveAvx2()) done = reduceRow3Avx2<Compose>(src, y0, fullCols, out);
 #endif
     if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out, done);
     if (k == 3) done = reduceRowVector<3, Compose>(src, y0, fullCols, out, done);

@@ -1,21 +1,38 @@
 #include "scratch.h"
 
+#include <atomic>
 #include <new>
 #include <random>
 
 namespace rv {
 namespace {
 
+// The seed RVInit last drew from the clock; threads that never seed their own
+// generator start from it, each on a different stream.
+std::atomic<uint32_t> processSeed{1};
+std::atomic<uint32_t> threadsStarted{0};
+
+// Frees a thread's buffers when the thread ends.
+struct ThreadScratch {
+    Scratch buffers;
+    ~ThreadScratch() { releaseScratch(); }
+};
+
+thread_local ThreadScratch threadScratch;
+
 std::minstd_rand& generator() {
-    static std::minstd_rand engine;
+    thread_local std::minstd_rand engine = [] {
+        const uint32_t stream = threadsStarted.fetch_add(1, std::memory_order_relaxed);
+        const uint32_t seed = processSeed.load(std::memory_order_relaxed) + stream * 0x9E3779B9u;
+        return std::minstd_rand(seed == 0 ? 1 : seed);
+    }();
     return engine;
 }
 
 }  // namespace
 
 Scratch& scratch() {
-    static Scratch buffers;
-    return buffers;
+    return threadScratch.buffers;
 }
 
 bool ensureScratch(int64_t n) {
@@ -48,6 +65,11 @@ void releaseScratch() {
 
 void seedRandom(uint32_t seed) {
     generator().seed(seed == 0 ? 1 : seed);
+}
+
+void seedProcessRandom(uint32_t seed) {
+    processSeed.store(seed, std::memory_order_relaxed);
+    seedRandom(seed);
 }
 
 int32_t nextRandom() {

@@ -1,5 +1,6 @@
 // Engine-internal scratch buffers shared by the line, wedge and ray functions,
-// and the library's random generator.
+// and the library's random generator. Both are per thread, so calls on
+// different images from different threads never share them.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +22,16 @@ Scratch& scratch();
 // Returns false, leaving the old buffers, when the memory cannot be obtained.
 bool ensureScratch(int64_t n);
 
-// Frees the scratch buffers (RVSettle).
+// Frees the calling thread's scratch buffers (RVSettle); a thread's buffers
+// are also freed when it ends.
 void releaseScratch();
 
-// Seeds the generator (RVInit uses the clock; tests use a fixed seed).
+// Seeds the calling thread's generator (RVSeedRandom; tests use a fixed seed).
 void seedRandom(uint32_t seed);
+
+// Seeds the calling thread's generator and the seed from which threads that
+// never seed their own start (RVInit, from the clock).
+void seedProcessRandom(uint32_t seed);
 
 // Uniform integer 0 ... 32767.
 int32_t nextRandom();

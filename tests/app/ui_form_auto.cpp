@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/form_main.h"
 #include "app/pict_disp.h"
@@ -25,9 +26,8 @@ namespace {
 class FakeEditor : public EditorCommands {
 public:
     ruvel::Document* doc = nullptr;
-    int redraws = 0;
     int backAlls = 0;
-    void CmdRedraw_Click() override { ++redraws; }
+    void CmdRedraw_Click() override {}
     void CmdBackAll_Click() override { ++backAlls; }
     void CmdModeConcent_Click() override {}
     void CmdModeLine_Click() override {}
@@ -335,15 +335,22 @@ private slots:
         QTest::mouseClick(f.form.CmdAutoDeleteAll, Qt::LeftButton);
         QCOMPARE(f.editor.backAlls, 1);
 
+        // The marker commands rebuild the view through the document's host,
+        // which is the main window's redraw command.
+        const auto redraws = [&f] {
+            return std::count(f.host.calls.begin(), f.host.calls.end(),
+                              ruvel::testing::RedrawCall());
+        };
+        f.host.calls.clear();
         QTest::mouseClick(f.form.CmdClearStartEnd, Qt::LeftButton);
-        QCOMPARE(f.editor.redraws, 1);
+        QCOMPARE(redraws(), 1);
         QCOMPARE(engineImagePixels(marker).pixel(90, 50), qRgb(255, 255, 255));
 
         RVFillRectangle(f.doc.baseImage.handle, 20, 79, 20, 79, 100);  // a centre dot
         QTest::mouseClick(f.form.CmdConvStartEnd, Qt::LeftButton);
         QCOMPARE(f.doc.ox, 20);
         QCOMPARE(f.doc.oy, 20);
-        QCOMPARE(f.editor.redraws, 2);
+        QCOMPARE(redraws(), 2);
     }
 
     void switchingTheAutomaticModeOnAndOff() {

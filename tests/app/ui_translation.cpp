@@ -89,7 +89,7 @@ private:
         texts += textsOf(about);
         for (int id = 0; id <= static_cast<int>(ruvel::StatusText::Pan); ++id)
             texts << StatusCaption(static_cast<ruvel::StatusText>(id));
-        texts += QtDialogs::openFilters() + QtDialogs::saveFilters();
+        texts += QtDialogs::openFilters() + QtDialogs::saveFilters() + QtDialogs::documentFilters();
         window.openPicture("/nonexistent/page.bmp");
         window.openPicture(QDir::tempPath());
         texts += dialogs.errors;

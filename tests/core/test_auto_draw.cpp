@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/auto_draw.h"
@@ -12,7 +13,6 @@
 #include "core/numeric.h"
 #include "engine_pixels.h"
 #include "fake_document_host.h"
-#include "core/editor_commands.h"
 
 namespace ruvel {
 namespace {
@@ -23,26 +23,6 @@ using testing::HostCall;
 using testing::PaintCall;
 using testing::RedrawCall;
 using testing::XorCall;
-
-// The main window as the tool window sees it: the document, and a view
-// rebuild that the host records.
-class FakeEditor : public EditorCommands {
-public:
-    FakeEditor(Document& doc, FakeHost& host) : doc_(doc), host_(host) {}
-    void CmdRedraw_Click() override { host_.redrawView(); }
-    void CmdBackAll_Click() override { doc_.CmdBackAll_Click(); }
-    void CmdModeConcent_Click() override {}
-    void CmdModeLine_Click() override {}
-    void DeleteMode(int16_t) override {}
-    void CmdAutoMode_Click() override {}
-    void CmdManualMode_Click() override {}
-    int16_t canEdit() const override { return doc_.canEdit; }
-    Document& document() override { return doc_; }
-
-private:
-    Document& doc_;
-    FakeHost& host_;
-};
 
 // A stroke by its tip and the two corners of its wide end.
 struct Stroke {
@@ -60,7 +40,6 @@ Stroke Line(int sx, int sy, int ex, int ey) {
 
 class AutoDrawing : public testing::DocumentTest {
 protected:
-    FakeEditor editor{doc, host};
     static constexpr int kCx = 100, kCy = 49;  // the centre, engine coordinates
 
     void SetUp() override {
@@ -265,7 +244,7 @@ TEST_F(AutoDrawing, ConversionTurnsGreyMarksIntoMarksAndMovesTheCentre) {
     doc.AddRubberLine(1, 2, 3, 4);
     host.calls.clear();
 
-    ConvStartEnd(editor);
+    EXPECT_TRUE(ConvStartEnd(doc));  // the dot is a centre mark
 
     EXPECT_EQ(doc.ox, 30);
     EXPECT_EQ(doc.oy, 20);  // engine row 79 of 100
@@ -300,21 +279,28 @@ TEST_F(AutoDrawing, ConversionWithoutCentreGreyTakesTheMiddleOfTheCreatedWidth) 
     RVFreeImage(doc.baseImage.handle);
     doc.baseImage.handle = RVCreateImage(203, 101);
     doc.SetUpDocument();
-    ConvStartEnd(editor);
+    EXPECT_FALSE(ConvStartEnd(doc));  // no centre mark: only the middle
     EXPECT_EQ(doc.ox, 101);
     EXPECT_EQ(doc.oy, 101 - 50 - 1);
+
+    // A centre grey on the middle itself is a centre mark; line art there
+    // (black) is not.
+    for (const auto& [grey, marked] : {std::pair{189, true}, {1, true}, {0, false}}) {
+        RVFillRectangle(doc.baseImage.handle, 101, 50, 101, 50, grey);
+        EXPECT_EQ(ConvStartEnd(doc), marked) << grey;
+        EXPECT_EQ(doc.ox, 101);
+    }
 }
 
 TEST_F(AutoDrawing, MarkerCommandsDoNothingWithoutTheirImage) {
-    ClearStartEnd(editor);  // no marker image yet
+    ClearStartEnd(doc);  // no marker image yet
     EXPECT_EQ(doc.markerImage.handle, 0);
     EXPECT_TRUE(host.calls.empty());
 
     FakeHost otherHost;
     Document empty{otherHost, params, autoParams};
-    FakeEditor otherEditor{empty, otherHost};
-    ConvStartEnd(otherEditor);
-    ClearStartEnd(otherEditor);
+    EXPECT_FALSE(ConvStartEnd(empty));
+    ClearStartEnd(empty);
     EXPECT_TRUE(otherHost.calls.empty());
     EXPECT_EQ(empty.ox, 0);
 }
@@ -322,7 +308,7 @@ TEST_F(AutoDrawing, MarkerCommandsDoNothingWithoutTheirImage) {
 TEST_F(AutoDrawing, ClearingMarksEmptiesTheMarkerImageAndRebuildsTheView) {
     markRing(10, 0);
     markRing(30, 128);
-    ClearStartEnd(editor);
+    ClearStartEnd(doc);
     EXPECT_EQ(host.calls, std::vector<HostCall>{RedrawCall()});
     for (int x : {90, 110, 130}) EXPECT_EQ(greyAt(doc.markerImage.handle, x, 50), 255) << x;
     EXPECT_EQ(AutoDraw(doc), 0);

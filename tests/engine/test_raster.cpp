@@ -536,4 +536,127 @@ TEST(DrawWedge, EmptyOrUnknownImagesAreIgnored) {
     for (uint8_t b : image.bytes()) ASSERT_EQ(b, 255);
 }
 
+// --- RVDrawWedges ------------------------------------------------------------
+
+// Random triangle sets: corners near the image, tens of thousands of pixels
+// out, and at the int32 limits; several of each kind in every set.
+std::vector<int32_t> randomCorners(std::mt19937& rng, int32_t width, int32_t height, int count) {
+    std::uniform_int_distribution<int32_t> nearX(-width, 2 * width), nearY(-height, 2 * height);
+    std::uniform_int_distribution<int32_t> far(-60000, 60000), any(INT32_MIN, INT32_MAX);
+    std::vector<int32_t> corners;
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            switch ((i + c) % 7) {
+                case 5:
+                    corners.insert(corners.end(), {far(rng), far(rng)});
+                    break;
+                case 6:
+                    corners.insert(corners.end(), {any(rng), any(rng)});
+                    break;
+                default:
+                    corners.insert(corners.end(), {nearX(rng), nearY(rng)});
+            }
+        }
+    }
+    return corners;
+}
+
+TEST(DrawWedges, BandedFillEqualsTheOneByOneFill) {
+    struct Case {
+        int32_t width, height, threads, triangles;
+    };
+    // Band boundaries fall on different rows for each size and thread count;
+    // images lower than two bands' minimum stay in one band.
+    const Case cases[] = {{1, 1, 2, 20},      {45, 37, 4, 200},   {64, 200, 3, 150},
+                          {301, 517, 2, 120}, {301, 517, 8, 120}, {130, 700, 0, 100}};
+    std::mt19937 rng(77);
+    for (const Case& c : cases) {
+        for (int set = 0; set < 4; ++set) {
+            const std::vector<int32_t> corners = randomCorners(rng, c.width, c.height, c.triangles);
+            const uint8_t value = static_cast<uint8_t>(set * 60);
+            Image one(c.width, c.height), banded(c.width, c.height);
+            one.fillRandom(rng);
+            std::copy_n(one.img().pixels.get(), one.img().byteCount(), banded.img().pixels.get());
+            for (int i = 0; i < c.triangles; ++i) {
+                const int32_t* t = &corners[static_cast<size_t>(6 * i)];
+                RVDrawWedge(one.handle(), t[0], t[1], t[2], t[3], t[4], t[5], value);
+            }
+            RVDrawWedges(banded.handle(), corners.data(), c.triangles, value, c.threads);
+            ASSERT_EQ(banded.bytes(), one.bytes())
+                << c.width << "x" << c.height << " threads " << c.threads << " set " << set;
+        }
+    }
+}
+
+// --- RVEraseWedges -----------------------------------------------------------
+
+// Random pictures with random triangles in one value, some of them erased:
+// the result must be the picture with only the others filled, whatever the
+// order they were filled in, for corners near the image and far outside it.
+TEST(EraseWedges, LeavesExactlyThePictureWithTheOtherTriangles) {
+    struct Case {
+        int32_t width, height, triangles;
+    };
+    // Many triangles on a small image, so that some touch the erased ones at a
+    // single column or row.
+    const Case cases[] = {{1, 1, 6}, {13, 9, 20}, {9, 7, 150}, {45, 37, 60}, {301, 117, 40}};
+    std::mt19937 rng(2026);
+    for (const Case& c : cases) {
+        for (int set = 0; set < 60; ++set) {
+            const std::vector<int32_t> corners = randomCorners(rng, c.width, c.height, c.triangles);
+            std::vector<int32_t> erased, kept;
+            for (int i = 0; i < c.triangles; ++i) {
+                // A run of 1 to 6 erased triangles somewhere in the list.
+                const bool out = i >= set % c.triangles && i < set % c.triangles + 1 + set % 6;
+                const auto t = corners.begin() + 6 * i;
+                (out ? erased : kept).insert((out ? erased : kept).end(), t, t + 6);
+            }
+            const uint8_t value = static_cast<uint8_t>(set * 37);
+            const int32_t erasedCount = static_cast<int32_t>(erased.size() / 6);
+            const int32_t keptCount = static_cast<int32_t>(kept.size() / 6);
+            Image background(c.width, c.height), image(c.width, c.height),
+                expected(c.width, c.height);
+            background.fillRandom(rng);
+            for (Image* copy : {&image, &expected})
+                std::copy_n(background.img().pixels.get(), background.img().byteCount(),
+                            copy->img().pixels.get());
+            RVDrawWedges(image.handle(), corners.data(), c.triangles, value, 1);
+            RVDrawWedges(expected.handle(), kept.data(), keptCount, value, 1);
+            RVEraseWedges(image.handle(), background.handle(), erased.data(), erasedCount,
+                          kept.data(), keptCount, value);
+            ASSERT_EQ(image.bytes(), expected.bytes())
+                << c.width << "x" << c.height << " set " << set;
+        }
+    }
+}
+
+TEST(EraseWedges, RefusesImagesThatDoNotMatch) {
+    Image background(16, 12), image(16, 12), other(17, 12);
+    const int32_t triangle[6] = {0, 0, 15, 0, 8, 11};
+    RVFillRectangle(background.handle(), 0, 0, 15, 11, 9);
+    RVFillRectangle(other.handle(), 0, 0, 16, 11, 9);
+    RVEraseWedges(image.handle(), other.handle(), triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(other.handle(), image.handle(), triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), image.handle(), triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), 0, triangle, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), background.handle(), nullptr, 1, nullptr, 0, 0);
+    RVEraseWedges(image.handle(), background.handle(), triangle, 0, nullptr, 0, 0);
+    for (uint8_t b : image.bytes()) ASSERT_EQ(b, 255);
+    RVEraseWedges(image.handle(), background.handle(), triangle, 1, nullptr, 0, 0);
+    EXPECT_EQ(image.at(8, 0), 9);     // inside the triangle: the background's
+    EXPECT_EQ(image.at(0, 11), 255);  // outside it: untouched
+}
+
+TEST(DrawWedges, NothingToDrawChangesNothing) {
+    Image image(16, 12);
+    const int32_t corners[6] = {0, 0, 15, 0, 8, 11};
+    RVDrawWedges(image.handle(), nullptr, 1, 0, 2);
+    RVDrawWedges(image.handle(), corners, 0, 0, 2);
+    RVDrawWedges(image.handle(), corners, -3, 0, 2);
+    RVDrawWedges(0, corners, 1, 0, 2);
+    for (uint8_t b : image.bytes()) ASSERT_EQ(b, 255);
+    RVDrawWedges(image.handle(), corners, 1, 0, 2);
+    EXPECT_EQ(image.at(8, 0), 0);
+}
+
 }  // namespace

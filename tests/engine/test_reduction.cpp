@@ -118,7 +118,7 @@ TEST(Reduction, EveryFactorAndSizeMatchesTheBlockRule) {
     };
     // Widths that leave partial blocks, and ones long enough for the
     // vectorised forms (16 target pixels of factor 8 need 128 columns).
-    const Size sources[] = {{1, 1}, {7, 5}, {37, 23}, {130, 17}, {256, 19}, {301, 40}};
+    const Size sources[] = {{1, 1}, {7, 5}, {37, 23}, {130, 17}, {256, 19}, {301, 40}, {1000, 7}};
     const int factors[] = {1, 2, 3, 4, 5, 7, 8, 9, 16, 300};
     for (const Size& ss : sources)
         for (const int k : factors) {

@@ -9,7 +9,7 @@ prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/ruvel "$libdir/libruvel.so" include/ruvel/engine.h \
+for f in bin/ruvel bin/ruvel-render "$libdir/libruvel.so" include/ruvel/engine.h \
          share/applications/io.github.ruvel.Ruvel.desktop \
          share/metainfo/io.github.ruvel.Ruvel.metainfo.xml \
          share/icons/hicolor/scalable/apps/ruvel.svg; do
@@ -31,4 +31,7 @@ case "$version" in
     "ruvel "[0-9]*) ;;
     *) echo "install: --version printed '$version'" >&2; exit 1 ;;
 esac
+# The batch renderer starts from the prefix too (no display needed).
+env -u LD_LIBRARY_PATH "$prefix/bin/ruvel-render" --help | grep -q -- '--format' ||
+    { echo "install: ruvel-render --help failed" >&2; exit 1; }
 echo "install: complete tree under a fresh prefix; $version"

@@ -12,8 +12,12 @@
  *    image are allowed everywhere.
  *  - A handle of 0 never names an image. Unknown or freed handles are ignored:
  *    the function does nothing and returns its failure value.
- *  - Calls must not overlap: the library keeps module state (scratch buffers,
- *    its random generator) without locks.
+ *  - Threads: the scratch buffers and the random generator are per thread,
+ *    and the image table is locked, so calls on DIFFERENT images may run on
+ *    different threads at once. Calls on the same image must not overlap.
+ *    Each thread's generator is its own: a thread that never seeds it starts
+ *    from RVInit's seed on a stream of its own. The clipboard calls belong to
+ *    the thread of the QGuiApplication.
  */
 #ifndef RUVEL_ENGINE_H
 #define RUVEL_ENGINE_H
@@ -48,7 +52,8 @@ typedef struct RVLinePoint {
 } RVLinePoint;
 
 /* Lifecycle. RVInit seeds the generator used by RVSearchAngleLine from the
- * clock; RVSettle returns the scratch memory. */
+ * clock; RVSettle returns the calling thread's scratch memory (other threads'
+ * is returned when they end). */
 RV_API void RVInit(void);
 RV_API void RVSettle(void);
 
@@ -136,6 +141,35 @@ RV_API RVImageHandle RVCreateImageFromPixels(int32_t width, int32_t height, cons
  * reports) out to the caller, top row first. Returns 0 when copied, -1 for an
  * unknown handle, null pixels with a non-empty image, or rowBytes < stride. */
 RV_API int32_t RVGetImagePixels(RVImageHandle image, uint8_t* pixels, int32_t rowBytes);
+/* The same for rows firstRow .. firstRow + rowCount - 1 counted from the TOP,
+ * so a large image can be copied out a band at a time. -1 (copying nothing)
+ * also when the rows do not lie inside the image. */
+RV_API int32_t RVGetImageRows(RVImageHandle image, int32_t firstRow, int32_t rowCount,
+                              uint8_t* pixels, int32_t rowBytes);
+
+/* Seeds the calling thread's generator (the one RVSearchAngleLine draws
+ * from), so a run can be repeated exactly; 0 counts as 1. */
+RV_API void RVSeedRandom(uint32_t seed);
+
+/* Fills `count` triangles, corners[6 * i ... 6 * i + 5] = x0, y0, x1, y1, x2,
+ * y2 of triangle i, exactly as that many RVDrawWedge calls in order would.
+ * The image is split into horizontal bands filled in parallel, `threads` of
+ * them at most (0 or less: one per processor); every band clips its own rows,
+ * so the pixels do not depend on the number of threads. */
+RV_API void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, int32_t value,
+                         int32_t threads);
+
+/* Takes the `erased` triangles out of an image holding background + kept +
+ * erased, all filled in `value`: every pixel an erased triangle would set is
+ * copied from `background` (an image of the same size), and the `kept`
+ * triangles are filled again within those pixels only (corners as for
+ * RVDrawWedges). The image then equals background + kept filled in `value`,
+ * pixel for pixel. Only pixels from the leftmost to the rightmost pixel of
+ * the erased triangles in each of their rows are written. Does nothing when
+ * the images differ in size or are the same image. */
+RV_API void RVEraseWedges(RVImageHandle image, RVImageHandle background, const int32_t* erased,
+                          int32_t erasedCount, const int32_t* kept, int32_t keptCount,
+                          int32_t value);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,270 @@
+// The engine's hot paths timed against their yardsticks in one run, each
+// round alternating the engine and the yardstick, on the 4964 x 7016 page
+// (A4 at 600 dpi). Every case runs kRounds rounds and prints the median of
+// each side and their ratio (engine / yardstick) as counters:
+//  - the reduction at factors 2, 3, 4 and 8, measured twice: hot (the same
+//    call again and again, caches warm) and with another 35 MB pass before
+//    every timed call (cold, as the program meets it between commands),
+//    against cv::resize INTER_AREA and against memcpy of the page;
+//  - the composed reduction (two pages read) against memcpy of the page;
+//  - clear + the 3,600-wedge circle against cv::fillConvexPoly, filled one
+//    by one (RVDrawWedge) and banded across the cores (RVDrawWedges).
+// OpenCV runs on one thread. Without OpenCV only the memcpy yardstick runs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#ifdef RUVEL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+#include "image_store.h"
+#include "ruvel/engine.h"
+
+namespace {
+
+constexpr int32_t kWidth = 4964;
+constexpr int32_t kHeight = 7016;
+constexpr std::size_t kPageBytes = std::size_t{kWidth} * kHeight;
+constexpr int kRounds = 15;
+
+using Clock = std::chrono::steady_clock;
+
+// Processor time of the whole process (every thread), in milliseconds. On a
+// busy machine the wall time mostly measures the other programs; this does
+// not.
+double cpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Times {
+    double wall, cpu;
+};
+
+Times timesOf(const std::function<void()>& work) {
+    const double cpu0 = cpuMilliseconds();
+    const auto start = Clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            cpuMilliseconds() - cpu0};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Another 35 MB pass between timed calls: the caches then hold that page,
+// not the one the next call reads.
+struct OtherPass {
+    std::unique_ptr<uint8_t[]> a{new uint8_t[kPageBytes]}, b{new uint8_t[kPageBytes]};
+    OtherPass() {
+        std::memset(a.get(), 1, kPageBytes);
+        std::memset(b.get(), 2, kPageBytes);
+    }
+    void run() {
+        std::memcpy(b.get(), a.get(), kPageBytes);
+        benchmark::DoNotOptimize(b[kPageBytes / 2]);
+    }
+};
+
+OtherPass& otherPass() {
+    static OtherPass p;
+    return p;
+}
+
+// Runs engine and yardstick alternately kRounds times (after one warm-up
+// round each), with the other pass before each when cold, and reports the
+// medians in milliseconds and their ratio, of wall time and of processor
+// time (which, for a banded fill, adds up every thread's).
+void sideBySide(benchmark::State& state, bool cold, const std::function<void()>& engine,
+                const std::function<void()>& yardstick) {
+    std::vector<double> ew, ec, yw, yc;
+    for (auto _ : state) {
+        engine();
+        yardstick();
+        for (int r = 0; r < kRounds; ++r) {
+            if (cold) otherPass().run();
+            const Times e = timesOf(engine);
+            if (cold) otherPass().run();
+            const Times y = timesOf(yardstick);
+            ew.push_back(e.wall), ec.push_back(e.cpu), yw.push_back(y.wall), yc.push_back(y.cpu);
+        }
+    }
+    state.counters["ruvel_ms"] = median(ew);
+    state.counters["yard_ms"] = median(yw);
+    state.counters["ratio"] = median(ew) / median(yw);
+    state.counters["ruvel_cpu"] = median(ec);
+    state.counters["yard_cpu"] = median(yc);
+    state.counters["cpu_ratio"] = median(ec) / median(yc);
+}
+
+void fillPage(uint8_t* p, uint32_t salt) {
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            p[std::size_t(y) * kWidth + x] = static_cast<uint8_t>((x * 7) ^ (y * 13) ^ salt);
+}
+
+struct Pages {
+    RVImageHandle picture = RVCreateImage(kWidth, kHeight);
+    RVImageHandle marker = RVCreateImage(kWidth, kHeight);
+    std::unique_ptr<uint8_t[]> copy{new uint8_t[kPageBytes]};
+    Pages() {
+        fillPage(rv::findImage(picture)->pixels.get(), 0);
+        fillPage(rv::findImage(marker)->pixels.get(), 0x5A);
+        std::memset(copy.get(), 0, kPageBytes);
+    }
+    void memcpyPage() {
+        std::memcpy(copy.get(), rv::findImage(picture)->pixels.get(), kPageBytes);
+        benchmark::DoNotOptimize(copy[kPageBytes / 2]);
+    }
+};
+
+Pages& pages() {
+    static Pages p;
+    return p;
+}
+
+// Arguments: factor, cold (0 hot, 1 with the other pass between calls).
+void BM_Reduct_vs_memcpy(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVReductImage(p.picture, dst, k); },
+        [&] { p.memcpyPage(); });
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_Reduct_vs_memcpy)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ComposeReduct_vs_memcpy(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVComposeAndReductImage(p.picture, p.marker, dst, k); },
+        [&] { p.memcpyPage(); });
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_ComposeReduct_vs_memcpy)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+#ifdef RUVEL_HAVE_OPENCV
+void BM_Reduct_vs_OpenCVArea(benchmark::State& state) {
+    cv::setNumThreads(1);
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    cv::Mat src(kHeight, kWidth, CV_8UC1, rv::findImage(p.picture)->pixels.get()), out;
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVReductImage(p.picture, dst, k); },
+        [&] {
+            cv::resize(src, out, cv::Size(kWidth / k, kHeight / k), 0, 0, cv::INTER_AREA);
+            benchmark::DoNotOptimize(out.data[0]);
+        });
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_Reduct_vs_OpenCVArea)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+#endif
+
+// ---- fills
+
+struct Triangle {
+    int32_t x[3], y[3];
+};
+
+constexpr int32_t kCentreX = kWidth / 2;
+constexpr int32_t kCentreY = kHeight / 2;
+
+void borderPoint(double a, int32_t& x, int32_t& y) {
+    const double dx = std::cos(a), dy = std::sin(a);
+    double t = 1e30;
+    if (dx > 1e-12) t = std::min(t, (kWidth - 1 - kCentreX) / dx);
+    if (dx < -1e-12) t = std::min(t, -kCentreX / dx);
+    if (dy > 1e-12) t = std::min(t, (kHeight - 1 - kCentreY) / dy);
+    if (dy < -1e-12) t = std::min(t, -kCentreY / dy);
+    x = static_cast<int32_t>(std::lround(kCentreX + t * dx));
+    y = static_cast<int32_t>(std::lround(kCentreY + t * dy));
+}
+
+// The full circle of 3,600 wedges from the centre to the border.
+std::vector<Triangle> circle() {
+    std::vector<Triangle> v;
+    const double step = 2 * M_PI / 3600;
+    for (int i = 0; i < 3600; ++i) {
+        Triangle t{{kCentreX, 0, 0}, {kCentreY, 0, 0}};
+        borderPoint(i * step, t.x[1], t.y[1]);
+        borderPoint((i + 1) * step, t.x[2], t.y[2]);
+        v.push_back(t);
+    }
+    return v;
+}
+
+std::vector<int32_t> flat(const std::vector<Triangle>& list) {
+    std::vector<int32_t> corners;
+    for (const Triangle& t : list)
+        for (int i = 0; i < 3; ++i) corners.insert(corners.end(), {t.x[i], t.y[i]});
+    return corners;
+}
+
+#ifdef RUVEL_HAVE_OPENCV
+void fillOpenCV(cv::Mat& page, const std::vector<Triangle>& list) {
+    for (const Triangle& t : list) {
+        const cv::Point pts[3] = {{t.x[0], t.y[0]}, {t.x[1], t.y[1]}, {t.x[2], t.y[2]}};
+        cv::fillConvexPoly(page, pts, 3, cv::Scalar(0), cv::LINE_8, 0);
+    }
+    benchmark::DoNotOptimize(page.data[0]);
+}
+
+// Argument: threads for RVDrawWedges (1: the RVDrawWedge loop).
+void BM_WedgeCircle_vs_OpenCV(benchmark::State& state) {
+    cv::setNumThreads(1);
+    const int threads = static_cast<int>(state.range(0));
+    const std::vector<Triangle> list = circle();
+    const std::vector<int32_t> corners = flat(list);
+    const RVImageHandle page = RVCreateImage(kWidth, kHeight);
+    cv::Mat mat(kHeight, kWidth, CV_8UC1);
+    sideBySide(
+        state, false,
+        [&] {
+            RVClearImage(page);
+            if (threads == 1) {
+                for (const Triangle& t : list)
+                    RVDrawWedge(page, t.x[0], t.y[0], t.x[1], t.y[1], t.x[2], t.y[2], 0);
+            } else {
+                RVDrawWedges(page, corners.data(), static_cast<int32_t>(list.size()), 0, threads);
+            }
+        },
+        [&] {
+            mat.setTo(255);
+            fillOpenCV(mat, list);
+        });
+    RVFreeImage(page);
+}
+BENCHMARK(BM_WedgeCircle_vs_OpenCV)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+#include "cli/batch.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "cli/page_files.h"
+#include "cli/progress.h"
+#include "core/page_run.h"
+
+namespace ruvel::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A page's output, or why it has none before any work starts.
+struct PagePlan {
+    std::string picture;
+    std::string output;
+    std::string refusal;
+};
+
+// The same file under two spellings counts as the same file.
+std::string identity(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path : p.string();
+}
+
+std::vector<PagePlan> planPages(const RenderOptions& options) {
+    std::vector<PagePlan> plans;
+    std::map<std::string, std::string> inputs;  // identity -> picture
+    for (const std::string& picture : options.pictures) inputs.emplace(identity(picture), picture);
+    std::map<std::string, std::string> outputs;  // identity -> the picture that takes it
+    for (const std::string& picture : options.pictures) {
+        PagePlan plan{picture, ResultPath(picture, options.outputDir, options.format), ""};
+        const std::string out = identity(plan.output);
+        if (const auto in = inputs.find(out); in != inputs.end()) {
+            plan.refusal =
+                "its result " + plan.output + " would write over the picture " + in->second;
+        } else if (const auto [it, fresh] = outputs.emplace(out, picture); !fresh) {
+            plan.refusal = "its result " + plan.output + " is already the result of " + it->second;
+        }
+        plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+std::string outcomeText(PageOutcome outcome) {
+    switch (outcome) {
+        case PageOutcome::NoCentre:
+            return "no centre mark (grey 1 to 189) and no --centre: skipped";
+        case PageOutcome::CentreOutside:
+            return "no centre mark, and the --centre lies outside the picture";
+        case PageOutcome::TooLarge:
+            return "too large (width plus height above " + std::to_string(kMaxWidthPlusHeight) +
+                   " pixels)";
+        case PageOutcome::NoMemory:
+            return "not enough memory";
+        case PageOutcome::Drawn:
+            break;
+    }
+    return "";
+}
+
+// Renders one page; returns the reason it failed, or "" when written.
+std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint32_t runSeed) {
+    if (!plan.refusal.empty()) return plan.refusal;
+    std::string error;
+    const PagePicture picture = ReadPicture(plan.picture, error);
+    if (picture.image == 0) return error;
+
+    QuietHost host;
+    Document doc(host, options.params.line, options.params.autoRun);
+    // Pages already fill the processors side by side; one page alone may
+    // spread its strokes over them.
+    doc.fillThreads = options.jobs > 1 ? 1 : 0;
+    const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
+    doc.seedRandom(seeds.program);
+    RVSeedRandom(seeds.engine);
+    const PageOutcome outcome = RunMarkedPage(doc, picture.image, options.centre);
+    if (outcome != PageOutcome::Drawn) return outcomeText(outcome);
+    if (!WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
+                     plan.picture, plan.output, error))
+        return plan.output + ": " + error;
+    return "";
+}
+
+}  // namespace
+
+PageSeeds SeedsFor(uint32_t runSeed, const std::string& picture) {
+    // FNV-1a over the file name, then the run's seed folded in.
+    const std::size_t slash = picture.rfind('/');
+    const std::string name = slash == std::string::npos ? picture : picture.substr(slash + 1);
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    h ^= runSeed + 0x9E3779B9u + (h << 6) + (h >> 2);
+    return {h, h ^ 0x5bd1e995u};  // the engine's draws: a stream of their own
+}
+
+int RunBatch(const RenderOptions& options, bool progressLine) {
+    const uint32_t runSeed =
+        options.seed
+            ? *options.seed
+            : static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    const std::vector<PagePlan> plans = planPages(options);
+    Progress progress(static_cast<int>(plans.size()), progressLine);
+
+    std::error_code ec;
+    fs::create_directories(options.outputDir, ec);
+    if (!fs::is_directory(options.outputDir)) {
+        for (const PagePlan& plan : plans)
+            progress.failed(plan.picture,
+                            "the output folder " + options.outputDir + " cannot be made");
+        progress.close();
+        return 1;
+    }
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> anyFailed{false};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < plans.size();) {
+            progress.started(plans[i].picture);
+            const std::string reason = renderPage(options, plans[i], runSeed);
+            if (!reason.empty()) {
+                anyFailed = true;
+                progress.failed(plans[i].picture, reason);
+            }
+            progress.finished();
+        }
+    };
+    const std::size_t workers =
+        std::min<std::size_t>(static_cast<std::size_t>(options.jobs), plans.size());
+    std::vector<std::thread> pool;
+    for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+    work();  // this thread is a worker too
+    for (std::thread& t : pool) t.join();
+    progress.close();
+    return anyFailed ? 1 : 0;
+}
+
+}  // namespace ruvel::render

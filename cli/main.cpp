@@ -1,0 +1,71 @@
+// ruvel-render: lays concentration lines on a batch of marked pictures
+// without any window. See --help.
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "cli/batch.h"
+#include "cli/render_options.h"
+#include "ruvel/engine.h"
+
+namespace {
+
+// Pages of 600 dpi A3 and beyond decode within this (MiB), as in the program.
+constexpr int kDecodeLimitMiB = 2048;
+
+std::optional<std::string> readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+// Only errors reach standard error: Qt's notes about the environment (a
+// missing runtime folder and the like) are not the user's concern here.
+void onlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "ruvel-render: %s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const ruvel::render::ParsedOptions parsed =
+        ruvel::render::ParseRenderOptions(args, cores, readTextFile);
+    if (!parsed.options) {
+        std::fprintf(stderr, "ruvel-render: %s\nTry 'ruvel-render --help'.\n",
+                     parsed.error.c_str());
+        return 2;
+    }
+    const ruvel::render::RenderOptions& options = *parsed.options;
+    if (options.help) {
+        std::fputs(ruvel::render::HelpText().c_str(), stdout);
+        return 0;
+    }
+
+    // The picture formats and writers work through QtGui; no display is
+    // needed or used.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(onlyCriticalMessages);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // decimal points stay points
+    // Set once here: the readers only look at it from the workers.
+    if (QImageReader::allocationLimit() < kDecodeLimitMiB)
+        QImageReader::setAllocationLimit(kDecodeLimitMiB);
+    RVInit();
+    const int status =
+        ruvel::render::RunBatch(options, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    RVSettle();
+    return status;
+}

@@ -1,0 +1,347 @@
+#include "cli/render_options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+#include "core/numeric.h"
+#include "core/param_values.h"
+
+namespace ruvel::render {
+namespace {
+
+// A numeric parameter as its window gives it: unit, range (the slider's,
+// in the member's unit) and whether it takes fractions.
+struct NumberOption {
+    const char* name;
+    const char* what;
+    const char* unit;
+    double minimum, maximum;
+    bool fractional;
+    std::function<void(ParameterState&, double)> set;
+};
+
+// A parameter chosen among words (an option group or a check box).
+struct ChoiceOption {
+    const char* name;
+    const char* what;
+    std::vector<const char*> words;
+    std::function<void(ParameterState&, int)> set;
+};
+
+double tenthsToDegrees(int32_t tenths) {
+    return tenths / 10.0;
+}
+
+const std::vector<NumberOption>& numberOptions() {
+    static const std::vector<NumberOption> options = {
+        {"angle", "apex angle of a stroke (width by angle)", "degrees",
+         tenthsToDegrees(kAngleSlider.minimum), tenthsToDegrees(kAngleSlider.maximum), true,
+         [](ParameterState& s, double v) { s.line.angle = CSng(v); }},
+        {"angle-spread", "random spread of the apex angle", "degrees",
+         tenthsToDegrees(kAngleRndSlider.minimum), tenthsToDegrees(kAngleRndSlider.maximum), true,
+         [](ParameterState& s, double v) { s.line.anglernd = CSng(v); }},
+        {"width", "width at the wide end (width in pixels)", "pixels", double(kHabaSlider.minimum),
+         double(kHabaSlider.maximum), false,
+         [](ParameterState& s, double v) { s.line.haba = static_cast<int16_t>(v); }},
+        {"width-spread", "random spread of that width", "pixels", double(kHabaRndSlider.minimum),
+         double(kHabaRndSlider.maximum), false,
+         [](ParameterState& s, double v) { s.line.habarnd = static_cast<int16_t>(v); }},
+        {"offset", "rays start this far left of the centre (only above 0)", "pixels",
+         double(kOffsetSlider.minimum), double(kOffsetSlider.maximum), false,
+         [](ParameterState& s, double v) { s.line.offset = static_cast<int16_t>(v); }},
+        {"knee-pos", "knee along the stroke, 0 wide end to 100 tip", "percent",
+         double(kKneeSlider.minimum), double(kKneeSlider.maximum), false,
+         [](ParameterState& s, double v) { s.line.kneePos = static_cast<int16_t>(v); }},
+        {"knee-rate", "knee's distance from the axis, of the half width", "percent",
+         double(kKneeSlider.minimum), double(kKneeSlider.maximum), false,
+         [](ParameterState& s, double v) { s.line.kneeRate = static_cast<int16_t>(v); }},
+        {"auto-step", "angle between successive rays", "degrees",
+         tenthsToDegrees(kAutoSliders[0].minimum), tenthsToDegrees(kAutoSliders[0].maximum), true,
+         [](ParameterState& s, double v) { s.autoRun.autoAngle = CSng(v); }},
+        {"auto-step-spread", "random spread of each ray's angle", "degrees",
+         tenthsToDegrees(kAutoSliders[1].minimum), tenthsToDegrees(kAutoSliders[1].maximum), true,
+         [](ParameterState& s, double v) { s.autoRun.autoAngleRnd = CSng(v); }},
+        {"start-spread", "random shift of a stroke's start", "ray steps",
+         double(kAutoSliders[2].minimum), double(kAutoSliders[2].maximum), false,
+         [](ParameterState& s, double v) { s.autoRun.autoStartRnd = static_cast<int16_t>(v); }},
+        {"end-spread", "random shift of a stroke's end", "ray steps",
+         double(kAutoSliders[3].minimum), double(kAutoSliders[3].maximum), false,
+         [](ParameterState& s, double v) { s.autoRun.autoEndRnd = static_cast<int16_t>(v); }},
+    };
+    return options;
+}
+
+const std::vector<ChoiceOption>& choiceOptions() {
+    static const std::vector<ChoiceOption> options = {
+        {"width-mode",
+         "how a stroke's width is given",
+         {"angle", "pixels"},
+         [](ParameterState& s, int i) { s.line.modeWidth = i == 0 ? 0 : -1; }},
+        {"shape",
+         "stroke shape",
+         {"wedge", "diamond"},
+         [](ParameterState& s, int i) { s.line.shapeWedge = static_cast<int16_t>(i); }},
+        {"knee",
+         "knee in the stroke's outline",
+         {"off", "on"},
+         [](ParameterState& s, int i) { s.line.kneeMode = i == 0 ? 0 : -1; }},
+        {"frame",
+         "one-pixel black frame around the result",
+         {"off", "on"},
+         [](ParameterState& s, int i) { s.border = static_cast<int16_t>(i); }},
+    };
+    return options;
+}
+
+struct FormatName {
+    const char* name;
+    OutputFormat format;
+};
+constexpr FormatName kFormats[] = {
+    {"bmp", OutputFormat::Bmp},  {"png", OutputFormat::Png}, {"tiff", OutputFormat::Tiff},
+    {"tif", OutputFormat::Tiff}, {"svg", OutputFormat::Svg}, {"pdf", OutputFormat::Pdf},
+    {"ora", OutputFormat::Ora},
+};
+
+std::string formatNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string rangeText(const NumberOption& o) {
+    return formatNumber(o.minimum) + " to " + formatNumber(o.maximum) + " " + o.unit;
+}
+
+std::optional<int64_t> wholeNumber(const std::string& text) {
+    const std::optional<double> v = ParseNumber(text);
+    if (!v || text.find('.') != std::string::npos || std::fabs(*v) > 9.0e15) return std::nullopt;
+    return static_cast<int64_t>(*v);
+}
+
+// The command line as one pass over its words; an option's value follows
+// it as the next word or after "=".
+class Parser {
+public:
+    Parser(const std::vector<std::string>& args, int cores,
+           std::optional<std::string> (*readFile)(const std::string&))
+        : args_(args), readFile_(readFile) {
+        options_.jobs = cores < 1 ? 1 : cores;
+    }
+
+    ParsedOptions run() {
+        // The parameter file comes first, whatever its place: options override it.
+        for (std::size_t i = 0; i < args_.size(); ++i) {
+            std::string name, value;
+            if (!splitLong(args_[i], name, value) || name != "params") continue;
+            if (value.empty() && !takeNext(i, value)) return fail("--params needs a file");
+            const std::optional<std::string> text = readFile_(value);
+            if (!text) return fail("cannot read the parameter file " + value);
+            ApplyParameterFile(*text, options_.params);
+        }
+        for (std::size_t i = 0; i < args_.size(); ++i) {
+            const std::string& a = args_[i];
+            if (!parseWord(i, a)) return {std::nullopt, error_};
+        }
+        if (options_.help) return {options_, ""};
+        if (options_.pictures.empty()) return fail("no picture given");
+        if (options_.outputDir.empty()) return fail("no output folder given (-o OUTDIR)");
+        return {options_, ""};
+    }
+
+private:
+    ParsedOptions fail(const std::string& message) { return {std::nullopt, message}; }
+    bool error(const std::string& message) {
+        error_ = message;
+        return false;
+    }
+
+    static bool splitLong(const std::string& a, std::string& name, std::string& value) {
+        if (a.size() < 3 || a.compare(0, 2, "--") != 0) return false;
+        const std::size_t eq = a.find('=');
+        name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        value = eq == std::string::npos ? "" : a.substr(eq + 1);
+        return true;
+    }
+
+    bool takeNext(std::size_t& i, std::string& value) {
+        if (i + 1 >= args_.size()) return false;
+        value = args_[++i];
+        return true;
+    }
+
+    bool parseWord(std::size_t& i, const std::string& a) {
+        if (afterDashes_ || a.empty() || a[0] != '-' || a == "-") {
+            options_.pictures.push_back(a);
+            return true;
+        }
+        if (a == "--") {
+            afterDashes_ = true;
+            return true;
+        }
+        if (a == "-o" || a == "-j") {
+            std::string value;
+            if (!takeNext(i, value)) return error(a + " needs a value");
+            return a == "-o" ? setOutput(value) : setJobs(value);
+        }
+        if (a.size() > 2 && (a.compare(0, 2, "-o") == 0 || a.compare(0, 2, "-j") == 0) &&
+            a[1] != '-')
+            return a[1] == 'o' ? setOutput(a.substr(2)) : setJobs(a.substr(2));
+        if (a == "-h") {
+            options_.help = true;
+            return true;
+        }
+        std::string name, value;
+        if (!splitLong(a, name, value)) return error("unknown option " + a);
+        const bool hasValue = a.find('=') != std::string::npos;
+        if (name == "help" || name == "quiet") {
+            if (hasValue) return error("--" + name + " takes no value");
+            (name == "help" ? options_.help : options_.quiet) = true;
+            return true;
+        }
+        if (!hasValue && !takeNext(i, value)) return error("--" + name + " needs a value");
+        if (name == "params") return true;  // applied first
+        if (name == "output") return setOutput(value);
+        if (name == "jobs") return setJobs(value);
+        if (name == "format") return setFormat(value);
+        if (name == "seed") return setSeed(value);
+        if (name == "centre" || name == "center") return setCentre(value);
+        for (const NumberOption& o : numberOptions())
+            if (name == o.name) return setNumber(o, value);
+        for (const ChoiceOption& o : choiceOptions())
+            if (name == o.name) return setChoice(o, value);
+        return error("unknown option --" + name);
+    }
+
+    bool setOutput(const std::string& value) {
+        if (value.empty()) return error("-o needs a folder");
+        options_.outputDir = value;
+        return true;
+    }
+
+    bool setJobs(const std::string& value) {
+        const std::optional<int64_t> n = wholeNumber(value);
+        if (!n || *n < 1 || *n > 256)
+            return error("-j " + value + ": the number of pictures rendered at once is 1 to 256");
+        options_.jobs = static_cast<int>(*n);
+        return true;
+    }
+
+    bool setFormat(const std::string& value) {
+        for (const FormatName& f : kFormats)
+            if (value == f.name) {
+                options_.format = f.format;
+                return true;
+            }
+        return error("--format " + value + ": one of bmp, png, tiff, svg, pdf, ora");
+    }
+
+    bool setSeed(const std::string& value) {
+        const std::optional<int64_t> n = wholeNumber(value);
+        if (!n || *n < 0 || *n > 4294967295LL)
+            return error("--seed " + value + ": a whole number from 0 to 4294967295");
+        options_.seed = static_cast<uint32_t>(*n);
+        return true;
+    }
+
+    bool setCentre(const std::string& value) {
+        const std::size_t comma = value.find(',');
+        const std::optional<int64_t> x =
+            comma == std::string::npos ? std::nullopt : wholeNumber(value.substr(0, comma));
+        const std::optional<int64_t> y =
+            comma == std::string::npos ? std::nullopt : wholeNumber(value.substr(comma + 1));
+        if (!x || !y || *x < 0 || *y < 0 || *x > kMaxWidthPlusHeight || *y > kMaxWidthPlusHeight)
+            return error("--centre " + value +
+                         ": X,Y in pixels from the top-left corner, each 0 to " +
+                         std::to_string(kMaxWidthPlusHeight));
+        options_.centre = PagePoint{static_cast<int32_t>(*x), static_cast<int32_t>(*y)};
+        return true;
+    }
+
+    bool setNumber(const NumberOption& o, const std::string& value) {
+        const std::optional<double> v = ParseNumber(value);
+        const bool whole = o.fractional || value.find('.') == std::string::npos;
+        if (!v || !whole || *v < o.minimum || *v > o.maximum)
+            return error(std::string("--") + o.name + " " + value + ": " +
+                         (o.fractional ? "" : "a whole number, ") + rangeText(o));
+        o.set(options_.params, *v);
+        return true;
+    }
+
+    bool setChoice(const ChoiceOption& o, const std::string& value) {
+        for (std::size_t k = 0; k < o.words.size(); ++k)
+            if (value == o.words[k]) {
+                o.set(options_.params, static_cast<int>(k));
+                return true;
+            }
+        std::string words;
+        for (const char* w : o.words) words += std::string(words.empty() ? "" : " or ") + w;
+        return error(std::string("--") + o.name + " " + value + ": " + words);
+    }
+
+    const std::vector<std::string>& args_;
+    std::optional<std::string> (*readFile_)(const std::string&);
+    RenderOptions options_;
+    std::string error_;
+    bool afterDashes_ = false;
+};
+
+}  // namespace
+
+const char* extensionOf(OutputFormat format) {
+    if (format == OutputFormat::Tiff) return "tif";  // as the program saves it
+    for (const FormatName& f : kFormats)
+        if (f.format == format) return f.name;
+    return "bmp";
+}
+
+ParsedOptions ParseRenderOptions(const std::vector<std::string>& args, int cores,
+                                 std::optional<std::string> (*readFile)(const std::string&)) {
+    return Parser(args, cores, readFile).run();
+}
+
+std::string HelpText() {
+    std::ostringstream out;
+    out << "Usage: ruvel-render [options] PICTURE... -o OUTDIR\n"
+           "\n"
+           "For every picture: its grey marks become start marks (grey 190 to 215), end\n"
+           "marks (216 to 241) and the centre (1 to 189); the automatic drawing lays\n"
+           "concentration lines between them, and the strokes alone are written to\n"
+           "OUTDIR as NAME_c.EXT. A picture is never written over.\n"
+           "\n"
+           "  -o, --output OUTDIR   folder for the results (made when missing)\n"
+           "  --format FORMAT       bmp (default), png, tiff (written .tif), svg, pdf, or\n"
+           "                        ora (the document: strokes, marks and picture as layers)\n"
+           "  --params FILE         read the parameters from a parameter file first;\n"
+           "                        the options below override it\n"
+           "  --centre X,Y          centre for pages without a centre mark, in pixels\n"
+           "                        from the top-left corner (without it such a page\n"
+           "                        is reported and skipped)\n"
+           "  --seed N              repeatable output, 0 to 4294967295 (the same for\n"
+           "                        any -j); without it the clock seeds the run\n"
+           "  -j, --jobs N          pictures rendered at once, 1 to 256 (default: the\n"
+           "                        number of cores)\n"
+           "  --quiet               no progress line, only errors\n"
+           "  -h, --help            this text\n"
+           "\n"
+           "Parameters (the ranges the parameter windows give):\n";
+    for (const ChoiceOption& o : choiceOptions()) {
+        std::string words;
+        for (const char* w : o.words) words += std::string(words.empty() ? "" : "|") + w;
+        std::string left = std::string("  --") + o.name + " " + words;
+        left.resize(std::max<std::size_t>(left.size() + 1, 30), ' ');
+        out << left << o.what << "\n";
+    }
+    for (const NumberOption& o : numberOptions()) {
+        std::string left = std::string("  --") + o.name + " N";
+        left.resize(std::max<std::size_t>(left.size() + 1, 30), ' ');
+        out << left << o.what << ", " << rangeText(o) << "\n";
+    }
+    out << "\nExit status: 0 every page rendered, 1 a page failed (each named on standard\n"
+           "error), 2 bad usage.\n";
+    return out.str();
+}
+
+}  // namespace ruvel::render

@@ -1,0 +1,46 @@
+// The renderer's command line: the pictures, the output folder and format,
+// the parameters (a parameter file, then one long option per value), the
+// fallback centre, the seed and the number of workers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/page_run.h"
+#include "core/parameter_apply.h"
+
+namespace ruvel::render {
+
+enum class OutputFormat { Bmp, Png, Tiff, Svg, Pdf, Ora };
+
+struct RenderOptions {
+    std::vector<std::string> pictures;
+    std::string outputDir;
+    OutputFormat format = OutputFormat::Bmp;
+    ParameterState params;
+    std::optional<PagePoint> centre;
+    std::optional<uint32_t> seed;
+    int jobs = 1;
+    bool quiet = false;
+    bool help = false;
+};
+
+// The extension a format's files take, without the dot.
+const char* extensionOf(OutputFormat format);
+
+// The result of reading the command line: the options, or the message for a
+// usage error (exit status 2). `readFile` loads the parameter file's text
+// (nullopt when it cannot be read); `cores` is the default for -j.
+struct ParsedOptions {
+    std::optional<RenderOptions> options;
+    std::string error;
+};
+ParsedOptions ParseRenderOptions(const std::vector<std::string>& args, int cores,
+                                 std::optional<std::string> (*readFile)(const std::string&));
+
+// --help: every option with its unit and range.
+std::string HelpText();
+
+}  // namespace ruvel::render

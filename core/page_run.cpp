@@ -1,0 +1,34 @@
+#include "core/page_run.h"
+
+#include "core/auto_draw.h"
+
+namespace ruvel {
+
+PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
+                          const std::optional<PagePoint>& fallbackCentre, int* strokes) {
+    if (strokes) *strokes = 0;
+    int32_t width = 0, height = 0;
+    RVGetImageSize(picture, &width, &height);
+    if (int64_t{width} + height > kMaxWidthPlusHeight) {
+        RVFreeImage(picture);
+        return PageOutcome::TooLarge;
+    }
+    FreeImageRecord(doc.baseImage);
+    doc.baseImage.handle = picture;
+    doc.SetUpDocument();
+    const bool centreMarked = ConvStartEnd(doc);
+    if (doc.markerImage.handle == 0) return PageOutcome::NoMemory;
+    if (!centreMarked) {
+        if (!fallbackCentre) return PageOutcome::NoCentre;
+        if (fallbackCentre->x < 0 || fallbackCentre->y < 0 ||
+            fallbackCentre->x >= doc.baseImage.width || fallbackCentre->y >= doc.baseImage.height)
+            return PageOutcome::CentreOutside;
+        doc.ox = fallbackCentre->x;
+        doc.oy = fallbackCentre->y;
+    }
+    const int laid = AutoDraw(doc);
+    if (strokes) *strokes = laid;
+    return PageOutcome::Drawn;
+}
+
+}  // namespace ruvel

@@ -1,0 +1,253 @@
+// ruvel-render run as a process on small batches: repeatable with a seed for
+// any number of workers, a damaged page fails alone, the input is never
+// written over, usage errors exit 2.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "io/document_file.h"
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString errors;
+};
+
+Run render(const QStringList& args) {
+    QProcess p;
+    p.start(RUVEL_RENDER, args);
+    if (!p.waitForFinished(240000)) return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file of a folder by name, with its contents.
+QMap<QString, QByteArray> folder(const QString& path) {
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(path).entryList(QDir::Files))
+        out[name] = fileBytes(QDir(path).filePath(name));
+    return out;
+}
+
+}  // namespace
+
+class RenderBatchTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString at(const QString& name) const { return dir_.filePath(name); }
+
+    // Copies of the marked sample under other names (each page gets its own
+    // seed from its name, so their strokes differ).
+    QStringList pages(int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            const QString path = at(QString("pages/page%1.bmp").arg(i));
+            QDir().mkpath(at("pages"));
+            if (!QFile::exists(path)) QFile::copy(RUVEL_SAMPLES "/marks.bmp", path);
+            out << path;
+        }
+        return out;
+    }
+
+private slots:
+    void seedGivesTheSameBytesForAnyNumberOfWorkers() {
+        const QStringList in = pages(5);
+        const QStringList spread = {"--seed", "7", "--quiet", "--auto-step", "3"};
+        QMap<QString, QByteArray> first;
+        const QList<QStringList> runs = {{"-j", "1", "-o", at("j1a")},
+                                         {"-j", "1", "-o", at("j1b")},
+                                         {"-j", "4", "-o", at("j4")}};
+        for (const QStringList& r : runs) {
+            const Run run = render(spread + r + in);
+            QCOMPARE(run.status, 0);
+            QCOMPARE(run.errors, QString());
+            const QMap<QString, QByteArray> out = folder(r.last());
+            QCOMPARE(out.size(), 5);
+            if (first.isEmpty())
+                first = out;
+            else
+                QVERIFY(out == first);
+        }
+        // The spreads are at work: pages differ from one another, and another
+        // seed gives other strokes.
+        QVERIFY(first["page0_c.bmp"] != first["page1_c.bmp"]);
+        QCOMPARE(render({"--seed", "8", "--quiet", "-o", at("seed8"), in[0]}).status, 0);
+        QVERIFY(fileBytes(at("seed8/page0_c.bmp")) != first["page0_c.bmp"]);
+        QCOMPARE(fileBytes(at("seed8/page0_c.bmp")).size(), first["page0_c.bmp"].size());
+    }
+
+    void everyFormatInAndOut() {
+        // The marked sample as PNG and TIFF pages: the same greys, so the
+        // same strokes as from the BMP.
+        QImage sample(RUVEL_SAMPLES "/marks.bmp");
+        QVERIFY(!sample.isNull());
+        QDir().mkpath(at("formats"));
+        QVERIFY(sample.convertToFormat(QImage::Format_Grayscale8).save(at("formats/p.png")));
+        QVERIFY(sample.convertToFormat(QImage::Format_Grayscale8).save(at("formats/t.tif")));
+        QFile::copy(RUVEL_SAMPLES "/marks.bmp", at("formats/b.bmp"));
+        const QStringList in = {at("formats/b.bmp"), at("formats/p.png"), at("formats/t.tif")};
+        const QStringList same = {"--seed",         "1", "--auto-step-spread", "0",
+                                  "--angle-spread", "0", "--start-spread",     "0",
+                                  "--end-spread",   "0"};
+        QCOMPARE(render(same + QStringList{"-o", at("fromall")} + in).status, 0);
+        const QByteArray fromBmp = fileBytes(at("fromall/b_c.bmp"));
+        QVERIFY(fromBmp.startsWith("BM"));
+        QCOMPARE(fileBytes(at("fromall/p_c.bmp")), fromBmp);
+        QCOMPARE(fileBytes(at("fromall/t_c.bmp")), fromBmp);
+
+        const QList<QPair<QString, QByteArray>> outputs = {
+            {"png", "\x89PNG"}, {"tif", "II*"}, {"svg", "<?xml"}, {"pdf", "%PDF"}};
+        for (const auto& [ext, magic] : outputs) {
+            const QString format = ext == "tif" ? "tiff" : ext;
+            const Run run = render(
+                same + QStringList{"--format", format, "-o", at("to" + ext), at("formats/b.bmp")});
+            QCOMPARE(run.status, 0);
+            const QByteArray bytes = fileBytes(at("to" + ext + "/b_c." + ext));
+            QVERIFY2(bytes.startsWith(magic), qPrintable(ext));
+        }
+        // The document file: the page as the program reopens it, with the
+        // converted marks and every stroke.
+        QCOMPARE(
+            render(same + QStringList{"--format", "ora", "-o", at("toora"), at("formats/b.bmp")})
+                .status,
+            0);
+        const ruvel::io::DocumentReadResult doc = ruvel::io::ReadDocumentFile(at("toora/b_c.ora"));
+        QVERIFY2(doc.kind == ruvel::io::DocumentReadResult::Kind::Document, qPrintable(doc.error));
+        QVERIFY(doc.snapshot.triangleCount > 0);
+        QVERIFY(!doc.snapshot.marks.empty());
+        QCOMPARE(QString::fromStdString(doc.snapshot.sourcePath), at("formats/b.bmp"));
+
+        // A raster result reads back as the BMP's strokes.
+        const QImage png(at("topng/b_c.png"));
+        const QImage bmp(at("fromall/b_c.bmp"));
+        QCOMPARE(png.size(), bmp.size());
+        for (int y = 0; y < bmp.height(); y += 7)
+            for (int x = 0; x < bmp.width(); x += 7)
+                QCOMPARE(qAlpha(png.pixel(x, y)) == 255, qGray(bmp.pixel(x, y)) == 0);
+    }
+
+    void aDamagedPageFailsAloneAndIsNamed() {
+        QStringList in = pages(2);
+        const QString damaged = at("pages/damaged.bmp");
+        QFile::copy(RUVEL_TEST_DATA "/bmp/core_cut.bmp", damaged);
+        in.insert(1, damaged);
+        in << at("pages/missing.bmp");
+        const Run run = render(QStringList{"--seed", "1", "-j", "2", "-o", at("damaged")} + in);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.errors.contains(damaged + ": cannot be read as a picture"),
+                 qPrintable(run.errors));
+        QVERIFY2(run.errors.contains("missing.bmp: cannot be read"), qPrintable(run.errors));
+        QCOMPARE(run.errors.count('\n'), 2);  // not a terminal: errors only
+        QCOMPARE(folder(at("damaged")).keys(), (QStringList{"page0_c.bmp", "page1_c.bmp"}));
+    }
+
+    void pagesWithoutACentreNeedOneGiven() {
+        // The marked sample without its centre dot: grey 1 to 189 only there.
+        QFile in(RUVEL_SAMPLES "/marks.bmp");
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        const int pixels = 1078;
+        for (int i = pixels; i < bytes.size(); ++i) {
+            const auto v = static_cast<uint8_t>(bytes[i]);
+            if (v >= 1 && v <= 189) bytes[i] = char(255);
+        }
+        QFile out(at("nocentre.bmp"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+
+        Run run = render({"-o", at("nc1"), at("nocentre.bmp")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.errors.contains("no centre mark"), qPrintable(run.errors));
+        QVERIFY(folder(at("nc1")).isEmpty());
+        run = render({"--centre", "400,300", "-o", at("nc2"), at("nocentre.bmp")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(folder(at("nc2")).keys(), QStringList{"nocentre_c.bmp"});
+        run = render({"--centre", "800,300", "-o", at("nc3"), at("nocentre.bmp")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.errors.contains("outside the picture"), qPrintable(run.errors));
+    }
+
+    void theInputIsNeverWrittenOver() {
+        // a.bmp's result would be a_c.bmp, which is itself a picture here.
+        QDir().mkpath(at("same"));
+        QFile::copy(RUVEL_SAMPLES "/marks.bmp", at("same/a.bmp"));
+        QFile::copy(RUVEL_SAMPLES "/marks.bmp", at("same/a_c.bmp"));
+        const QByteArray before = fileBytes(at("same/a_c.bmp"));
+        const Run run = render({"--quiet", "-o", at("same"), at("same/a.bmp"), at("same/a_c.bmp")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.errors.contains("would write over the picture"), qPrintable(run.errors));
+        QCOMPARE(fileBytes(at("same/a_c.bmp")), before);
+        QVERIFY(QFile::exists(at("same/a_c_c.bmp")));  // the other page is rendered
+        // Two pictures with one result name: the first keeps it.
+        QDir().mkpath(at("other"));
+        QFile::copy(RUVEL_SAMPLES "/marks.bmp", at("other/a.bmp"));
+        const Run twice = render({"-o", at("same2"), at("same/a.bmp"), at("other/a.bmp")});
+        QCOMPARE(twice.status, 1);
+        QVERIFY2(twice.errors.contains("is already the result of"), qPrintable(twice.errors));
+    }
+
+    void progressLineOnlyOnATerminal() {
+        // `script` gives the renderer a terminal and copies what it shows.
+        const QString script = QStandardPaths::findExecutable("script");
+        if (script.isEmpty()) QSKIP("no script(1) to provide a terminal");
+        const QStringList in = pages(2);
+        for (const bool quiet : {false, true}) {
+            QString command = QString("'%1' --seed 1 -j 1 -o '%2' '%3' '%4'")
+                                  .arg(RUVEL_RENDER, at(quiet ? "tq" : "tp"), in[0], in[1]);
+            if (quiet) command += " --quiet";
+            QProcess p;
+            p.start(script, {"-qec", command, "/dev/null"});
+            QVERIFY(p.waitForFinished(120000));
+            QCOMPARE(p.exitCode(), 0);
+            const QByteArray shown = p.readAllStandardOutput();
+            if (quiet) {
+                QVERIFY2(shown.isEmpty(), shown.constData());
+            } else {
+                // One line, redrawn in place, ending at "2/2" and the time.
+                QVERIFY2(shown.contains("\r\033[K0/2  "), shown.constData());
+                QVERIFY2(shown.contains("\r\033[K2/2  "), shown.constData());
+                QVERIFY2(shown.contains(" s"), shown.constData());
+                QCOMPARE(shown.count('\n'), 1);
+            }
+        }
+    }
+
+    void usageErrorsExitTwoAndWriteNothing() {
+        const QList<QStringList> cases = {
+            {"--angle", "12", "-o", at("u"), "x.bmp"},
+            {"-o", at("u")},
+            {"x.bmp"},
+            {"--bogus", "-o", at("u"), "x.bmp"},
+        };
+        for (const QStringList& args : cases) {
+            const Run run = render(args);
+            QCOMPARE(run.status, 2);
+            QVERIFY(run.errors.startsWith("ruvel-render: "));
+        }
+        QVERIFY(!QFile::exists(at("u")));
+        const Run angle = render({"--angle", "12", "-o", at("u"), "x.bmp"});
+        QVERIFY2(angle.errors.contains("0 to 10 degrees"), qPrintable(angle.errors));
+        QProcess help;
+        help.start(RUVEL_RENDER, {"--help"});
+        QVERIFY(help.waitForFinished());
+        QCOMPARE(help.exitCode(), 0);
+        QVERIFY(help.readAllStandardOutput().contains("--start-spread N"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RenderBatchTest)
+#include "render_batch.moc"
