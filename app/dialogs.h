@@ -12,9 +12,12 @@ public:
     enum class Answer { Yes, No, Cancel };
 
     virtual ~Dialogs() = default;
-    // File dialogs for BMP files; nullopt when cancelled. Both share one
-    // remembered file name, as one dialog object would.
-    virtual std::optional<QString> openPicture(QWidget* parent) = 0;
+    // File dialogs; nullopt when cancelled. Opening lists every readable
+    // picture format first and starts in `startFolder` (the folder of the
+    // picture last opened; empty: wherever the dialog last was). Saving
+    // offers the result formats and returns the path to write, its
+    // extension naming the format (io/stroke_export.h savePathFor).
+    virtual std::optional<QString> openPicture(QWidget* parent, const QString& startFolder) = 0;
     virtual std::optional<QString> savePicture(QWidget* parent, const QString& initialPath) = 0;
     // Message box titled "ruvel" with the stop icon and an OK button.
     virtual void showError(QWidget* parent, const QString& text) = 0;
@@ -26,12 +29,12 @@ public:
 
 class QtDialogs : public Dialogs {
 public:
-    std::optional<QString> openPicture(QWidget* parent) override;
+    std::optional<QString> openPicture(QWidget* parent, const QString& startFolder) override;
     std::optional<QString> savePicture(QWidget* parent, const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     Answer askYesNo(QWidget* parent, const QString& text) override;
 
 private:
-    QString fileName_;  // what the dialog shows next, kept between uses
+    QString fileName_;  // the name last chosen, kept between uses
 };

@@ -22,6 +22,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     : QMainWindow(parent), dialogs_(dialogs), parameterFile_(parameterFile) {
     RVInit();
     setWindowTitle("ruvel");
+    setAcceptDrops(true);
 
     // The client area holds the picture box and its two scroll bars, placed
     // by placeViewControls whenever it is resized.

@@ -10,6 +10,7 @@
 
 #include "core/document.h"
 #include "core/editor_commands.h"
+#include "io/picture_import.h"
 
 class QAction;
 class QMenu;
@@ -74,7 +75,8 @@ public:
     // Returns false, with a message and the document untouched, when the
     // picture cannot be read or is too large to edit.
     bool openPicture(const QString& path);
-    // Renders the strokes into the export image and writes them as a BMP.
+    // Writes the strokes alone in the format the path's extension names
+    // (BMP when it names none); false, after a message, when not written.
     bool WriteResult(const QString& path);
 
     const QString& sourcePath() const { return sourcePath_; }
@@ -120,6 +122,9 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // One local file dropped on the window opens as the open command would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -162,6 +167,7 @@ private:
     QString parameterFile_;
     QString sourcePath_;
     QString savePath_;
+    ruvel::io::Resolution pictureResolution_;  // of the picture last opened; 600 dpi for a paste
     // The picture came from the clipboard (the caption says so).
     bool fromClipboard_ = false;
     // The path this document may replace without asking: one it has written

@@ -1,30 +1,85 @@
-// Bringing a picture in and the result out: open, paste, save, copy, and the
-// question before unsaved strokes are lost. A picture is read before the old
-// one goes, so a failed open or paste leaves the document as it was.
+// Bringing a picture in and the result out: open (command, argument, drop),
+// paste, save, copy, and the question before unsaved strokes are lost. A
+// picture is read before the old one goes, so a failed open or paste leaves
+// the document as it was.
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
-#include "core/auto_save_path.h"
-#include "core/save_extension.h"
 #include "app/dialogs.h"
 #include "app/form_main.h"
-#include "app/pict_disp.h"
 #include "app/form_param.h"
+#include "app/pict_disp.h"
+#include "core/auto_save_path.h"
+#include "io/picture_import.h"
+#include "io/stroke_export.h"
+
+namespace {
+
+// Picture coordinates and overlay lines are 16-bit; a picture whose width
+// plus height passes that range cannot be edited.
+constexpr int32_t kMaxWidthPlusHeight = 32767;
+
+QString tooLargeMessage(const QString& what) {
+    return QString("画像が大きすぎるため編集できません（幅と高さの和は %1 画素まで）。\n%2")
+        .arg(kMaxWidthPlusHeight)
+        .arg(what);
+}
+
+// The one local file a drag carries, or an empty string when it carries
+// several, none, or something that is not a file.
+QString droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
+    const QString path = urls.constFirst().toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+}  // namespace
 
 void FormMain::CmdOpen_Click() {
-    const std::optional<QString> path = dialogs_.openPicture(this);
+    const QString startFolder =
+        sourcePath_.isEmpty() ? QString() : QFileInfo(sourcePath_).absolutePath();
+    const std::optional<QString> path = dialogs_.openPicture(this, startFolder);
     if (!path) return;
     openPicture(*path);
 }
 
+void FormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void FormMain::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        // A drop event arrives accepted; refusing must say so, or the source
+        // is told its files were taken.
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    openPicture(path);
+}
+
 bool FormMain::openPicture(const QString& path) {
-    const RVImageHandle handle = RVReadBitmap(QFile::encodeName(path).constData());
-    if (handle == 0) {
-        dialogs_.showError(this, QString("ファイルを開けませんでした。\n%1").arg(path));
+    const ruvel::io::ImportedPicture picture = ruvel::io::importPicture(path, kMaxWidthPlusHeight);
+    if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
+        dialogs_.showError(this, tooLargeMessage(path));
         return false;
     }
-    if (!takePicture(handle, path)) return false;
+    if (picture.image == 0) {
+        QString text = QString("ファイルを開けませんでした。\n%1").arg(path);
+        if (!picture.reason.isEmpty()) text += "\n" + picture.reason;
+        dialogs_.showError(this, text);
+        return false;
+    }
+    if (!takePicture(picture.image, path)) return false;
+    pictureResolution_ = picture.resolution;
     sourcePath_ = path;
     savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
     fromClipboard_ = false;
@@ -42,6 +97,7 @@ void FormMain::CmdPaste_Click() {
         return;
     }
     if (!takePicture(handle, "クリップボードの画像")) return;
+    pictureResolution_ = {};  // a pasted picture states none
     // The save path stays; the caption says where a save of this picture goes.
     fromClipboard_ = true;
     confirmedPath_.clear();
@@ -56,10 +112,7 @@ bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     RVGetImageSize(handle, &width, &height);
     if (int64_t{width} + height > ruvel::kMaxWidthPlusHeight) {
         RVFreeImage(handle);
-        dialogs_.showError(this, QString("画像が大きすぎるため編集できません（幅と高さの和は %1 "
-                                         "画素まで）。\n%2")
-                                     .arg(ruvel::kMaxWidthPlusHeight)
-                                     .arg(what));
+        dialogs_.showError(this, tooLargeMessage(what));
         return false;
     }
     ruvel::FreeImageRecord(document_->baseImage);
@@ -96,8 +149,9 @@ void FormMain::CmdSaveAs_Click() {
 bool FormMain::saveUnderChosenName() {
     const std::optional<QString> chosen = dialogs_.savePicture(this, savePath_);
     if (!chosen) return false;
-    // Every result is a BMP file, and its name says so.
-    savePath_ = QString::fromStdString(ruvel::WithBmpExtension(chosen->toStdString()));
+    // The name's extension says the format; a name without a known one is
+    // a BMP and says so (the dialog has appended its filter's extension).
+    savePath_ = ruvel::io::savePathFor(*chosen, ruvel::io::ResultFormat::Bmp);
     confirmedPath_ = savePath_;
     UpdateCaption();
     return WriteResult(savePath_);
@@ -120,12 +174,20 @@ bool FormMain::saveToSavePath() {
 
 bool FormMain::WriteResult(const QString& path) {
     ruvel::Document& doc = *document_;
-    int32_t result = -1;
-    if (const RVImageHandle image = doc.renderResult(formParam_->borderValue() == 1); image != 0) {
-        // An empty path (nothing opened yet) fails in the engine like any other.
-        result = RVWriteBitmap(QFile::encodeName(path).constData(), image);
-    }
-    if (result != 0) {
+    ruvel::io::StrokeSheet sheet;
+    sheet.strokes = &doc.strokes;
+    sheet.triangleCount = doc.strokes.triangleCount;
+    sheet.width = doc.baseImage.width;
+    sheet.height = doc.baseImage.height;
+    sheet.resolution = pictureResolution_;
+    sheet.frame = formParam_->borderValue() == 1;
+    sheet.scratch = doc.ensureExportImage();
+    // The name says the format; a name without a known extension (only
+    // from the automatic name, which ends in .bmp) is a BMP. An empty path
+    // (nothing opened yet) fails like any other.
+    const ruvel::io::ResultFormat format =
+        ruvel::io::formatOfName(path).value_or(ruvel::io::ResultFormat::Bmp);
+    if (!ruvel::io::writeStrokes(sheet, format, path)) {
         dialogs_.showError(this, "セーブに失敗しました。");
         return false;
     }

@@ -1,5 +1,5 @@
 // ruvel: lays concentration and speed lines over a grey picture.
-// Usage: ruvel [PICTURE.bmp]  (a desktop's "Open with" hands the file over)
+// Usage: ruvel [PICTURE]  (any picture file; a desktop's "Open with" hands it over)
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>

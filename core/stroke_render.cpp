@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/stroke_render.h"
+
 #include "core/document.h"
 #include "core/view_math.h"
 
@@ -45,6 +47,12 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     if (colour != 0 || end > strokes.triangleCount) viewExactCount_ = -1;
     fillTriangles(viewImage.handle, strokes, start, end, baseImage.height, zoom, colour);
     if (doXor != 0) repaint();
+}
+
+void FillStrokes(RVImageHandle image, const TriangleList& list, int32_t count, int32_t height,
+                 int32_t divisor) {
+    if (divisor < 1) return;
+    fillTriangles(image, list, 0, count, height, divisor, 0);
 }
 
 RVImageHandle Document::renderResult(bool frame) {

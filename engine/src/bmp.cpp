@@ -10,8 +10,13 @@
 //  - 16/24/32-bit files: lumaGrey (grey.h) of the pixel's colour; a mask
 //    wider than 8 bits is scaled to 0...255 first, rounded to nearest; any
 //    alpha or unused bits are ignored.
-// Everything else (RLE, embedded JPEG/PNG, other depths, malformed headers)
-// gives 0, and so do sizes beyond the engine's 1 GiB limit.
+// RLE8 and RLE4 files (bottom-up only, as the format allows) are decoded with
+// every run and delta kept inside the picture: pixels a run or delta would
+// put past the row are dropped, a row or delta past the last row ends the
+// picture, and pixels the codes never reach (skipped by a delta, or after a
+// missing end marker or a cut) stay white.
+// Everything else (embedded JPEG/PNG, other depths, malformed headers) gives
+// 0, and so do sizes beyond the engine's 1 GiB limit.
 //
 // The engine's own layout (40-byte header, 8 bits, BI_RGB, 256 colours) is
 // read exactly as it is written: pixels from byte 1078 whatever bfOffBits
@@ -123,6 +128,7 @@ struct Layout {
     int32_t height = 0;  // rows, always >= 0
     bool topDown = false;
     uint32_t bitCount = 0;
+    uint32_t compression = 0;
     uint64_t paletteOffset = 0;
     uint32_t paletteEntries = 0;
     uint32_t paletteEntrySize = 4;
@@ -201,9 +207,12 @@ bool readLayout(const InFile& file, Layout& out) {
             out.green.set(0x0000FF00);
             out.blue.set(0x000000FF);
         }
+    } else if (compression == fmt::kCompressionRle8 || compression == fmt::kCompressionRle4) {
+        if (bits != (compression == fmt::kCompressionRle8 ? 8u : 4u) || out.topDown) return false;
     } else {
-        return false;  // RLE, JPEG, PNG and anything unknown
+        return false;  // JPEG, PNG and anything unknown
     }
+    out.compression = compression;
 
     out.paletteOffset = headersEnd;
     if (isPaletteDepth(bits)) {
@@ -373,6 +382,63 @@ bool readConverted(const InFile& file, const Layout& layout, EngineImage& image)
     return true;
 }
 
+// RLE8 / RLE4 codes from bfOffBits, bottom row first. Pixels start white;
+// nothing is ever written outside the picture.
+bool readRunLength(const InFile& file, const Layout& layout, EngineImage& image) {
+    std::array<uint8_t, 256> blues;
+    if (!readPaletteBlues(file, layout, blues)) return false;
+    std::memset(image.pixels.get(), 255, image.byteCount());
+
+    // No picture needs more code bytes than two per pixel plus the row and
+    // end markers; whatever follows them is never looked at.
+    const uint64_t available = file.size() - layout.pixelOffset;
+    const uint64_t useful = 2 * uint64_t(layout.width + 2) * uint64_t(layout.height) + 2;
+    std::vector<uint8_t> codes(static_cast<std::size_t>(std::min(available, useful)));
+    const std::size_t n = file.readSome(layout.pixelOffset, codes.data(), codes.size());
+
+    const bool four = layout.compression == fmt::kCompressionRle4;
+    const int64_t width = layout.width;
+    int64_t x = 0;
+    int64_t y = 0;  // engine row: the file's rows run bottom-up too
+    auto put = [&](int64_t at, uint32_t index) {
+        if (at < width) image.row(static_cast<int32_t>(y))[at] = blues[index];
+    };
+    std::size_t pos = 0;
+    while (y < layout.height && pos + 2 <= n) {
+        const uint32_t count = codes[pos];
+        const uint32_t value = codes[pos + 1];
+        pos += 2;
+        if (count > 0) {  // a run of one index (RLE4: two alternating)
+            for (uint32_t i = 0; i < count; ++i)
+                put(x + i, four ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+            x += count;           // the part past the row was dropped
+        } else if (value == 0) {  // end of row
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of picture
+            break;
+        } else if (value == 2) {  // delta: right and up
+            if (pos + 2 > n) break;
+            x += codes[pos];
+            y += codes[pos + 1];
+            pos += 2;
+        } else {  // `value` indices stored as they are, padded to whole words
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            const std::size_t have = std::min(bytes, n - pos);
+            for (uint32_t i = 0; i < value; ++i) {
+                const std::size_t at = four ? i / 2 : i;
+                if (at >= have) break;
+                const uint32_t b = codes[pos + at];
+                put(x + i, four ? (i % 2 == 0 ? b >> 4 : b & 0x0F) : b);
+            }
+            if (have < bytes) break;  // cut inside the stored indices
+            x += value;
+            pos += bytes + (bytes % 2);
+        }
+    }
+    return true;
+}
+
 // --- writing ---
 
 bool writeAll(int fd, const uint8_t* data, std::size_t n) {
@@ -512,7 +578,10 @@ RVImageHandle RVReadBitmap(const char* path) {
         auto image = rv::allocImage(layout.width, layout.height);
         if (!image) return 0;
         if (image->pixels) {
+            const bool runLength = layout.compression == rv::fmt::kCompressionRle8 ||
+                                   layout.compression == rv::fmt::kCompressionRle4;
             const bool ok = layout.engineKind ? rv::readEngineKind(file, layout, *image)
+                            : runLength       ? rv::readRunLength(file, layout, *image)
                                               : rv::readConverted(file, layout, *image);
             if (!ok) return 0;
         }

@@ -19,8 +19,12 @@ public:
     QStringList errors;     // texts of the stop messages shown
     QStringList questions;  // texts of the questions asked
     QStringList saveInitialPaths;
+    QStringList openStartFolders;
 
-    std::optional<QString> openPicture(QWidget*) override { return next(openAnswers); }
+    std::optional<QString> openPicture(QWidget*, const QString& startFolder) override {
+        openStartFolders << startFolder;
+        return next(openAnswers);
+    }
     std::optional<QString> savePicture(QWidget*, const QString& initialPath) override {
         saveInitialPaths << initialPath;
         return next(saveAnswers);

@@ -478,13 +478,15 @@ private slots:
         QVERIFY(dialogs.errors.isEmpty());
     }
 
-    // Every result is a BMP, so the chosen name is made to say so.
+    // A name without a result format's extension is written as a BMP and
+    // made to say so; a result format's extension is kept (and written).
     void saveAsAppendsTheBmpExtension_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::newRow("no extension") << "plain" << "plain.bmp";
-        QTest::newRow("another extension") << "shot.png" << "shot.png.bmp";
+        QTest::newRow("another extension") << "shot.jpg" << "shot.jpg.bmp";
         QTest::newRow("bmp in capitals") << "UPPER.BMP" << "UPPER.BMP";
+        QTest::newRow("a result format") << "layer.png" << "layer.png";
     }
 
     void saveAsAppendsTheBmpExtension() {
@@ -495,7 +497,10 @@ private slots:
         dialogs.saveAnswers.push_back(path(typed));
         window->CmdSaveAs_Click();
         QCOMPARE(window->savePath(), path(written));
-        QCOMPARE(QFileInfo(path(written)).size(), 1078 + 400 * 300);
+        if (written.endsWith(".bmp", Qt::CaseInsensitive))
+            QCOMPARE(QFileInfo(path(written)).size(), 1078 + 400 * 300);
+        else
+            QVERIFY(QFileInfo(path(written)).size() > 0);
         if (typed != written) QVERIFY(!QFile::exists(path(typed)));
     }
 

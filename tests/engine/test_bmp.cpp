@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -574,6 +575,41 @@ TEST_F(BmpFiles, ReadsOtherKindsAsGreyLevels) {
     }
 }
 
+// Run-length codes with random bytes changed and random cuts: every file
+// gives a picture of the declared size or no picture, and no code ever
+// writes outside it (the ASan build checks every byte).
+TEST_F(BmpFiles, MutatedRunLengthCodesStayInsideThePicture) {
+    Bytes grey16;
+    for (uint32_t i = 0; i < 16; ++i) addU32(grey16, i * 0x111111u);
+    Bytes grey256;
+    for (uint32_t i = 0; i < 256; ++i) addU32(grey256, i * 0x010101u);
+    // Runs, stored indices (odd and even), a delta, row ends and an end.
+    const Bytes codes = {3, 7, 0, 3, 1, 2,    3, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 4,
+                         5, 6, 7, 8, 9, 0x21, 0, 0, 4, 1, 0, 0, 7, 3, 0, 0, 0, 1};
+    std::mt19937 rng(11);
+    const fs::path file = path("mutated.bmp");
+    for (const uint16_t bits : {uint16_t{8}, uint16_t{4}}) {
+        const Info info{.width = 7, .height = 5, .bits = bits, .compression = bits == 8 ? 1u : 2u};
+        for (int round = 0; round < 500; ++round) {
+            Bytes mutated = codes;
+            for (int k = rng() % 6; k >= 0; --k)
+                mutated[rng() % mutated.size()] = static_cast<uint8_t>(rng());
+            mutated.resize(rng() % (mutated.size() + 1));
+            writeAll(file, fileOf(infoBytes(info), bits == 8 ? grey256 : grey16, mutated));
+            const RVImageHandle image = RVReadBitmap(file.c_str());
+            ASSERT_NE(image, 0);
+            int32_t stride = 0, height = 0;
+            RVGetImageSize(image, &stride, &height);
+            EXPECT_EQ(stride, 8);
+            EXPECT_EQ(height, 5);
+            const rv::EngineImage* img = rv::findImage(image);
+            for (int32_t y = 0; y < 5; ++y)
+                EXPECT_EQ(img->row(y)[7], 255);  // padding never written
+            RVFreeImage(image);
+        }
+    }
+}
+
 // --- the damaged-file corpus ---
 
 struct Probe {
@@ -608,8 +644,9 @@ const std::vector<CorpusCase>& corpus() {
         {"depth_2.bmp", {}, {}},
         {"depth_7.bmp", {}, {}},
         {"depth_64.bmp", {}, {}},
-        {"rle8.bmp", {}, {}},
-        {"rle4.bmp", {}, {}},
+        {"rle8_top_down.bmp", {}, {}},
+        {"rle8_depth_4.bmp", {}, {}},
+        {"rle4_depth_8.bmp", {}, {}},
         {"jpeg.bmp", {}, {}},
         {"png.bmp", {}, {}},
         {"bitfields_24.bmp", {}, {}},
@@ -635,6 +672,42 @@ const std::vector<CorpusCase>& corpus() {
          std::pair{4, 1},
          {{0, 0, 40}, {1, 0, 200}, {2, 0, 40}, {3, 0, 40}}},
         {"offset_at_end.bmp", std::pair{4, 2}, {{0, 0, 255}, {2, 1, 255}}},
+        // Run-length codes; every pixel a code does not reach is white.
+        {"rle8.bmp", std::pair{4, 4}, {{0, 0, 7}, {3, 0, 7}, {0, 1, 255}, {3, 3, 255}}},
+        {"rle4.bmp", std::pair{4, 4}, {{0, 0, 7}, {1, 0, 9}, {2, 0, 7}, {3, 0, 9}, {0, 1, 255}}},
+        {"rle8_run_past_row.bmp",  // the run's last two pixels are dropped, not wrapped
+         std::pair{4, 2},
+         {{0, 0, 9}, {3, 0, 9}, {0, 1, 5}, {1, 1, 5}, {2, 1, 255}}},
+        {"rle8_delta_skips.bmp",
+         std::pair{4, 2},
+         {{0, 0, 3}, {1, 0, 255}, {3, 0, 255}, {0, 1, 255}, {1, 1, 255}, {2, 1, 8}, {3, 1, 255}}},
+        {"rle8_delta_past_row.bmp",
+         std::pair{4, 2},
+         {{0, 0, 255}, {3, 0, 255}, {0, 1, 4}, {1, 1, 4}, {2, 1, 255}}},
+        {"rle8_delta_past_end.bmp", std::pair{4, 2}, {{0, 0, 3}, {2, 0, 255}, {2, 1, 255}}},
+        {"rle8_delta_cut.bmp", std::pair{4, 1}, {{0, 0, 7}, {1, 0, 255}}},
+        {"rle8_no_end.bmp",
+         std::pair{4, 3},
+         {{0, 0, 1}, {1, 0, 1}, {2, 0, 255}, {2, 1, 2}, {3, 1, 255}, {0, 2, 255}}},
+        {"rle8_rows_past_end.bmp", std::pair{4, 1}, {{0, 0, 6}, {1, 0, 255}}},
+        {"rle8_absolute_past_row.bmp",
+         std::pair{4, 2},
+         {{0, 0, 1}, {3, 0, 4}, {0, 1, 9}, {1, 1, 255}}},
+        {"rle8_absolute_cut.bmp", std::pair{4, 1}, {{0, 0, 10}, {1, 0, 20}, {2, 0, 255}}},
+        {"rle8_no_codes.bmp", std::pair{4, 2}, {{0, 0, 255}, {3, 1, 255}}},
+        {"rle4_absolute_odd.bmp",
+         std::pair{4, 2},
+         {{0, 0, 1},
+          {1, 0, 2},
+          {2, 0, 3},
+          {3, 0, 255},
+          {0, 1, 4},
+          {1, 1, 5},
+          {2, 1, 4},
+          {3, 1, 5}}},
+        {"rle4_absolute_cut.bmp",  // five indices announced, two present
+         std::pair{8, 1},
+         {{0, 0, 10}, {1, 0, 11}, {2, 0, 255}, {5, 0, 255}}},
         {"rows_cut_24.bmp",  // row 1 holds one whole pixel
          std::pair{4, 2},
          {{0, 0, 76}, {2, 0, 76}, {0, 1, 29}, {1, 1, 255}, {2, 1, 255}}},

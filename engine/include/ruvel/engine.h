@@ -125,7 +125,22 @@ RV_API int32_t RVSearchAngleLine(RVImageHandle marker, int32_t x, int32_t y, dou
                                  int32_t* startX, int32_t* startY, int32_t* endX, int32_t* endY,
                                  int32_t startJitter, int32_t endJitter);
 
-/* ---- Extensions beyond the 22 exports ---------------------------------- */
+/* ---- Extensions beyond the 22 exports ----
+ * Pixels in and out of an image, for callers that decode or inspect pictures
+ * themselves. Rows on the caller's side run TOP row first; rows of
+ * `rowBytes` bytes each (rowBytes >= the width copied). */
+
+/* A new image of width x height from the caller's grey rows, top row first:
+ * pixel x of caller row r lands at engine row height - 1 - r; the columns
+ * from width to the stride are white. Returns 0 (making nothing) for a
+ * negative or too large size, rowBytes < width, or null pixels with a
+ * non-empty size. */
+RV_API RVImageHandle RVCreateImageFromPixels(int32_t width, int32_t height, const uint8_t* pixels,
+                                             int32_t rowBytes);
+/* Copies the image's stride x height pixels (the size RVGetImageSize
+ * reports) out to the caller, top row first. Returns 0 when copied, -1 for an
+ * unknown handle, null pixels with a non-empty image, or rowBytes < stride. */
+RV_API int32_t RVGetImagePixels(RVImageHandle image, uint8_t* pixels, int32_t rowBytes);
 
 /* Seeds the calling thread's generator (the one RVSearchAngleLine draws
  * from), so a run can be repeated exactly; 0 counts as 1. */

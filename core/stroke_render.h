@@ -1,0 +1,18 @@
+// Filling stored strokes into an engine image, without a document: the
+// result writers and the view share it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/stroke_store.h"
+#include "ruvel/engine.h"
+
+namespace ruvel {
+
+// Fills records [0, count) of `list` in black into `image`. A picture vertex
+// (x, y) lands at engine point (x / divisor, (height - 1 - y) / divisor),
+// each rounded half to even; divisor >= 1 (nothing is drawn otherwise).
+void FillStrokes(RVImageHandle image, const TriangleList& list, int32_t count, int32_t height,
+                 int32_t divisor);
+
+}  // namespace ruvel

@@ -1,0 +1,38 @@
+// Grey pixels in from and out to a caller's rows, top row first.
+#include <cstring>
+
+#include "image_store.h"
+
+extern "C" {
+
+RVImageHandle RVCreateImageFromPixels(int32_t width, int32_t height, const uint8_t* pixels,
+                                      int32_t rowBytes) {
+    if (width < 0 || height < 0 || rowBytes < width) return 0;
+    if (pixels == nullptr && width != 0 && height != 0) return 0;
+    auto image = rv::allocImage(width, height);
+    if (!image) return 0;
+    if (image->pixels) {
+        const auto w = static_cast<std::size_t>(width);
+        const auto pad = static_cast<std::size_t>(image->stride - width);
+        for (int32_t r = 0; r < height; ++r) {
+            uint8_t* dst = image->row(height - 1 - r);
+            if (w != 0) std::memcpy(dst, pixels + static_cast<std::size_t>(r) * rowBytes, w);
+            std::memset(dst + w, 255, pad);
+        }
+    }
+    return rv::registerImage(std::move(image));
+}
+
+int32_t RVGetImagePixels(RVImageHandle image, uint8_t* pixels, int32_t rowBytes) {
+    const rv::EngineImage* img = rv::findImage(image);
+    if (img == nullptr || rowBytes < img->stride) return -1;
+    if (!img->pixels) return 0;
+    if (pixels == nullptr) return -1;
+    const auto stride = static_cast<std::size_t>(img->stride);
+    for (int32_t r = 0; r < img->height; ++r)
+        std::memcpy(pixels + static_cast<std::size_t>(r) * rowBytes, img->row(img->height - 1 - r),
+                    stride);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,318 @@
+#include "io/stroke_export.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+#include <algorithm>
+
+#include "core/durable_file.h"
+#include "core/stroke_render.h"
+
+namespace ruvel::io {
+namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kMmPerInch = 25.4;
+// Device resolution of the PDF painter; the strokes are scaled onto it from
+// the picture's own resolution.
+constexpr int kPdfDeviceDpi = 1200;
+
+// The engine image the strokes are rendered into: the caller's scratch image
+// when it has the sheet's size, otherwise one of our own.
+class RasterTarget {
+public:
+    explicit RasterTarget(const StrokeSheet& sheet) {
+        int32_t w = -1, h = -1;
+        RVGetImageSize(sheet.scratch, &w, &h);
+        const int32_t stride =
+            sheet.width % 4 == 0 ? sheet.width : sheet.width + 4 - sheet.width % 4;
+        if (sheet.scratch != 0 && w == stride && h == sheet.height) {
+            handle_ = sheet.scratch;
+            RVClearImage(handle_);
+        } else {
+            handle_ = own_ = RVCreateImage(sheet.width, sheet.height);  // white already
+        }
+        if (handle_ == 0) return;
+        if (sheet.strokes != nullptr)
+            FillStrokes(handle_, *sheet.strokes, sheet.triangleCount, sheet.height, 1);
+        if (sheet.frame) RVDrawRectangle(handle_, 0, 0, sheet.width - 1, sheet.height - 1, 0);
+    }
+    ~RasterTarget() { RVFreeImage(own_); }
+    RasterTarget(const RasterTarget&) = delete;
+    RasterTarget& operator=(const RasterTarget&) = delete;
+
+    RVImageHandle handle() const { return handle_; }
+
+private:
+    RVImageHandle handle_ = 0;
+    RVImageHandle own_ = 0;
+};
+
+// Palette of the transparent layer: index g is black with alpha 255 - g.
+QList<QRgb> layerColours() {
+    QList<QRgb> colours(256);
+    for (int i = 0; i < 256; ++i) colours[i] = qRgba(0, 0, 0, 255 - i);
+    return colours;
+}
+
+void stampResolution(QImage& image, const Resolution& res) {
+    image.setDotsPerMeterX(qRound(res.x / kMetresPerInch));
+    image.setDotsPerMeterY(qRound(res.y / kMetresPerInch));
+}
+
+// 1 bit per pixel, index 0 white and 1 black; grey below 128 is black.
+QImage monochrome(const QImage& grey) {
+    QImage mono(grey.size(), QImage::Format_Mono);
+    if (mono.isNull()) return mono;
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const int width = grey.width();
+    const int whole = width / 8;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* src = grey.constScanLine(y);
+        uchar* dst = mono.scanLine(y);
+        std::fill_n(dst, mono.bytesPerLine(), uchar{0});
+        // Eight pixels to a byte, the leftmost in the top bit.
+        for (int b = 0; b < whole; ++b) {
+            const uchar* p = src + 8 * b;
+            uint32_t bits = 0;
+            for (int k = 0; k < 8; ++k) bits = bits << 1 | (p[k] < 128);
+            dst[b] = static_cast<uchar>(bits);
+        }
+        for (int x = whole * 8; x < width; ++x)
+            if (src[x] < 128) dst[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+    }
+    return mono;
+}
+
+std::optional<QByteArray> encodeImage(const QImage& image, const char* format, int compression) {
+    if (image.isNull()) return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (compression >= 0) writer.setCompression(compression);
+    if (!writer.write(image)) return std::nullopt;
+    return bytes;
+}
+
+// QSvgGenerator takes a whole-number resolution; the page's size is set to
+// the exact millimetres afterwards.
+void setExactSvgSize(QByteArray& svg, const StrokeSheet& sheet) {
+    const QString w = QString::number(sheet.width * kMmPerInch / sheet.resolution.x, 'f', 4);
+    const QString h = QString::number(sheet.height * kMmPerInch / sheet.resolution.y, 'f', 4);
+    QString text = QString::fromUtf8(svg);
+    static const QRegularExpression size(R"(<svg([^>]*?) width="[^"]*" height="[^"]*")");
+    text.replace(size, QString(R"(<svg\1 width="%1mm" height="%2mm")").arg(w, h));
+    svg = text.toUtf8();
+}
+
+std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(sheet.width, sheet.height));
+    generator.setViewBox(QRect(0, 0, sheet.width, sheet.height));
+    generator.setResolution(qRound(sheet.resolution.x));
+    generator.setTitle("ruvel");
+    QPainter painter;
+    if (!painter.begin(&generator)) return std::nullopt;
+    paintStrokes(painter, sheet);
+    painter.end();
+    setExactSvgSize(bytes, sheet);
+    return bytes;
+}
+
+// Qt's PDF pages are whole points (1/72 inch): the page is the picture's
+// size at its resolution rounded to points, and the strokes are scaled to
+// fill exactly that page, so a viewer's picture-sized raster lines up.
+std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator("ruvel");
+    writer.setResolution(kPdfDeviceDpi);
+    const QSize points(std::max(1, qRound(sheet.width * 72.0 / sheet.resolution.x)),
+                       std::max(1, qRound(sheet.height * 72.0 / sheet.resolution.y)));
+    const QPageSize page(points, QString(), QPageSize::ExactMatch);
+    writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer)) return std::nullopt;
+    painter.scale(points.width() * (kPdfDeviceDpi / 72.0) / sheet.width,
+                  points.height() * (kPdfDeviceDpi / 72.0) / sheet.height);
+    paintStrokes(painter, sheet);
+    if (!painter.end()) return std::nullopt;
+    return bytes;
+}
+
+// The PNG layer at 1 bit per pixel (transparent, black) when the strokes
+// hold only black and white, as they always do: an eighth of the bytes to
+// compress. Any other grey keeps the 8-bit layer.
+QImage pngLayer(const StrokeSheet& sheet) {
+    const QImage grey = renderStrokes(sheet);
+    if (grey.isNull()) return grey;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        if (!std::all_of(row, row + grey.width(), [](uchar g) { return g == 0 || g == 255; })) {
+            QImage layer = grey;
+            layer.reinterpretAsFormat(QImage::Format_Indexed8);
+            layer.setColorTable(layerColours());
+            return layer;
+        }
+    }
+    QImage mono = monochrome(grey);
+    mono.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
+    stampResolution(mono, sheet.resolution);
+    return mono;
+}
+
+}  // namespace
+
+std::optional<ResultFormat> formatOfName(const QString& path) {
+    const QString name = path.section('/', -1).toLower();
+    struct Known {
+        const char* ext;
+        ResultFormat format;
+    };
+    static constexpr Known known[] = {{".bmp", ResultFormat::Bmp},  {".png", ResultFormat::Png},
+                                      {".tif", ResultFormat::Tiff}, {".tiff", ResultFormat::Tiff},
+                                      {".svg", ResultFormat::Svg},  {".pdf", ResultFormat::Pdf}};
+    for (const Known& k : known)
+        if (name.endsWith(QLatin1String(k.ext)) && name.size() > static_cast<int>(qstrlen(k.ext)))
+            return k.format;
+    return std::nullopt;
+}
+
+QString extensionOf(ResultFormat format) {
+    switch (format) {
+        case ResultFormat::Bmp:
+            return ".bmp";
+        case ResultFormat::Png:
+            return ".png";
+        case ResultFormat::Tiff:
+            return ".tif";
+        case ResultFormat::Svg:
+            return ".svg";
+        case ResultFormat::Pdf:
+            return ".pdf";
+    }
+    return ".bmp";
+}
+
+QString savePathFor(const QString& typed, ResultFormat chosenFilter) {
+    return formatOfName(typed) ? typed : typed + extensionOf(chosenFilter);
+}
+
+QImage renderStrokes(const StrokeSheet& sheet) {
+    if (sheet.width <= 0 || sheet.height <= 0) return {};
+    RasterTarget target(sheet);
+    if (target.handle() == 0) return {};
+    QImage grey(sheet.width, sheet.height, QImage::Format_Grayscale8);
+    if (grey.isNull()) return {};
+    // The engine copies whole strides; a Grayscale8 row is padded to 4 bytes too.
+    if (RVGetImagePixels(target.handle(), grey.bits(), static_cast<int32_t>(grey.bytesPerLine())) !=
+        0)
+        return {};
+    stampResolution(grey, sheet.resolution);
+    return grey;
+}
+
+QImage strokesLayer(const StrokeSheet& sheet) {
+    QImage layer = renderStrokes(sheet);
+    if (layer.isNull()) return layer;
+    // The grey bytes become palette indices as they are.
+    layer.reinterpretAsFormat(QImage::Format_Indexed8);
+    layer.setColorTable(layerColours());
+    return layer;
+}
+
+void paintStrokes(QPainter& painter, const StrokeSheet& sheet) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    if (sheet.strokes != nullptr) {
+        const TriangleList& list = *sheet.strokes;
+        for (int32_t i = 0; i < sheet.triangleCount;) {
+            const int32_t end =
+                std::min(i + std::max<int32_t>(1, list[i].strokeSize), sheet.triangleCount);
+            // Winding fill of triangles all turning the same way is their union.
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            for (; i < end; ++i) {
+                const TriangleRecord& t = list[i];
+                QPointF a(t.x0 + 0.5, t.y0 + 0.5), b(t.x1 + 0.5, t.y1 + 0.5),
+                    c(t.x2 + 0.5, t.y2 + 0.5);
+                const double turn =
+                    (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+                if (turn == 0) continue;
+                if (turn < 0) std::swap(b, c);
+                path.moveTo(a);
+                path.lineTo(b);
+                path.lineTo(c);
+                path.closeSubpath();
+            }
+            if (!path.isEmpty()) painter.drawPath(path);
+        }
+    }
+    if (sheet.frame && sheet.width > 0 && sheet.height > 0) {
+        QPainterPath frame;
+        frame.setFillRule(Qt::OddEvenFill);
+        frame.addRect(QRectF(0, 0, sheet.width, sheet.height));
+        if (sheet.width > 2 && sheet.height > 2)
+            frame.addRect(QRectF(1, 1, sheet.width - 2, sheet.height - 2));
+        painter.drawPath(frame);
+    }
+    painter.restore();
+}
+
+std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format) {
+    if (sheet.width <= 0 || sheet.height <= 0) return std::nullopt;
+    switch (format) {
+        case ResultFormat::Bmp:
+            return std::nullopt;
+        case ResultFormat::Png:
+            return encodeImage(pngLayer(sheet), "png", -1);
+        case ResultFormat::Tiff: {
+            QImage mono = monochrome(renderStrokes(sheet));
+            stampResolution(mono, sheet.resolution);
+            return encodeImage(mono, "tiff", 1);
+        }
+        case ResultFormat::Svg:
+            return encodeSvg(sheet);
+        case ResultFormat::Pdf:
+            return encodePdf(sheet);
+    }
+    return std::nullopt;
+}
+
+bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
+                  QString* error) {
+    if (format == ResultFormat::Bmp) {
+        RasterTarget target(sheet);
+        const bool ok = target.handle() != 0 &&
+                        RVWriteBitmap(QFile::encodeName(path).constData(), target.handle()) == 0;
+        if (!ok && error) *error = QStringLiteral("BMP ファイルを書けませんでした。");
+        return ok;
+    }
+    const std::optional<QByteArray> bytes = encodeStrokes(sheet, format);
+    if (!bytes) {
+        if (error) *error = QStringLiteral("画像を作れませんでした。");
+        return false;
+    }
+    if (!WriteFileDurably(QFile::encodeName(path).toStdString(), bytes->toStdString())) {
+        if (error) *error = QStringLiteral("ファイルを書けませんでした。");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ruvel::io

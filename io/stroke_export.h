@@ -1,0 +1,78 @@
+// Writing the result — the strokes alone, never the picture — in the formats
+// other tools take. Needs no window: the program and the batch renderer both
+// call it with what a document holds.
+//
+//  BMP   the engine's 8-bit grey file, black strokes on white
+//  PNG   black strokes on a transparent sheet: alpha = 255 - grey, colour
+//        black; stored as palette colours with a transparency table, 1 bit
+//        per pixel while the strokes hold only black and white (always, as
+//        drawn today), 8 bits otherwise
+//  TIFF  1-bit black and white, LZW-compressed (what Qt's TIFF writer
+//        offers for 1-bit pictures)
+//  SVG, PDF  vectors: each stroke one filled black path of its live
+//        triangles, in picture coordinates, the page the picture's size at
+//        its resolution
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+#include "core/stroke_store.h"
+#include "io/picture_import.h"
+#include "ruvel/engine.h"
+
+class QPainter;
+
+namespace ruvel::io {
+
+enum class ResultFormat { Bmp, Png, Tiff, Svg, Pdf };
+
+// The format a file name asks for by its extension (case ignored: .bmp,
+// .png, .tif, .tiff, .svg, .pdf), or nullopt.
+std::optional<ResultFormat> formatOfName(const QString& path);
+// The extension written for a format when a name has none (".tif" for TIFF).
+QString extensionOf(ResultFormat format);
+// The path a save under a name writes: the typed name as it is when its
+// extension names a format (whatever filter was chosen), otherwise the
+// chosen filter's extension appended.
+QString savePathFor(const QString& typed, ResultFormat chosenFilter);
+
+// What a writer needs of a document.
+struct StrokeSheet {
+    const TriangleList* strokes = nullptr;
+    int32_t triangleCount = 0;  // records [0, triangleCount) are live
+    int32_t width = 0;          // the document's width (the picture's stride)
+    int32_t height = 0;
+    Resolution resolution;  // page size of the vector formats, stated in PNG/TIFF
+    bool frame = false;     // a one-pixel black frame on the outermost pixels
+    // Optional engine image of width x height to render the raster formats
+    // into (the document's export image); 0: the writer makes its own.
+    RVImageHandle scratch = 0;
+};
+
+// The strokes as grey pixels, 0 black on 255 white, Format_Grayscale8 of
+// width x height. Null when memory runs out.
+QImage renderStrokes(const StrokeSheet& sheet);
+
+// The PNG layer's picture: Format_Indexed8 whose index is the grey level and
+// whose colour i is black with alpha 255 - i. Null when memory runs out.
+QImage strokesLayer(const StrokeSheet& sheet);
+
+// Paints every stroke as one filled path (and the frame) with the painter's
+// current transform mapping picture pixels; pixel (x, y) is the unit square
+// from (x, y), so a vertex sits at its pixel's centre.
+void paintStrokes(QPainter& painter, const StrokeSheet& sheet);
+
+// The file's bytes in PNG, TIFF, SVG or PDF; nullopt for BMP (the engine
+// writes it) or when encoding fails.
+std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format);
+
+// Writes the strokes in `format` to `path`, durably (core/durable_file.h;
+// the BMP through the engine's own writer, which saves the same way). Returns true when written; otherwise
+// `error` (when given) says why and the file at `path` is untouched.
+bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
+                  QString* error = nullptr);
+
+}  // namespace ruvel::io

@@ -1,0 +1,226 @@
+// Writing the strokes: each output read back by a client no one here wrote
+// and compared with the engine's BMP of the same strokes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "client_tools.h"
+#include "io/stroke_export.h"
+
+namespace {
+
+using ruvel::TriangleList;
+using ruvel::io::ResultFormat;
+using ruvel::io::StrokeSheet;
+using ruvel::io::writeStrokes;
+
+constexpr int32_t kWidth = 200, kHeight = 152;
+
+// Strokes of every size the store holds, turning both ways, overlapping.
+TriangleList sampleStrokes() {
+    TriangleList list;
+    auto add = [&](std::initializer_list<std::array<int16_t, 6>> tris, int16_t shape) {
+        const auto size = static_cast<int16_t>(tris.size());
+        for (const auto& t : tris)
+            list.AddTriangle(t[0], t[1], t[2], t[3], t[4], t[5], size, shape);
+    };
+    add({{{10, 10, 190, 20, 190, 40}}}, 1);  // one wedge
+    add({{{20, 140, 100, 60, 110, 70}}, {{110, 70, 100, 60, 180, 130}}},
+        1);  // a knee, two triangles
+    add({{{100, 20, 70, 80, 100, 140}},
+         {{100, 20, 130, 80, 100, 140}},  // a diamond, turning
+         {{100, 20, 90, 40, 110, 40}}},   // both ways, overlapping
+        2);
+    add({{{5, 100, 60, 90, 60, 110}},
+         {{60, 90, 60, 110, 120, 100}},
+         {{60, 90, 120, 100, 60, 110}},
+         {{5, 100, 60, 110, 60, 90}},
+         {{30, 95, 30, 105, 90, 100}},
+         {{30, 95, 90, 100, 30, 105}}},
+        1);  // six triangles
+    return list;
+}
+
+StrokeSheet sheetOf(const TriangleList& list, bool frame) {
+    StrokeSheet sheet;
+    sheet.strokes = &list;
+    sheet.triangleCount = list.triangleCount;
+    sheet.width = kWidth;
+    sheet.height = kHeight;
+    sheet.resolution = {300, 300, true};
+    sheet.frame = frame;
+    return sheet;
+}
+
+// The BMP of the strokes through the engine's own reader: the reference.
+QByteArray bmpGrey(const StrokeSheet& sheet, const QString& file) {
+    EXPECT_TRUE(writeStrokes(sheet, ResultFormat::Bmp, file));
+    const RVImageHandle image = RVReadBitmap(QFile::encodeName(file).constData());
+    EXPECT_NE(image, 0);
+    QByteArray grey = engineGrey(image, kWidth);
+    RVFreeImage(image);
+    return grey;
+}
+
+QByteArray magick(const QStringList& args) {
+    return runTool("convert", args);
+}
+
+int blackDifferences(const QByteArray& reference, const QByteArray& other) {
+    EXPECT_EQ(reference.size(), other.size());
+    int differ = 0;
+    for (qsizetype i = 0; i < std::min(reference.size(), other.size()); ++i)
+        differ += (uint8_t(reference[i]) < 128) != (uint8_t(other[i]) < 128);
+    return differ;
+}
+
+int blackCount(const QByteArray& grey) {
+    return static_cast<int>(
+        std::count_if(grey.begin(), grey.end(), [](char c) { return uint8_t(c) < 128; }));
+}
+
+TEST(StrokeExport, RasterOutputsHoldTheBmpsPixels) {
+    REQUIRE_TOOLS("convert", "identify");
+    const TriangleList list = sampleStrokes();
+    for (const bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "frame" : "no frame");
+        const StrokeSheet sheet = sheetOf(list, frame);
+        QTemporaryDir dir;
+        const QByteArray reference = bmpGrey(sheet, dir.filePath("r.bmp"));
+        ASSERT_EQ(reference.size(), kWidth * kHeight);
+        ASSERT_GT(blackCount(reference), 2000);
+        ASSERT_EQ(uint8_t(reference[0]) == 0, frame);
+
+        // PNG: an alpha channel equal to 255 - grey, black colour everywhere.
+        const QString png = dir.filePath("r.png");
+        ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Png, png));
+        EXPECT_TRUE(runTool("identify", {"-format", "%A", png}).startsWith("True") ||
+                    runTool("identify", {"-format", "%A", png}).startsWith("Blend"));
+        const QByteArray alpha = magick({png, "-alpha", "extract", "-depth", "8", "gray:-"});
+        ASSERT_EQ(alpha.size(), reference.size());
+        for (qsizetype i = 0; i < alpha.size(); ++i)
+            ASSERT_EQ(uint8_t(alpha[i]), 255 - uint8_t(reference[i])) << "pixel " << i;
+        const QByteArray colour = magick({png, "-alpha", "off", "-depth", "8", "gray:-"});
+        EXPECT_EQ(colour, QByteArray(reference.size(), '\0'));
+        EXPECT_EQ(runTool("identify", {"-units", "PixelsPerInch", "-format", "%x", png}).left(3),
+                  "300");
+
+        // TIFF: one bit, compressed, the same black pixels.
+        const QString tif = dir.filePath("r.tif");
+        ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Tiff, tif));
+        const QByteArray facts = runTool("identify", {"-format", "%z %C", tif});
+        EXPECT_TRUE(facts.startsWith("1 ")) << facts.toStdString();
+        EXPECT_FALSE(facts.endsWith("None")) << facts.toStdString();
+        const QByteArray bits = magick({tif, "-depth", "8", "gray:-"});
+        EXPECT_EQ(blackDifferences(reference, bits), 0);
+    }
+}
+
+// Vectors rasterised by other programs at the picture's size agree with the
+// BMP except along stroke edges, where the engine's pixel rule and the
+// rasteriser's coverage rule differ by about a pixel.
+TEST(StrokeExport, VectorOutputsRasteriseToTheBmp) {
+    REQUIRE_TOOLS("convert", "rsvg-convert", "pdftoppm", "pdfinfo");
+    const TriangleList list = sampleStrokes();
+    for (const bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "frame" : "no frame");
+        const StrokeSheet sheet = sheetOf(list, frame);
+        QTemporaryDir dir;
+        const QByteArray reference = bmpGrey(sheet, dir.filePath("r.bmp"));
+
+        const QString svg = dir.filePath("r.svg");
+        ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Svg, svg));
+        QFile svgFile(svg);
+        ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+        const QByteArray svgText = svgFile.readAll();
+        // 200 x 152 pixels at 300 dpi.
+        EXPECT_TRUE(svgText.contains(R"(width="16.9333mm" height="12.8693mm")"));
+        EXPECT_EQ(svgText.count("<path"), 4 + (frame ? 1 : 0));  // one per stroke
+        const QString svgPng = dir.filePath("svg.png");
+        runTool("rsvg-convert",
+                {"-w", QString::number(kWidth), "-h", QString::number(kHeight), "-o", svgPng, svg});
+        const QByteArray svgGrey =
+            magick({svgPng, "-background", "white", "-alpha", "remove", "-depth", "8", "gray:-"});
+
+        const QString pdf = dir.filePath("r.pdf");
+        ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Pdf, pdf));
+        const QString pdfBase = dir.filePath("pdf");
+        runTool("pdftoppm", {"-gray", "-singlefile", "-scale-to-x", QString::number(kWidth),
+                             "-scale-to-y", QString::number(kHeight), pdf, pdfBase});
+        const QByteArray pdfGrey = magick({pdfBase + ".pgm", "-depth", "8", "gray:-"});
+        // 200 x 152 pixels at 300 dpi is 48 x 36.48 points; Qt's pages are whole points.
+        const QByteArray pageSize = runTool("pdfinfo", {pdf});
+        EXPECT_TRUE(pageSize.contains("48 x 36 pts")) << pageSize.toStdString();
+
+        const int black = blackCount(reference);
+        for (const auto& [name, grey] : {std::pair{"svg", svgGrey}, std::pair{"pdf", pdfGrey}}) {
+            SCOPED_TRACE(name);
+            const int differ = blackDifferences(reference, grey);
+            // Measured 376 (SVG) and 415 (PDF) of 6890 black pixels, all along
+            // edges of thin strokes; bounded at 8 % of the black area.
+            EXPECT_LT(differ, black * 8 / 100) << differ << " of " << black;
+            EXPECT_GT(blackCount(grey), black * 9 / 10);
+        }
+    }
+}
+
+TEST(StrokeExport, FormatFollowsTheExtension) {
+    const std::pair<const char*, std::optional<ResultFormat>> cases[] = {
+        {"/a/b.bmp", ResultFormat::Bmp}, {"/a/b.PNG", ResultFormat::Png},
+        {"b.tif", ResultFormat::Tiff},   {"b.tiff", ResultFormat::Tiff},
+        {"b.Svg", ResultFormat::Svg},    {"b.pdf", ResultFormat::Pdf},
+        {"b.jpg", std::nullopt},         {"b", std::nullopt},
+        {"/a.png/b", std::nullopt},      {".png", std::nullopt},
+        {"bpng", std::nullopt},
+    };
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(ruvel::io::formatOfName(name), format) << name;
+}
+
+TEST(StrokeExport, SaveNameKeepsAKnownExtensionOrTakesTheFilters) {
+    using ruvel::io::savePathFor;
+    const std::tuple<const char*, ResultFormat, const char*> cases[] = {
+        {"/a/page.png", ResultFormat::Bmp, "/a/page.png"},  // the name wins over the filter
+        {"/a/page.TIFF", ResultFormat::Pdf, "/a/page.TIFF"},
+        {"/a/page", ResultFormat::Svg, "/a/page.svg"},
+        {"/a/page.v2", ResultFormat::Tiff, "/a/page.v2.tif"},
+        {"/a/page.jpg", ResultFormat::Png, "/a/page.jpg.png"},  // not a result format
+        {"/pages/P1.Bmp", ResultFormat::Png, "/pages/P1.Bmp"},
+        {"/pages/p1.bmp.png", ResultFormat::Bmp, "/pages/p1.bmp.png"},
+        {"/scans.bmp/p1", ResultFormat::Bmp, "/scans.bmp/p1.bmp"},  // a folder's name never counts
+        {"/pages/.bmp", ResultFormat::Bmp, "/pages/.bmp.bmp"},      // no name before the extension
+        {"p1", ResultFormat::Bmp, "p1.bmp"},
+    };
+    for (const auto& [typed, filter, expected] : cases)
+        EXPECT_EQ(savePathFor(typed, filter), expected) << typed;
+}
+
+// A write that cannot be made says so and leaves the file that stood at the
+// path, with nothing beside it.
+TEST(StrokeExport, FailedWritesLeaveTheOldFileAndNoLitter) {
+    QTemporaryDir dir;
+    const TriangleList list = sampleStrokes();
+    const StrokeSheet sheet = sheetOf(list, false);
+    const QString kept = dir.filePath("kept.png");
+    ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Png, kept));
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    for (const ResultFormat format : {ResultFormat::Png, ResultFormat::Tiff, ResultFormat::Svg,
+                                      ResultFormat::Pdf, ResultFormat::Bmp}) {
+        for (const QString& bad : {kept + "/x", dir.filePath("missing/x"), QString()}) {
+            QString error;
+            EXPECT_FALSE(writeStrokes(sheet, format, bad, &error)) << bad.toStdString();
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.png"});
+}
+
+}  // namespace
