@@ -13,7 +13,7 @@
 #include <csignal>
 
 #include "io/document_file.h"
-#include "io/durable_file.h"
+#include "core/durable_file.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void Recovery::captureStep() {
     const uint64_t value = captureFingerprint_;
     worker_ = std::thread([this, path, value, s = std::move(snapshot)] {
         const QByteArray bytes = ruvel::io::EncodeDocument(s);
-        const bool ok = !bytes.isEmpty() && ruvel::io::writeFileDurably(path, bytes);
+        const bool ok = !bytes.isEmpty() && ruvel::WriteFileDurably(QFile::encodeName(path).toStdString(), bytes.toStdString());
         QMetaObject::invokeMethod(
             this, [this, ok, value] { finishWrite(ok, value); }, Qt::QueuedConnection);
         running_.store(false);

@@ -21,7 +21,7 @@
 #include "core/geometry.h"
 #include "core/numeric.h"
 #include "io/document_file.h"
-#include "io/durable_file.h"
+#include "core/durable_file.h"
 #include "io/layer_images.h"
 
 namespace {
@@ -141,8 +141,9 @@ void BM_WriteThreeLayerPngs(benchmark::State& state) {
                                  ruvel::io::MarksLayer(s.snapshot.marks),
                                  ruvel::io::GreyImage(s.snapshot.picture)};
         for (int i = 0; i < 3; ++i)
-            ruvel::io::writeFileDurably(s.file("layer") + QString::number(i) + ".png",
-                                        ruvel::io::EncodePng(layers[i]));
+            ruvel::WriteFileDurably(
+                QFile::encodeName(s.file("layer") + QString::number(i) + ".png").toStdString(),
+                ruvel::io::EncodePng(layers[i]).toStdString());
     }
 }
 

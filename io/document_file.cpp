@@ -7,7 +7,7 @@
 #include <QXmlStreamWriter>
 
 #include "io/document_json.h"
-#include "io/durable_file.h"
+#include "core/durable_file.h"
 #include "io/layer_images.h"
 #include "io/zip_archive.h"
 
@@ -146,10 +146,8 @@ bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* 
         if (error) *error = "ドキュメントの画像を作れませんでした。";
         return false;
     }
-    QString reason;
-    if (!writeFileDurably(path, bytes, &reason)) {
-        if (error)
-            *error = QString("ドキュメントを保存できませんでした。\n%1\n%2").arg(path, reason);
+    if (!WriteFileDurably(QFile::encodeName(path).toStdString(), bytes.toStdString())) {
+        if (error) *error = QString("ドキュメントを保存できませんでした。\n%1").arg(path);
         return false;
     }
     return true;
