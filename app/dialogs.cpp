@@ -26,8 +26,9 @@ const SaveFilter kSaveFilters[] = {
 }  // namespace
 
 std::optional<QString> QtDialogs::openPicture(QWidget* parent, const QString& startFolder) {
-    const QStringList filters{"画像ファイル (" + ruvel::io::readablePatterns().join(' ') + ")",
-                              "BMP ファイル (*.bmp)", "すべてのファイル (*)"};
+    const QStringList filters{
+        "画像ファイル (" + ruvel::io::readablePatterns().join(' ') + " *.ora)",
+        "BMP ファイル (*.bmp)", "ドキュメント (*.ora)", "すべてのファイル (*)"};
     QFileDialog dialog(parent);
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -82,6 +83,23 @@ Dialogs::Answer QtDialogs::askYesNoCancel(QWidget* parent, const QString& text) 
         default:
             return Answer::Cancel;
     }
+}
+
+std::optional<QString> QtDialogs::openDocument(QWidget* parent, const QString& startFolder) {
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), startFolder,
+                                                      "ドキュメント (*.ora);;すべてのファイル (*)");
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtDialogs::saveDocument(QWidget* parent, const QString& initialPath) {
+    QFileDialog dialog(parent);
+    dialog.setNameFilters({"ドキュメント (*.ora)"});
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("ora");
+    if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text) {

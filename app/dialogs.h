@@ -19,6 +19,9 @@ public:
     // extension naming the format (io/stroke_export.h savePathFor).
     virtual std::optional<QString> openPicture(QWidget* parent, const QString& startFolder) = 0;
     virtual std::optional<QString> savePicture(QWidget* parent, const QString& initialPath) = 0;
+    // Document files (*.ora); saving starts at `initialPath`.
+    virtual std::optional<QString> openDocument(QWidget* parent, const QString& startFolder) = 0;
+    virtual std::optional<QString> saveDocument(QWidget* parent, const QString& initialPath) = 0;
     // Message box titled "ruvel" with the stop icon and an OK button.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Yes / No / Cancel question with the stop icon.
@@ -33,6 +36,8 @@ public:
     std::optional<QString> savePicture(QWidget* parent, const QString& initialPath) override;
     void showError(QWidget* parent, const QString& text) override;
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
+    std::optional<QString> openDocument(QWidget* parent, const QString& startFolder) override;
+    std::optional<QString> saveDocument(QWidget* parent, const QString& initialPath) override;
     Answer askYesNo(QWidget* parent, const QString& text) override;
 
 private:

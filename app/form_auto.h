@@ -24,6 +24,8 @@ public:
     FormAuto(EditorCommands& editor, QWidget* parent = nullptr);
 
     const ruvel::AutoParams& params() const { return params_; }
+    // Puts back parameters a document kept (tool_params_restore.cpp).
+    void restoreParams(const ruvel::AutoParams& p);
 
     // The point at `length` pixels from (orgx, orgy) in direction `angle`
     // degrees, rounded to int16 with halves to even.

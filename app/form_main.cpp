@@ -1,4 +1,5 @@
 #include "app/form_main.h"
+#include "app/recovery.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,6 +80,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     document_->saved = -1;
 
     buildMenus();
+    buildDocumentItems();
     // Client area of 393 x 208 pixels (5895 x 3120 twips) below the menus,
     // with the status bar under it.
     resize(5895 / 15,
@@ -117,7 +119,9 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event) {
 
 FormMain::~FormMain() {
     // Unload: the tool windows go first (they are children), then every
-    // image, then the engine's scratch memory.
+    // image, then the engine's scratch memory. A normal end leaves no
+    // recovery copy behind.
+    recovery_.reset();
     delete formParam_;
     formParam_ = nullptr;
     delete formAuto_;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/document.h"
+#include "core/document_snapshot.h"
 #include "core/editor_commands.h"
 #include "io/picture_import.h"
 
@@ -20,6 +21,7 @@ class Dialogs;
 class FormAuto;
 class FormParam;
 class PictDisp;
+class Recovery;
 
 class FormMain : public QMainWindow, public ruvel::DocumentHost, public EditorCommands {
     Q_OBJECT
@@ -75,6 +77,23 @@ public:
     // Returns false, with a message and the document untouched, when the
     // picture cannot be read or is too large to edit.
     bool openPicture(const QString& path);
+    // The document file (form_main_document.cpp). Opening refuses a damaged
+    // or newer file with a message and keeps the current document; a file
+    // without this program's data opens its merged image as the picture.
+    // `recovered`: the file is a crash-recovery copy, opened as unsaved.
+    void CmdOpenDocument_Click();
+    void CmdSaveDocument_Click();
+    bool openDocument(const QString& path, bool recovered = false);
+    bool saveDocument(const QString& path);
+    // Everything a document file keeps, as the windows hold it now.
+    std::optional<ruvel::DocumentSnapshot> captureSnapshot();
+    const QString& documentPath() const { return documentPath_; }
+    // Starts the periodic recovery writes into `folder` (the program uses
+    // AppLocalDataLocation/recovery), then offers to restore what a run
+    // that did not end normally left there. True when work was restored.
+    bool startRecovery(const QString& folder);
+    Recovery* recovery() { return recovery_.get(); }
+
     // Writes the strokes alone in the format the path's extension names
     // (BMP when it names none); false, after a message, when not written.
     bool WriteResult(const QString& path);
@@ -91,6 +110,9 @@ public:
     QAction* CmdSaveAs = nullptr;
     QAction* CmdSaveAsAutoName = nullptr;
     QAction* CmdSaveParam = nullptr;
+    QAction* CmdOpenDocument = nullptr;
+    QAction* CmdSaveDocument = nullptr;
+    QMenu* MenuRecent = nullptr;
     QAction* CmdQuit = nullptr;
     QAction* CmdVersion = nullptr;
     QAction* CmdCopy = nullptr;
@@ -150,6 +172,15 @@ private:
 
     // Files (form_main_files.cpp).
     void UpdateCaption();
+    // Document menu items and the recent files (form_main_document.cpp).
+    void buildDocumentItems();
+    void MenuRecent_Open();
+    // A picture became the document: it joins the recent files and the
+    // document has no file of its own yet.
+    void pictureOpened(const QString& path);
+    std::optional<uint64_t> recoveryFingerprint() const;
+    // Paths and the tool windows' fields no document capture knows.
+    void addWindowFields(ruvel::DocumentSnapshot& s) const;
     bool takePicture(RVImageHandle handle, const QString& what);
     bool saveUnderChosenName();
     bool saveToSavePath();
@@ -166,6 +197,9 @@ private:
 
     QString parameterFile_;
     QString sourcePath_;
+    QString documentPath_;    // the document file last opened or saved
+    bool recovered_ = false;  // opened from a recovery copy and not saved since
+    std::unique_ptr<Recovery> recovery_;
     QString savePath_;
     ruvel::io::Resolution pictureResolution_;  // of the picture last opened; 600 dpi for a paste
     // The picture came from the clipboard (the caption says so).

@@ -20,13 +20,9 @@
 
 namespace {
 
-// Picture coordinates and overlay lines are 16-bit; a picture whose width
-// plus height passes that range cannot be edited.
-constexpr int32_t kMaxWidthPlusHeight = 32767;
-
 QString tooLargeMessage(const QString& what) {
     return QString("画像が大きすぎるため編集できません（幅と高さの和は %1 画素まで）。\n%2")
-        .arg(kMaxWidthPlusHeight)
+        .arg(ruvel::kMaxWidthPlusHeight)
         .arg(what);
 }
 
@@ -67,7 +63,9 @@ void FormMain::dropEvent(QDropEvent* event) {
 }
 
 bool FormMain::openPicture(const QString& path) {
-    const ruvel::io::ImportedPicture picture = ruvel::io::importPicture(path, kMaxWidthPlusHeight);
+    if (path.endsWith(".ora", Qt::CaseInsensitive)) return openDocument(path);
+    const ruvel::io::ImportedPicture picture =
+        ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight);
     if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
         dialogs_.showError(this, tooLargeMessage(path));
         return false;
@@ -82,6 +80,7 @@ bool FormMain::openPicture(const QString& path) {
     pictureResolution_ = picture.resolution;
     sourcePath_ = path;
     savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
+    pictureOpened(path);
     fromClipboard_ = false;
     confirmedPath_.clear();
     document_->SetUpDocument();
@@ -98,6 +97,8 @@ void FormMain::CmdPaste_Click() {
     }
     if (!takePicture(handle, "クリップボードの画像")) return;
     pictureResolution_ = {};  // a pasted picture states none
+    documentPath_.clear();
+    recovered_ = false;
     // The save path stays; the caption says where a save of this picture goes.
     fromClipboard_ = true;
     confirmedPath_.clear();
@@ -130,6 +131,8 @@ void FormMain::UpdateCaption() {
     } else if (!savePath_.isEmpty()) {
         caption += " " + savePath_;
     }
+    // A document restored after a crash says so until it is saved.
+    if (recovered_) caption += "（復元・未保存）";
     if (document_->saved == 0) caption += "*";
     setWindowTitle(caption);
 }

@@ -32,6 +32,13 @@ public:
 
     const ruvel::LineParams& params() const { return params_; }
 
+    // The line kind the eraser box returns to when it is cleared.
+    int16_t eraserReturnMode() const { return savedConcentMode; }
+    // Puts back parameters a document kept (tool_params_restore.cpp): the
+    // controls show them and the members hold them exactly, typed values
+    // beyond a slider's range included.
+    void restoreParams(const ruvel::LineParams& p, int16_t eraserReturnMode, int border);
+
     // "枠描画": 1 when the saved result gets a one-pixel black frame.
     int borderValue() const;
     void setBorderValue(int value);

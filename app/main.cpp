@@ -1,6 +1,8 @@
 // ruvel: lays concentration and speed lines over a grey picture.
 // Usage: ruvel [PICTURE]  (any picture file; a desktop's "Open with" hands it over)
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
@@ -87,8 +89,12 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     FormMain window(dialogs, FormMain::DefaultParameterFile());
     window.show();
+    // Restored work is not replaced by a picture named on the command line.
+    const bool restored = window.startRecovery(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+            .filePath("recovery"));
 
-    if (!pictures.isEmpty()) {
+    if (!pictures.isEmpty() && !restored) {
         const QString picture = pictures.first();
         // After the window is up, so its first size stays its minimum.
         QTimer::singleShot(0, &window, [&window, picture] { window.openPicture(picture); });

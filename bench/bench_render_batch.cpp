@@ -123,7 +123,7 @@ void BM_PageStage(benchmark::State& state) {
         RVSeedRandom(1);
         std::string error;
         if (stage == Read) state.ResumeTiming();
-        const RVImageHandle picture = ruvel::render::ReadPicture(pages()[0], error);
+        const RVImageHandle picture = ruvel::render::ReadPicture(pages()[0], error).image;
         if (stage == Read) state.PauseTiming();
         doc.baseImage.handle = picture;
         doc.SetUpDocument();

@@ -70,8 +70,8 @@ std::string outcomeText(PageOutcome outcome) {
 std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint32_t runSeed) {
     if (!plan.refusal.empty()) return plan.refusal;
     std::string error;
-    const RVImageHandle picture = ReadPicture(plan.picture, error);
-    if (picture == 0) return error;
+    const PagePicture picture = ReadPicture(plan.picture, error);
+    if (picture.image == 0) return error;
 
     QuietHost host;
     Document doc(host, options.params.line, options.params.autoRun);
@@ -81,9 +81,10 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
     const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
     doc.seedRandom(seeds.program);
     RVSeedRandom(seeds.engine);
-    const PageOutcome outcome = RunMarkedPage(doc, picture, options.centre);
+    const PageOutcome outcome = RunMarkedPage(doc, picture.image, options.centre);
     if (outcome != PageOutcome::Drawn) return outcomeText(outcome);
-    if (!WriteResult(doc, options.params.border == 1, options.format, plan.output, error))
+    if (!WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
+                     plan.picture, plan.output, error))
         return plan.output + ": " + error;
     return "";
 }

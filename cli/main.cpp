@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,9 @@
 #include "ruvel/engine.h"
 
 namespace {
+
+// Pages of 600 dpi A3 and beyond decode within this (MiB), as in the program.
+constexpr int kDecodeLimitMiB = 2048;
 
 std::optional<std::string> readTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,6 +60,9 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");  // decimal points stay points
+    // Set once here: the readers only look at it from the workers.
+    if (QImageReader::allocationLimit() < kDecodeLimitMiB)
+        QImageReader::setAllocationLimit(kDecodeLimitMiB);
     RVInit();
     const int status =
         ruvel::render::RunBatch(options, !options.quiet && ::isatty(STDERR_FILENO) == 1);

@@ -2,7 +2,35 @@
 
 #include <QFile>
 
+#include "core/auto_save_path.h"
+#include "core/document_snapshot.h"
+#include "io/document_file.h"
+#include "io/stroke_export.h"
+
 namespace ruvel::render {
+namespace {
+
+// The whole page as the program's document file: the strokes, the converted
+// marks and the picture as layers, reopened by the program as it was left.
+bool writeDocument(Document& doc, bool frame, const std::string& picture, const std::string& path,
+                   std::string& error) {
+    DocumentSnapshot s;
+    if (!CaptureDocument(doc, s)) {
+        error = "not enough memory for the document";
+        return false;
+    }
+    s.sourcePath = picture;
+    s.savePath = AutoSavePath(picture);
+    s.border = frame ? 1 : 0;
+    QString why;
+    if (!io::WriteDocumentFile(QFile::decodeName(path.c_str()), s, &why)) {
+        error = "cannot be written (" + why.toStdString() + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::string ResultPath(const std::string& picture, const std::string& outputDir,
                        OutputFormat format) {
@@ -15,25 +43,58 @@ std::string ResultPath(const std::string& picture, const std::string& outputDir,
     return dir + name + "_c." + extensionOf(format);
 }
 
-RVImageHandle ReadPicture(const std::string& path, std::string& error) {
-    const RVImageHandle image = RVReadBitmap(path.c_str());
-    if (image == 0) error = "cannot be read as a picture";
-    return image;
+PagePicture ReadPicture(const std::string& path, std::string& error) {
+    const io::ImportedPicture in =
+        io::importPicture(QFile::decodeName(path.c_str()), kMaxWidthPlusHeight);
+    switch (in.failure) {
+        case io::ImportedPicture::Failure::None:
+            return {in.image, in.resolution};
+        case io::ImportedPicture::Failure::TooLarge:
+            error = "too large (" + std::to_string(in.width) + " x " + std::to_string(in.height) +
+                    "; width plus height up to " + std::to_string(kMaxWidthPlusHeight) + " pixels)";
+            break;
+        case io::ImportedPicture::Failure::Unreadable:
+            error = "cannot be read as a picture";
+            if (!in.reason.isEmpty()) error += " (" + in.reason.toStdString() + ")";
+            break;
+    }
+    RVFreeImage(in.image);
+    return {};
 }
 
-bool WriteResult(Document& doc, bool frame, OutputFormat format, const std::string& path,
-                 std::string& error) {
-    if (format != OutputFormat::Bmp) {
-        error = std::string("the ") + extensionOf(format) + " format is not available";
-        return false;
+bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, OutputFormat format,
+                 const std::string& picture, const std::string& path, std::string& error) {
+    io::ResultFormat to = io::ResultFormat::Bmp;
+    switch (format) {
+        case OutputFormat::Bmp:
+            to = io::ResultFormat::Bmp;
+            break;
+        case OutputFormat::Png:
+            to = io::ResultFormat::Png;
+            break;
+        case OutputFormat::Tiff:
+            to = io::ResultFormat::Tiff;
+            break;
+        case OutputFormat::Svg:
+            to = io::ResultFormat::Svg;
+            break;
+        case OutputFormat::Pdf:
+            to = io::ResultFormat::Pdf;
+            break;
+        case OutputFormat::Ora:
+            return writeDocument(doc, frame, picture, path, error);
     }
-    const RVImageHandle image = doc.renderResult(frame);
-    if (image == 0) {
-        error = "not enough memory for the result";
-        return false;
-    }
-    if (RVWriteBitmap(path.c_str(), image) != 0) {
-        error = "cannot be written";
+    io::StrokeSheet sheet;
+    sheet.strokes = &doc.strokes;
+    sheet.triangleCount = doc.strokes.triangleCount;
+    sheet.width = doc.baseImage.width;
+    sheet.height = doc.baseImage.height;
+    sheet.resolution = resolution;
+    sheet.frame = frame;
+    sheet.scratch = doc.ensureExportImage();
+    QString why;
+    if (!io::writeStrokes(sheet, to, QFile::decodeName(path.c_str()), &why)) {
+        error = "cannot be written (" + why.toStdString() + ")";
         return false;
     }
     return true;

@@ -100,8 +100,9 @@ struct FormatName {
     OutputFormat format;
 };
 constexpr FormatName kFormats[] = {
-    {"bmp", OutputFormat::Bmp}, {"png", OutputFormat::Png}, {"tiff", OutputFormat::Tiff},
-    {"svg", OutputFormat::Svg}, {"pdf", OutputFormat::Pdf}, {"ora", OutputFormat::Ora},
+    {"bmp", OutputFormat::Bmp},  {"png", OutputFormat::Png}, {"tiff", OutputFormat::Tiff},
+    {"tif", OutputFormat::Tiff}, {"svg", OutputFormat::Svg}, {"pdf", OutputFormat::Pdf},
+    {"ora", OutputFormat::Ora},
 };
 
 std::string formatNumber(double v) {
@@ -290,6 +291,7 @@ private:
 }  // namespace
 
 const char* extensionOf(OutputFormat format) {
+    if (format == OutputFormat::Tiff) return "tif";  // as the program saves it
     for (const FormatName& f : kFormats)
         if (f.format == format) return f.name;
     return "bmp";
@@ -310,7 +312,8 @@ std::string HelpText() {
            "OUTDIR as NAME_c.EXT. A picture is never written over.\n"
            "\n"
            "  -o, --output OUTDIR   folder for the results (made when missing)\n"
-           "  --format FORMAT       bmp (default), png, tiff, svg, pdf or ora\n"
+           "  --format FORMAT       bmp (default), png, tiff (written .tif), svg, pdf, or\n"
+           "                        ora (the document: strokes, marks and picture as layers)\n"
            "  --params FILE         read the parameters from a parameter file first;\n"
            "                        the options below override it\n"
            "  --centre X,Y          centre for pages without a centre mark, in pixels\n"

@@ -24,6 +24,7 @@ struct LineParams {
     int16_t kneeMode = 0;         // flag: knee in the outline
     int16_t kneePos = 0;          // percent, 0 wide end .. 100 tip
     int16_t kneeRate = 0;         // percent of the half width at the wide end
+    friend bool operator==(const LineParams&, const LineParams&) = default;
 };
 
 // The values the line parameter window's controls start with.
@@ -44,6 +45,7 @@ struct AutoParams {
     int16_t autoStartRnd = 0;  // start spread, ray steps
     int16_t autoEndRnd = 0;    // end spread, ray steps
     int16_t autoDrawMode = 0;  // 0 start marks, 1 end marks, 2 eraser
+    friend bool operator==(const AutoParams&, const AutoParams&) = default;
 };
 
 // The smallest angle step a run accepts, degrees. Far below the slider's

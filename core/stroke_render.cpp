@@ -23,7 +23,8 @@ int32_t engineRow(int32_t top, int32_t y) {
 
 // Fills records [first, last) in black into image, mapped with picture
 // height H and divisor z.
-void fillTriangles(RVImageHandle image, const TriangleList& list, int32_t first, int32_t last,
+template <typename Records>
+void fillTriangles(RVImageHandle image, const Records& list, int32_t first, int32_t last,
                    int32_t height, int32_t divisor, int32_t colour) {
     const int32_t top = height - 1;
     for (int32_t i = first; i < last; ++i) {
@@ -49,17 +50,22 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     if (doXor != 0) repaint();
 }
 
+RVImageHandle Document::renderResult(bool frame) {
+    const RVImageHandle image = renderExport();
+    if (image == 0) return 0;
+    if (frame) RVDrawRectangle(image, 0, 0, baseImage.width - 1, baseImage.height - 1, 0);
+    return image;
+}
+
 void FillStrokes(RVImageHandle image, const TriangleList& list, int32_t count, int32_t height,
                  int32_t divisor) {
     if (divisor < 1) return;
     fillTriangles(image, list, 0, count, height, divisor, 0);
 }
 
-RVImageHandle Document::renderResult(bool frame) {
-    const RVImageHandle image = renderExport();
-    if (image == 0) return 0;
-    if (frame) RVDrawRectangle(image, 0, 0, baseImage.width - 1, baseImage.height - 1, 0);
-    return image;
+void FillTriangleRange(RVImageHandle image, const std::vector<TriangleRecord>& records,
+                       int32_t first, int32_t last, int32_t height) {
+    fillTriangles(image, records, first, last, height, 1, 0);
 }
 
 void Document::DrawAllStrokes(RVImageHandle image, int32_t height, int32_t divisor) const {
@@ -72,10 +78,12 @@ void Document::mapStrokeRange(int32_t first, int32_t last, int32_t height, int32
     corners.reserve(corners.size() + static_cast<std::size_t>(std::max(0, last - first)) * 6);
     for (int32_t i = first; i < last; ++i) {
         const TriangleRecord& t = strokes[i];
-        corners.insert(corners.end(),
-                       {DivideRounded(t.x0, divisor), DivideRounded(top - t.y0, divisor),
-                        DivideRounded(t.x1, divisor), DivideRounded(top - t.y1, divisor),
-                        DivideRounded(t.x2, divisor), DivideRounded(top - t.y2, divisor)});
+        corners.insert(corners.end(), {DivideRounded(t.x0, divisor),
+                                       DivideRounded(engineRow(top, t.y0), divisor),
+                                       DivideRounded(t.x1, divisor),
+                                       DivideRounded(engineRow(top, t.y1), divisor),
+                                       DivideRounded(t.x2, divisor),
+                                       DivideRounded(engineRow(top, t.y2), divisor)});
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/stroke_store.h"
 #include "ruvel/engine.h"
@@ -14,5 +15,8 @@ namespace ruvel {
 // each rounded half to even; divisor >= 1 (nothing is drawn otherwise).
 void FillStrokes(RVImageHandle image, const TriangleList& list, int32_t count, int32_t height,
                  int32_t divisor);
+// Records [first, last) of `records` in black at full size (divisor 1).
+void FillTriangleRange(RVImageHandle image, const std::vector<TriangleRecord>& records,
+                       int32_t first, int32_t last, int32_t height);
 
 }  // namespace ruvel

@@ -275,6 +275,10 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
     return out;
 }
 
+std::vector<uint8_t> pictureGreyRows(const QImage& picture) {
+    return greyRows(picture);
+}
+
 QStringList readablePatterns() {
     QStringList patterns{"*.bmp"};
     for (const QByteArray& suffix : QImageReader::supportedImageFormats())

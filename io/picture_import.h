@@ -8,9 +8,11 @@
 // the result is rounded to 8 bits (never truncated).
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "ruvel/engine.h"
 
@@ -37,6 +39,10 @@ struct ImportedPicture {
 // first: a picture whose stride (width rounded up to 4) plus height passes
 // `maxStridePlusHeight` is refused as TooLarge before any pixel is decoded.
 ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight);
+
+// A decoded picture's grey rows by the rule above, top row first, `width`
+// bytes each. Empty when memory runs out.
+std::vector<uint8_t> pictureGreyRows(const QImage& picture);
 
 // Name patterns of every readable format ("*.bmp *.png *.jpg ..."), sorted.
 QStringList readablePatterns();

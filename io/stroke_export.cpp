@@ -227,7 +227,10 @@ QImage renderStrokes(const StrokeSheet& sheet) {
 }
 
 QImage strokesLayer(const StrokeSheet& sheet) {
-    QImage layer = renderStrokes(sheet);
+    return transparentStrokes(renderStrokes(sheet));
+}
+
+QImage transparentStrokes(QImage layer) {
     if (layer.isNull()) return layer;
     // The grey bytes become palette indices as they are.
     layer.reinterpretAsFormat(QImage::Format_Indexed8);

@@ -56,6 +56,10 @@ struct StrokeSheet {
 // width x height. Null when memory runs out.
 QImage renderStrokes(const StrokeSheet& sheet);
 
+// Rendered strokes (Format_Grayscale8, 0 black on 255 white) as the PNG
+// layer's picture below, sharing the pixels.
+QImage transparentStrokes(QImage grey);
+
 // The PNG layer's picture: Format_Indexed8 whose index is the grey level and
 // whose colour i is black with alpha 255 - i. Null when memory runs out.
 QImage strokesLayer(const StrokeSheet& sheet);

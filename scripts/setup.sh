@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
 libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick fonts-ipafont-gothic
-qt6-svg-dev qt6-image-formats-plugins librsvg2-bin poppler-utils"
+qt6-svg-dev qt6-image-formats-plugins librsvg2-bin poppler-utils pkg-config libzip-dev krita"
 
 missing=""
 for p in $PACKAGES; do

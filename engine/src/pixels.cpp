@@ -35,4 +35,19 @@ int32_t RVGetImagePixels(RVImageHandle image, uint8_t* pixels, int32_t rowBytes)
     return 0;
 }
 
+int32_t RVGetImageRows(RVImageHandle image, int32_t firstRow, int32_t rowCount, uint8_t* pixels,
+                       int32_t rowBytes) {
+    const rv::EngineImage* img = rv::findImage(image);
+    if (img == nullptr || rowBytes < img->stride || firstRow < 0 || rowCount < 0 ||
+        rowCount > img->height - firstRow)
+        return -1;
+    if (!img->pixels || rowCount == 0) return 0;
+    if (pixels == nullptr) return -1;
+    const auto stride = static_cast<std::size_t>(img->stride);
+    for (int32_t r = 0; r < rowCount; ++r)
+        std::memcpy(pixels + static_cast<std::size_t>(r) * rowBytes,
+                    img->row(img->height - 1 - (firstRow + r)), stride);
+    return 0;
+}
+
 }  // extern "C"

@@ -30,6 +30,14 @@ public:
         return next(saveAnswers);
     }
     void showError(QWidget*, const QString& text) override { errors << text; }
+    std::optional<QString> openDocument(QWidget*, const QString& startFolder) override {
+        openStartFolders << startFolder;
+        return next(openAnswers);
+    }
+    std::optional<QString> saveDocument(QWidget*, const QString& initialPath) override {
+        saveInitialPaths << initialPath;
+        return next(saveAnswers);
+    }
     Answer askYesNoCancel(QWidget*, const QString& text) override {
         questions << text;
         if (questionAnswers.empty()) return Answer::Cancel;

@@ -4,9 +4,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "io/document_file.h"
 
 namespace {
 
@@ -85,6 +89,56 @@ private slots:
         QCOMPARE(fileBytes(at("seed8/page0_c.bmp")).size(), first["page0_c.bmp"].size());
     }
 
+    void everyFormatInAndOut() {
+        // The marked sample as PNG and TIFF pages: the same greys, so the
+        // same strokes as from the BMP.
+        QImage sample(RUVEL_SAMPLES "/marks.bmp");
+        QVERIFY(!sample.isNull());
+        QDir().mkpath(at("formats"));
+        QVERIFY(sample.convertToFormat(QImage::Format_Grayscale8).save(at("formats/p.png")));
+        QVERIFY(sample.convertToFormat(QImage::Format_Grayscale8).save(at("formats/t.tif")));
+        QFile::copy(RUVEL_SAMPLES "/marks.bmp", at("formats/b.bmp"));
+        const QStringList in = {at("formats/b.bmp"), at("formats/p.png"), at("formats/t.tif")};
+        const QStringList same = {"--seed",         "1", "--auto-step-spread", "0",
+                                  "--angle-spread", "0", "--start-spread",     "0",
+                                  "--end-spread",   "0"};
+        QCOMPARE(render(same + QStringList{"-o", at("fromall")} + in).status, 0);
+        const QByteArray fromBmp = fileBytes(at("fromall/b_c.bmp"));
+        QVERIFY(fromBmp.startsWith("BM"));
+        QCOMPARE(fileBytes(at("fromall/p_c.bmp")), fromBmp);
+        QCOMPARE(fileBytes(at("fromall/t_c.bmp")), fromBmp);
+
+        const QList<QPair<QString, QByteArray>> outputs = {
+            {"png", "\x89PNG"}, {"tif", "II*"}, {"svg", "<?xml"}, {"pdf", "%PDF"}};
+        for (const auto& [ext, magic] : outputs) {
+            const QString format = ext == "tif" ? "tiff" : ext;
+            const Run run = render(
+                same + QStringList{"--format", format, "-o", at("to" + ext), at("formats/b.bmp")});
+            QCOMPARE(run.status, 0);
+            const QByteArray bytes = fileBytes(at("to" + ext + "/b_c." + ext));
+            QVERIFY2(bytes.startsWith(magic), qPrintable(ext));
+        }
+        // The document file: the page as the program reopens it, with the
+        // converted marks and every stroke.
+        QCOMPARE(
+            render(same + QStringList{"--format", "ora", "-o", at("toora"), at("formats/b.bmp")})
+                .status,
+            0);
+        const ruvel::io::DocumentReadResult doc = ruvel::io::ReadDocumentFile(at("toora/b_c.ora"));
+        QVERIFY2(doc.kind == ruvel::io::DocumentReadResult::Kind::Document, qPrintable(doc.error));
+        QVERIFY(doc.snapshot.triangleCount > 0);
+        QVERIFY(!doc.snapshot.marks.empty());
+        QCOMPARE(QString::fromStdString(doc.snapshot.sourcePath), at("formats/b.bmp"));
+
+        // A raster result reads back as the BMP's strokes.
+        const QImage png(at("topng/b_c.png"));
+        const QImage bmp(at("fromall/b_c.bmp"));
+        QCOMPARE(png.size(), bmp.size());
+        for (int y = 0; y < bmp.height(); y += 7)
+            for (int x = 0; x < bmp.width(); x += 7)
+                QCOMPARE(qAlpha(png.pixel(x, y)) == 255, qGray(bmp.pixel(x, y)) == 0);
+    }
+
     void aDamagedPageFailsAloneAndIsNamed() {
         QStringList in = pages(2);
         const QString damaged = at("pages/damaged.bmp");
@@ -144,6 +198,32 @@ private slots:
         const Run twice = render({"-o", at("same2"), at("same/a.bmp"), at("other/a.bmp")});
         QCOMPARE(twice.status, 1);
         QVERIFY2(twice.errors.contains("is already the result of"), qPrintable(twice.errors));
+    }
+
+    void progressLineOnlyOnATerminal() {
+        // `script` gives the renderer a terminal and copies what it shows.
+        const QString script = QStandardPaths::findExecutable("script");
+        if (script.isEmpty()) QSKIP("no script(1) to provide a terminal");
+        const QStringList in = pages(2);
+        for (const bool quiet : {false, true}) {
+            QString command = QString("'%1' --seed 1 -j 1 -o '%2' '%3' '%4'")
+                                  .arg(RUVEL_RENDER, at(quiet ? "tq" : "tp"), in[0], in[1]);
+            if (quiet) command += " --quiet";
+            QProcess p;
+            p.start(script, {"-qec", command, "/dev/null"});
+            QVERIFY(p.waitForFinished(120000));
+            QCOMPARE(p.exitCode(), 0);
+            const QByteArray shown = p.readAllStandardOutput();
+            if (quiet) {
+                QVERIFY2(shown.isEmpty(), shown.constData());
+            } else {
+                // One line, redrawn in place, ending at "2/2" and the time.
+                QVERIFY2(shown.contains("\r\033[K0/2  "), shown.constData());
+                QVERIFY2(shown.contains("\r\033[K2/2  "), shown.constData());
+                QVERIFY2(shown.contains(" s"), shown.constData());
+                QCOMPARE(shown.count('\n'), 1);
+            }
+        }
     }
 
     void usageErrorsExitTwoAndWriteNothing() {

@@ -183,3 +183,4 @@ TEST(Scratch, GrowsForAWedgeAndNeverShrinks) {
 }
 
 }  // namespace
+

@@ -18,6 +18,8 @@ exe="$1"
 samples="$2"
 peer="$3"
 work="$(mktemp -d)"
+# Recovery copies of runs this test ends go to its own folder, not the user's.
+export XDG_DATA_HOME="$work/data"
 trap 'rm -rf "$work"' EXIT
 cp "$samples/page.bmp" "$work/page.bmp"
 # An earlier result that this run of the program did not write.

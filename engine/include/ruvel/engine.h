@@ -141,6 +141,11 @@ RV_API RVImageHandle RVCreateImageFromPixels(int32_t width, int32_t height, cons
  * reports) out to the caller, top row first. Returns 0 when copied, -1 for an
  * unknown handle, null pixels with a non-empty image, or rowBytes < stride. */
 RV_API int32_t RVGetImagePixels(RVImageHandle image, uint8_t* pixels, int32_t rowBytes);
+/* The same for rows firstRow .. firstRow + rowCount - 1 counted from the TOP,
+ * so a large image can be copied out a band at a time. -1 (copying nothing)
+ * also when the rows do not lie inside the image. */
+RV_API int32_t RVGetImageRows(RVImageHandle image, int32_t firstRow, int32_t rowCount,
+                              uint8_t* pixels, int32_t rowBytes);
 
 /* Seeds the calling thread's generator (the one RVSearchAngleLine draws
  * from), so a run can be repeated exactly; 0 counts as 1. */

@@ -1,0 +1,225 @@
+// The document file from the File menu: open and save, the recent files,
+// and crash recovery. The file format itself is io/document_file.h; the
+// document's part of a snapshot is core/document_snapshot.h.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/dialogs.h"
+#include "app/form_auto.h"
+#include "app/form_main.h"
+#include "app/form_param.h"
+#include "app/recent_files.h"
+#include "app/recovery.h"
+#include "core/auto_save_path.h"
+#include "io/document_file.h"
+
+namespace {
+
+// FNV-1a over the bytes of a value.
+void mix(uint64_t& h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+}  // namespace
+
+void FormMain::buildDocumentItems() {
+    // Between the result's save items and the parameter file's separator.
+    const QList<QAction*> items = MenuFile->actions();
+    QAction* before = items.at(items.indexOf(CmdSaveParam) - 1);
+    CmdOpenDocument = new QAction("ドキュメントを開く", MenuFile);
+    connect(CmdOpenDocument, &QAction::triggered, this, &FormMain::CmdOpenDocument_Click);
+    CmdSaveDocument = new QAction("ドキュメントを保存", MenuFile);
+    CmdSaveDocument->setShortcut(QKeySequence("Ctrl+Shift+S"));
+    connect(CmdSaveDocument, &QAction::triggered, this, &FormMain::CmdSaveDocument_Click);
+    MenuFile->insertSeparator(before);
+    MenuFile->insertAction(before, CmdOpenDocument);
+    MenuFile->insertAction(before, CmdSaveDocument);
+    MenuRecent = new QMenu("最近使ったファイル", MenuFile);
+    MenuFile->insertMenu(before, MenuRecent);
+    connect(MenuRecent, &QMenu::aboutToShow, this, &FormMain::MenuRecent_Open);
+    // Like the result's save items: shown disabled until there is a picture
+    // (the command itself checks too, for its shortcut).
+    connect(MenuFile, &QMenu::aboutToShow, this,
+            [this] { CmdSaveDocument->setEnabled(document_->canEdit == -1); });
+}
+
+void FormMain::MenuRecent_Open() {
+    MenuRecent->clear();
+    for (const QString& path : recent_files::load()) {
+        QAction* item = MenuRecent->addAction(path, this, [this, path] { openPicture(path); });
+        item->setEnabled(QFileInfo(path).isFile());  // a moved or deleted file stays listed
+    }
+    if (MenuRecent->isEmpty()) MenuRecent->addAction("（なし）")->setEnabled(false);
+}
+
+void FormMain::pictureOpened(const QString& path) {
+    recent_files::remember(path);
+    documentPath_.clear();
+    recovered_ = false;
+}
+
+void FormMain::CmdOpenDocument_Click() {
+    const QString start = !documentPath_.isEmpty() ? QFileInfo(documentPath_).absolutePath()
+                          : !sourcePath_.isEmpty() ? QFileInfo(sourcePath_).absolutePath()
+                                                   : QString();
+    const std::optional<QString> path = dialogs_.openDocument(this, start);
+    if (path) openDocument(*path);
+}
+
+bool FormMain::openDocument(const QString& path, bool recovered) {
+    ruvel::io::DocumentReadResult r = ruvel::io::ReadDocumentFile(path);
+    using Kind = ruvel::io::DocumentReadResult::Kind;
+    if (r.kind == Kind::Failed) {
+        dialogs_.showError(this, r.error);
+        return false;
+    }
+    ruvel::DocumentSnapshot& s = r.snapshot;
+    if (r.kind == Kind::Picture) {
+        const RVImageHandle picture = RVCreateImageFromPixels(
+            s.picture.width, s.picture.height, s.picture.bytes.data(), s.picture.width);
+        // Another program's layered picture, opened like any picture file.
+        if (picture == 0 || !takePicture(picture, path)) {
+            if (picture == 0) dialogs_.showError(this, "メモリが足りません。\n" + path);
+            return false;
+        }
+        pictureResolution_ = {};
+        sourcePath_ = path;
+        savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
+        pictureOpened(path);
+        UpdateCaption();
+        document_->SetUpDocument();
+        return true;
+    }
+    // The document first (all or nothing), then the tool windows, whose
+    // options start the line kind afresh; the kept state is then put back.
+    if (!ruvel::RestoreDocument(*document_, s)) {
+        dialogs_.showError(this, "メモリが足りません。\n" + path);
+        return false;
+    }
+    ruvel::Document& doc = *document_;
+    formParam_->ChkCircleAuto->setChecked(false);
+    formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
+    formAuto_->restoreParams(s.autoParams);
+    doc.rubber.rubberCount = 0;  // the lines are rebuilt below
+    doc.ox = s.ox;
+    doc.oy = s.oy;
+    doc.clickState = s.clickState;
+    doc.dirX = s.dirX;
+    doc.dirY = s.dirY;
+    doc.parallelAngle = s.parallelAngle;
+    doc.zoom = s.zoom;
+    sourcePath_ = QString::fromStdString(s.sourcePath);
+    savePath_ = QString::fromStdString(s.savePath);
+    pictureResolution_ = {};
+    if (!recovered) recent_files::remember(path);
+    documentPath_ = recovered ? QString::fromStdString(s.documentPath) : path;
+    recovered_ = recovered;
+    if (recovered) doc.saved = 0;
+    UpdateCaption();
+    CmdZoom_Click(doc.zoom);
+    // The overlay lines of the restored state, as leaving the eraser (or
+    // entering it) builds them.
+    doc.DeleteMode(s.line.concentMode == 2 ? -1 : 0);
+    if (s.autoMode != 0) formParam_->ChkCircleAuto->setChecked(true);
+    doc.UpdatePointerShape();
+    return true;
+}
+
+std::optional<ruvel::DocumentSnapshot> FormMain::captureSnapshot() {
+    ruvel::DocumentSnapshot s;
+    if (document_->canEdit != -1 || !ruvel::CaptureDocument(*document_, s)) return std::nullopt;
+    addWindowFields(s);
+    return s;
+}
+
+void FormMain::addWindowFields(ruvel::DocumentSnapshot& s) const {
+    s.sourcePath = sourcePath_.toStdString();
+    s.savePath = savePath_.toStdString();
+    s.documentPath = documentPath_.toStdString();
+    s.eraserReturnMode = formParam_->eraserReturnMode();
+    s.border = static_cast<int16_t>(formParam_->borderValue());
+}
+
+void FormMain::CmdSaveDocument_Click() {
+    if (document_->canEdit != -1) return;
+    QString path = documentPath_;
+    if (path.isEmpty()) {
+        // The first time: NAME.ora beside the picture.
+        const QFileInfo picture(sourcePath_);
+        const QString initial =
+            sourcePath_.isEmpty()
+                ? QDir::home().filePath("ruvel.ora")
+                : picture.absoluteDir().filePath(picture.completeBaseName() + ".ora");
+        const std::optional<QString> chosen = dialogs_.saveDocument(this, initial);
+        if (!chosen) return;
+        path = *chosen;
+    }
+    saveDocument(path);
+}
+
+bool FormMain::saveDocument(const QString& path) {
+    std::optional<ruvel::DocumentSnapshot> s = captureSnapshot();
+    QString error = "メモリが足りません。";
+    if (s) s->documentPath = path.toStdString();
+    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &error)) {
+        dialogs_.showError(this, error);
+        return false;
+    }
+    documentPath_ = path;
+    recovered_ = false;
+    // The work is kept: closing asks nothing more.
+    document_->saved = -1;
+    recent_files::remember(path);
+    UpdateCaption();
+    return true;
+}
+
+std::optional<uint64_t> FormMain::recoveryFingerprint() const {
+    const ruvel::Document& doc = *document_;
+    if (doc.canEdit != -1 || doc.saved == -1) return std::nullopt;
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t i = 0; i < doc.strokes.redoLimit; ++i)
+        mix(h, &doc.strokes[i], sizeof(ruvel::TriangleRecord));
+    const int32_t state[] = {doc.strokes.triangleCount,
+                             doc.strokes.redoLimit,
+                             doc.ox,
+                             doc.oy,
+                             doc.clickState,
+                             doc.dirX,
+                             doc.dirY,
+                             doc.autoMode,
+                             doc.zoom};
+    mix(h, state, sizeof state);
+    return h;
+}
+
+bool FormMain::startRecovery(const QString& folder) {
+    Recovery::Hooks hooks;
+    hooks.fingerprint = [this] { return recoveryFingerprint(); };
+    hooks.busy = [this] {
+        const ruvel::Document& doc = *document_;
+        return doc.startGiven != 0 || doc.painting != 0 ||
+               QApplication::mouseButtons() != Qt::NoButton;
+    };
+    hooks.beginCapture = [this]() -> std::unique_ptr<ruvel::SteppedCapture> {
+        if (document_->canEdit != -1) return nullptr;
+        return std::make_unique<ruvel::SteppedCapture>(*document_);
+    };
+    hooks.finishCapture = [this](ruvel::DocumentSnapshot& s) { addWindowFields(s); };
+    recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
+
+    const QStringList left = recovery_->orphans();
+    if (left.isEmpty()) return false;
+    const bool restore =
+        dialogs_.askYesNo(this, "前回は正常に終了しませんでした。作業を復元しますか？") ==
+        Dialogs::Answer::Yes;
+    const bool restored = restore && openDocument(left.first(), true);
+    // Restored or not, the copies go aside (the newest three are kept).
+    for (const QString& file : left) recovery_->moveAside(file);
+    return restored;
+}

@@ -1,0 +1,306 @@
+#include "core/document_snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "core/document.h"
+#include "core/stroke_render.h"
+
+namespace ruvel {
+
+namespace {
+
+bool isFlag(int16_t v) {
+    return v == 0 || v == -1;
+}
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+
+bool inInt16(int32_t v) {
+    return v >= INT16_MIN && v <= INT16_MAX;
+}
+
+// The stroke forms: (size, shape) = (1, 1), (3, 1), (2, 2), (6, 2).
+bool knownForm(int16_t size, int16_t shape) {
+    return (shape == 1 && (size == 1 || size == 3)) || (shape == 2 && (size == 2 || size == 6));
+}
+
+std::optional<std::string> validateStrokes(const DocumentSnapshot& s) {
+    const auto n = static_cast<int64_t>(s.triangles.size());
+    if (s.redoLimit != n || s.triangleCount < 0 || s.triangleCount > s.redoLimit)
+        return "線の数が一致しません。";
+    bool countOnBoundary = s.triangleCount == 0;
+    for (int64_t i = 0; i < n;) {
+        const TriangleRecord& first = s.triangles[static_cast<std::size_t>(i)];
+        if (!knownForm(first.strokeSize, first.shape)) return "線の形が壊れています。";
+        if (i + first.strokeSize > n) return "線の三角形が足りません。";
+        for (int64_t k = i; k < i + first.strokeSize; ++k) {
+            const TriangleRecord& t = s.triangles[static_cast<std::size_t>(k)];
+            if (t.strokeSize != first.strokeSize || t.shape != first.shape)
+                return "線の形が壊れています。";
+        }
+        i += first.strokeSize;
+        if (i == s.triangleCount) countOnBoundary = true;
+    }
+    if (!countOnBoundary) return "線の数が一致しません。";
+    return std::nullopt;
+}
+
+std::optional<std::string> validateParams(const DocumentSnapshot& s) {
+    const LineParams& p = s.line;
+    const bool pointFlags = (p.withEndPoint == 0 && p.reverseDraw == 0) ||
+                            (p.withEndPoint == -1 && p.useAutoStartEnd == 0);
+    const bool lineOk =
+        isFlag(p.modeWidth) && finite(p.angle) && p.angle >= 0 && finite(p.anglernd) &&
+        p.anglernd >= 0 && p.concentMode >= 0 && p.concentMode <= 2 && isFlag(p.useAutoStartEnd) &&
+        isFlag(p.withEndPoint) && isFlag(p.reverseDraw) && pointFlags &&
+        (p.shapeWedge == 0 || p.shapeWedge == 1) && isFlag(p.kneeMode) && p.kneePos >= 0 &&
+        p.kneePos <= 100 && p.kneeRate >= 0 && p.kneeRate <= 100 &&
+        (s.eraserReturnMode == 0 || s.eraserReturnMode == 1) && (s.border == 0 || s.border == 1);
+    const AutoParams& a = s.autoParams;
+    const bool autoOk = finite(a.autoAngle) && a.autoAngle >= kMinAutoAngle &&
+                        finite(a.autoAngleRnd) && a.autoAngleRnd >= 0 && a.autoStartRnd >= 0 &&
+                        a.autoEndRnd >= 0 && a.autoDrawMode >= 0 && a.autoDrawMode <= 2;
+    if (!lineOk || !autoOk) return "パラメータの値が範囲外です。";
+    return std::nullopt;
+}
+
+bool copyOut(RVImageHandle image, GreyPixels& out) {
+    int32_t w = 0, h = 0;
+    RVGetImageSize(image, &w, &h);
+    try {
+        out.bytes.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 255);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    return RVGetImagePixels(image, out.bytes.data(), w) == 0;
+}
+
+// A new engine image holding the pixels, or 0.
+RVImageHandle imageFrom(const GreyPixels& p) {
+    return RVCreateImageFromPixels(p.width, p.height, p.bytes.data(), p.width);
+}
+
+}  // namespace
+
+bool DocumentSnapshot::hasMarks() const {
+    return std::any_of(marks.bytes.begin(), marks.bytes.end(), [](uint8_t v) { return v != 255; });
+}
+
+std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s) {
+    const GreyPixels& pic = s.picture;
+    if (pic.width <= 0 || pic.height <= 0 || pic.width % 4 != 0 ||
+        int64_t{pic.width} + pic.height > kMaxWidthPlusHeight ||
+        pic.bytes.size() !=
+            static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height))
+        return "下絵の大きさが正しくありません。";
+    if (!s.marks.empty()) {
+        if (s.marks.width != pic.width || s.marks.height != pic.height ||
+            s.marks.bytes.size() != pic.bytes.size())
+            return "始点終点の大きさが下絵と一致しません。";
+        for (const uint8_t v : s.marks.bytes)
+            if (v != 0 && v != 128 && v != 255) return "始点終点の画素が正しくありません。";
+    }
+    if (auto e = validateStrokes(s)) return e;
+    if (!inInt16(s.ox) || !inInt16(s.oy) || !inInt16(s.dirX) || !inInt16(s.dirY) ||
+        !finite(s.parallelAngle) ||
+        !(s.clickState == 0 || s.clickState == 1 || s.clickState == 99) || !isFlag(s.autoMode) ||
+        s.zoom < 1 || s.zoom > pic.width + pic.height)
+        return "中心点または表示の値が範囲外です。";
+    return validateParams(s);
+}
+
+bool CaptureDocument(Document& doc, DocumentSnapshot& s) {
+    if (doc.baseImage.handle == 0) return false;
+    if (!copyOut(doc.baseImage.handle, s.picture)) return false;
+    s.marks = {};
+    if (doc.markerImage.handle != 0 && !copyOut(doc.markerImage.handle, s.marks)) return false;
+    const RVImageHandle exportImage = doc.ensureExportImage();
+    if (exportImage == 0) return false;
+    RVClearImage(exportImage);
+    doc.DrawAllStrokes(exportImage, doc.baseImage.height, 1);
+    if (!copyOut(exportImage, s.strokes)) return false;
+
+    const TriangleList& store = doc.strokes;
+    s.triangles.clear();
+    s.triangles.reserve(static_cast<std::size_t>(store.redoLimit));
+    for (int32_t i = 0; i < store.redoLimit; ++i) s.triangles.push_back(store[i]);
+    s.triangleCount = store.triangleCount;
+    s.redoLimit = store.redoLimit;
+    s.ox = doc.ox;
+    s.oy = doc.oy;
+    s.clickState = doc.clickState;
+    s.dirX = doc.dirX;
+    s.dirY = doc.dirY;
+    s.parallelAngle = doc.parallelAngle;
+    s.autoMode = doc.autoMode;
+    s.zoom = doc.zoom;
+    s.line = doc.lineParams();
+    s.autoParams = doc.autoParams();
+    return true;
+}
+
+bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
+    // Obtain everything first, so a failure leaves the document untouched.
+    const RVImageHandle picture = imageFrom(s.picture);
+    if (picture == 0) return false;
+    RVImageHandle marks = 0;
+    if (!s.marks.empty() && (marks = imageFrom(s.marks)) == 0) {
+        RVFreeImage(picture);
+        return false;
+    }
+    if (!doc.strokes.Reserve(s.redoLimit - doc.strokes.triangleCount)) {
+        RVFreeImage(picture);
+        RVFreeImage(marks);
+        return false;
+    }
+
+    FreeImageRecord(doc.baseImage);
+    doc.baseImage.handle = picture;
+    doc.SetUpDocument();  // fresh images, empty store, state reset, fitted view
+    doc.markerImage.handle = marks;
+    for (const TriangleRecord& t : s.triangles)
+        doc.strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
+    doc.strokes.triangleCount = s.triangleCount;
+    doc.strokes.redoLimit = s.redoLimit;
+    doc.ox = s.ox;
+    doc.oy = s.oy;
+    doc.clickState = s.clickState;
+    doc.dirX = s.dirX;
+    doc.dirY = s.dirY;
+    doc.parallelAngle = s.parallelAngle;
+    doc.zoom = s.zoom;
+    doc.saved = -1;
+    return true;
+}
+
+namespace {
+
+constexpr int32_t kBandRows = 256;
+
+// Appends rows [row, row + count) of the image to `out`. False when the
+// memory cannot be obtained or the image no longer has those rows.
+bool appendRows(RVImageHandle image, int32_t row, int32_t count, GreyPixels& out) {
+    const std::size_t at = out.bytes.size();
+    try {
+        out.bytes.resize(at +
+                         static_cast<std::size_t>(count) * static_cast<std::size_t>(out.width));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return RVGetImageRows(image, row, count, out.bytes.data() + at, out.width) == 0;
+}
+
+}  // namespace
+
+SteppedCapture::SteppedCapture(Document& doc) : doc_(doc) {}
+
+SteppedCapture::~SteppedCapture() {
+    RVFreeImage(scratch_);
+}
+
+bool SteppedCapture::step(std::chrono::microseconds budget) {
+    if (!ok_ || stage_ == kDone) return true;
+    const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
+    switch (stage_) {
+        case kState: {
+            if (doc_.baseImage.handle == 0) return fail();
+            const TriangleList& store = doc_.strokes;
+            s_.triangles.reserve(static_cast<std::size_t>(store.redoLimit));
+            for (int32_t i = 0; i < store.redoLimit; ++i) s_.triangles.push_back(store[i]);
+            s_.triangleCount = store.triangleCount;
+            s_.redoLimit = store.redoLimit;
+            s_.ox = doc_.ox;
+            s_.oy = doc_.oy;
+            s_.clickState = doc_.clickState;
+            s_.dirX = doc_.dirX;
+            s_.dirY = doc_.dirY;
+            s_.parallelAngle = doc_.parallelAngle;
+            s_.autoMode = doc_.autoMode;
+            s_.zoom = doc_.zoom;
+            s_.line = doc_.lineParams();
+            s_.autoParams = doc_.autoParams();
+            picture_ = doc_.baseImage.handle;
+            marks_ = doc_.markerImage.handle;
+            RVGetImageSize(picture_, &width_, &height_);
+            // Room for every band now (untouched pages cost nothing), so no
+            // band's append moves what came before.
+            const std::size_t bytes =
+                static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+            try {
+                for (GreyPixels* p : {&s_.picture, &s_.strokes, &s_.marks}) {
+                    if (p == &s_.marks && marks_ == 0) continue;
+                    p->width = width_;
+                    p->height = height_;
+                    p->bytes.reserve(bytes);
+                }
+            } catch (const std::bad_alloc&) {
+                return fail();
+            }
+            scratch_ = RVCreateImage(width_, std::min(kBandRows, height_));
+            if (scratch_ == 0 && height_ > 0) return fail();
+            stage_ = kPicture;
+            return false;
+        }
+        case kPicture:
+        case kMarks: {
+            GreyPixels& out = stage_ == kPicture ? s_.picture : s_.marks;
+            const RVImageHandle image = stage_ == kPicture ? picture_ : marks_;
+            while (row_ < height_ && image != 0) {
+                const int32_t n = std::min(kBandRows, height_ - row_);
+                if (!appendRows(image, row_, n, out)) return fail();
+                row_ += n;
+                if (spent()) return false;
+            }
+            row_ = 0;
+            stage_ = stage_ == kPicture ? kMarks : kStrokes;
+            return false;
+        }
+        case kStrokes: {
+            // A band of rows at a time: every live triangle is filled into the
+            // band-high scratch image, shifted so the band's rows land on it
+            // (the fill clips, and visits only the image's rows).
+            while (row_ < height_) {
+                const int32_t n = std::min(kBandRows, height_ - row_);
+                if (next_ == 0) RVClearImage(scratch_);
+                // Picture row y lands on scratch engine row (row_ + n - 1 - y),
+                // which a picture of height row_ + n gives.
+                while (next_ < s_.triangleCount) {
+                    const int32_t last = std::min(next_ + 64, s_.triangleCount);
+                    FillTriangleRange(scratch_, s_.triangles, next_, last, row_ + n);
+                    next_ = last;
+                    if (spent()) return false;
+                }
+                if (!appendBand(n)) return fail();
+                next_ = 0;
+                row_ += n;
+                if (spent()) return false;
+            }
+            RVFreeImage(scratch_);
+            scratch_ = 0;
+            stage_ = kDone;
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+bool SteppedCapture::appendBand(int32_t rows) {
+    // The band sits at the top of the scratch image only when it fills it.
+    const int32_t scratchRows = std::min(kBandRows, height_);
+    return appendRows(scratch_, scratchRows - rows, rows, s_.strokes);
+}
+
+bool SteppedCapture::fail() {
+    ok_ = false;
+    return true;
+}
+
+}  // namespace ruvel

@@ -1,0 +1,212 @@
+#include "io/document_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "io/document_json.h"
+#include "core/durable_file.h"
+#include "io/layer_images.h"
+#include "io/zip_archive.h"
+
+namespace ruvel::io {
+
+namespace {
+
+constexpr char kMimeType[] = "image/openraster";
+constexpr char kStrokesName[] = "線";
+constexpr char kMarksName[] = "始点終点";
+constexpr char kPictureName[] = "下絵";
+constexpr char kStrokesEntry[] = "data/strokes.png";
+constexpr char kMarksEntry[] = "data/marks.png";
+constexpr char kPictureEntry[] = "data/picture.png";
+
+// No entry a document holds comes near this; larger ones are refused before
+// they are inflated.
+constexpr qint64 kEntryLimit = qint64{1} << 30;
+constexpr qint64 kFileLimit = qint64{1} << 31;
+
+struct LayerEntry {
+    const char* name;
+    const char* src;
+    bool visible;
+};
+
+QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement("image");
+    w.writeAttribute("version", "0.0.5");
+    w.writeAttribute("w", QString::number(width));
+    w.writeAttribute("h", QString::number(height));
+    w.writeStartElement("stack");
+    const LayerEntry layers[] = {{kStrokesName, kStrokesEntry, true},
+                                 {kMarksName, kMarksEntry, false},
+                                 {kPictureName, kPictureEntry, true}};
+    for (const LayerEntry& l : layers) {
+        if (!withMarks && l.src == kMarksEntry) continue;
+        w.writeEmptyElement("layer");
+        w.writeAttribute("name", QString::fromUtf8(l.name));
+        w.writeAttribute("src", l.src);
+        w.writeAttribute("x", "0");
+        w.writeAttribute("y", "0");
+        w.writeAttribute("opacity", "1.0");
+        w.writeAttribute("visibility", l.visible ? "visible" : "hidden");
+        w.writeAttribute("composite-op", "svg:src-over");
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+struct Stack {
+    int32_t width = 0, height = 0;
+    QString pictureSrc, marksSrc;
+};
+
+std::optional<Stack> readStack(const QByteArray& xml) {
+    QXmlStreamReader r(xml);
+    Stack s;
+    bool sawImage = false;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto a = r.attributes();
+        if (r.name() == u"image") {
+            bool okW = false, okH = false;
+            s.width = a.value("w").toInt(&okW);
+            s.height = a.value("h").toInt(&okH);
+            sawImage = okW && okH;
+        } else if (r.name() == u"layer") {
+            const QString name = a.value("name").toString();
+            if (name == QString::fromUtf8(kPictureName)) s.pictureSrc = a.value("src").toString();
+            if (name == QString::fromUtf8(kMarksName)) s.marksSrc = a.value("src").toString();
+        }
+    }
+    if (r.hasError() || !sawImage) return std::nullopt;
+    return s;
+}
+
+std::optional<QImage> decodePng(const ZipReader& zip, const QString& entry) {
+    const std::optional<QByteArray> bytes = zip.read(entry, kEntryLimit);
+    if (!bytes) return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(1024);  // MiB: an A4 page in colour fits
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+DocumentReadResult failed(const QString& message) {
+    DocumentReadResult r;
+    r.error = message;
+    return r;
+}
+
+}  // namespace
+
+QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
+    const bool withMarks = s.hasMarks();
+    const QImage merged = MergedImage(s.picture, s.strokes);
+    const QByteArray strokesPng = EncodePng(StrokesLayer(s.strokes), pngQuality);
+    const QByteArray marksPng =
+        withMarks ? EncodePng(MarksLayer(s.marks), pngQuality) : QByteArray();
+    const QByteArray picturePng = EncodePng(GreyImage(s.picture), pngQuality);
+    const QByteArray mergedPng = EncodePng(merged, pngQuality);
+    const QByteArray thumbPng = EncodePng(Thumbnail(merged), pngQuality);
+    if (strokesPng.isEmpty() || (withMarks && marksPng.isEmpty()) || picturePng.isEmpty() ||
+        mergedPng.isEmpty() || thumbPng.isEmpty())
+        return {};
+
+    ZipWriter zip;
+    // The mimetype comes first and stored, so the type shows at a fixed
+    // offset; pictures are stored too (PNG is compressed already).
+    bool ok = zip.add("mimetype", kMimeType, false) &&
+              zip.add("stack.xml", stackXml(s.picture.width, s.picture.height, withMarks), true) &&
+              zip.add(kStrokesEntry, strokesPng, false) &&
+              (!withMarks || zip.add(kMarksEntry, marksPng, false)) &&
+              zip.add(kPictureEntry, picturePng, false) &&
+              zip.add("mergedimage.png", mergedPng, false) &&
+              zip.add("Thumbnails/thumbnail.png", thumbPng, false) &&
+              zip.add(kDocumentDataEntry, DocumentToJson(s), true);
+    if (!ok) return {};
+    return zip.finish().value_or(QByteArray());
+}
+
+bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error) {
+    const QByteArray bytes = EncodeDocument(s);
+    if (bytes.isEmpty()) {
+        if (error) *error = "ドキュメントの画像を作れませんでした。";
+        return false;
+    }
+    if (!WriteFileDurably(QFile::encodeName(path).toStdString(), bytes.toStdString())) {
+        if (error) *error = QString("ドキュメントを保存できませんでした。\n%1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+DocumentReadResult ReadDocumentFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(QString("ファイルを開けませんでした。\n%1").arg(path));
+    if (file.size() > kFileLimit) return failed("ファイルが大きすぎます。");
+    DocumentReadResult r = DecodeDocument(file.readAll());
+    if (r.kind == DocumentReadResult::Kind::Failed) r.error += "\n" + path;
+    return r;
+}
+
+DocumentReadResult DecodeDocument(const QByteArray& bytes) {
+    const ZipReader zip(bytes);
+    if (!zip.ok()) return failed("ファイルが壊れているか、OpenRaster ファイルではありません。");
+    const QStringList names = zip.names();
+    const std::optional<QByteArray> mime = zip.read("mimetype", 64);
+    if (names.isEmpty() || names.first() != "mimetype" || !mime || mime->trimmed() != kMimeType)
+        return failed("OpenRaster ファイルではありません。");
+
+    DocumentReadResult r;
+    if (!names.contains(kDocumentDataEntry)) {
+        // Another program's layered picture: its merged image is the picture.
+        const std::optional<QImage> merged = decodePng(zip, "mergedimage.png");
+        if (!merged) return failed("統合画像（mergedimage.png）を読み込めませんでした。");
+        r.snapshot.picture = GreyFromPicture(*merged);
+        r.kind = DocumentReadResult::Kind::Picture;
+        return r;
+    }
+
+    const std::optional<QByteArray> json = zip.read(kDocumentDataEntry, kEntryLimit);
+    if (!json) return failed("ドキュメントのデータを読み込めませんでした。");
+    DocumentSnapshot& s = r.snapshot;
+    if (const auto e = DocumentFromJson(*json, s)) return failed(*e);
+
+    const std::optional<QByteArray> stackBytes = zip.read("stack.xml", kEntryLimit);
+    const std::optional<Stack> stack = stackBytes ? readStack(*stackBytes) : std::nullopt;
+    if (!stack || stack->pictureSrc.isEmpty())
+        return failed("レイヤーの一覧（stack.xml）が壊れています。");
+    if (stack->width != s.picture.width || stack->height != s.picture.height)
+        return failed("レイヤーの一覧とドキュメントの大きさが一致しません。");
+
+    const std::optional<QImage> picture = decodePng(zip, stack->pictureSrc);
+    if (!picture) return failed("下絵のレイヤーを読み込めませんでした。");
+    const std::optional<GreyPixels> grey = GreyFromLayer(*picture);
+    if (!grey || grey->width != s.picture.width || grey->height != s.picture.height)
+        return failed("下絵のレイヤーの大きさが一致しません。");
+    s.picture = *grey;
+    if (!stack->marksSrc.isEmpty()) {
+        const std::optional<QImage> marks = decodePng(zip, stack->marksSrc);
+        if (!marks) return failed("始点終点のレイヤーを読み込めませんでした。");
+        s.marks = MarksFromLayer(*marks);
+    }
+    if (const auto e = ValidateSnapshot(s)) return failed(QString::fromStdString(*e));
+    r.kind = DocumentReadResult::Kind::Document;
+    return r;
+}
+
+}  // namespace ruvel::io

@@ -1,0 +1,42 @@
+// The document file: an OpenRaster picture (a zip) whose layers are the
+// strokes ("線", black on transparent), the marks ("始点終点", hidden, only
+// when there are marks) and the picture ("下絵", grey), top to bottom, with
+// the merged page and a thumbnail; the program's own data rides along in
+// ruvel/document.json, which other programs ignore.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/document_snapshot.h"
+
+namespace ruvel::io {
+
+inline constexpr char kDocumentDataEntry[] = "ruvel/document.json";
+
+// The whole file's bytes for a snapshot whose pixels are all filled (marks
+// may be empty). Empty when a picture cannot be encoded. `pngQuality` is
+// QImageWriter's quality for the PNG layers (-1 its default).
+QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality = -1);
+
+// Encodes and writes atomically and durably. False with a message for the
+// user (the file that stood at `path` is then untouched).
+bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error);
+
+struct DocumentReadResult {
+    enum class Kind {
+        Document,  // a document of this program: every field of `snapshot`
+        Picture,   // a layered picture of another program: `snapshot.picture`
+        Failed,    // `error` says why; nothing else is set
+    };
+    Kind kind = Kind::Failed;
+    DocumentSnapshot snapshot;
+    QString error;
+};
+
+// Reads and checks a document file whole; never half a result. A document of
+// this program is validated (ValidateSnapshot) before it is handed out.
+DocumentReadResult ReadDocumentFile(const QString& path);
+DocumentReadResult DecodeDocument(const QByteArray& bytes);
+
+}  // namespace ruvel::io

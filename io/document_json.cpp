@@ -1,0 +1,205 @@
+#include "io/document_json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "core/geometry.h"
+
+namespace ruvel::io {
+
+namespace {
+
+QJsonObject lineToJson(const LineParams& p) {
+    return {{"modeWidth", p.modeWidth},       {"angle", double{p.angle}},
+            {"anglernd", double{p.anglernd}}, {"haba", p.haba},
+            {"habarnd", p.habarnd},           {"offset", p.offset},
+            {"concentMode", p.concentMode},   {"useAutoStartEnd", p.useAutoStartEnd},
+            {"withEndPoint", p.withEndPoint}, {"reverseDraw", p.reverseDraw},
+            {"shapeWedge", p.shapeWedge},     {"kneeMode", p.kneeMode},
+            {"kneePos", p.kneePos},           {"kneeRate", p.kneeRate}};
+}
+
+QJsonObject autoToJson(const AutoParams& a) {
+    return {{"autoAngle", double{a.autoAngle}},
+            {"autoAngleRnd", double{a.autoAngleRnd}},
+            {"autoStartRnd", a.autoStartRnd},
+            {"autoEndRnd", a.autoEndRnd},
+            {"autoDrawMode", a.autoDrawMode}};
+}
+
+// Reads typed fields; the first failure is kept as the message.
+class Fields {
+public:
+    std::optional<QString> error;
+
+    template <typename Int>
+    void integer(const QJsonObject& o, const char* key, Int& out) {
+        if (error) return;
+        const QJsonValue v = o.value(QLatin1String(key));
+        const double d = v.toDouble(NAN);
+        if (!v.isDouble() || !std::isfinite(d) || d != std::floor(d) ||
+            d < static_cast<double>(std::numeric_limits<Int>::min()) ||
+            d > static_cast<double>(std::numeric_limits<Int>::max())) {
+            fail(key);
+            return;
+        }
+        out = static_cast<Int>(d);
+    }
+    void real(const QJsonObject& o, const char* key, float& out) {
+        if (error) return;
+        const QJsonValue v = o.value(QLatin1String(key));
+        const double d = v.toDouble(NAN);
+        if (!v.isDouble() || !std::isfinite(d) || std::fabs(d) > 3.0e38) {
+            fail(key);
+            return;
+        }
+        out = static_cast<float>(d);
+    }
+    void text(const QJsonObject& o, const char* key, std::string& out) {
+        if (error) return;
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isString()) {
+            fail(key);
+            return;
+        }
+        out = v.toString().toStdString();
+    }
+    QJsonObject object(const QJsonObject& o, const char* key) {
+        if (!error && !o.value(QLatin1String(key)).isObject()) fail(key);
+        return o.value(QLatin1String(key)).toObject();
+    }
+    void fail(const char* key) {
+        error = QString("ドキュメントのデータが壊れています（%1）。").arg(QLatin1String(key));
+    }
+};
+
+}  // namespace
+
+QByteArray DocumentToJson(const DocumentSnapshot& s) {
+    QJsonArray triangles;
+    for (const TriangleRecord& t : s.triangles)
+        for (const int32_t v : {t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, int32_t{t.strokeSize},
+                                int32_t{t.shape}})
+            triangles.append(v);
+    const QJsonObject root{
+        {"format", kDocumentFormatVersion},
+        {"width", s.picture.width},
+        {"height", s.picture.height},
+        {"strokes", QJsonObject{{"triangleCount", s.triangleCount},
+                                {"redoLimit", s.redoLimit},
+                                {"triangles", triangles}}},
+        {"state", QJsonObject{{"ox", s.ox},
+                              {"oy", s.oy},
+                              {"clickState", s.clickState},
+                              {"dirX", s.dirX},
+                              {"dirY", s.dirY},
+                              {"parallelAngle", double{s.parallelAngle}},
+                              {"autoMode", s.autoMode},
+                              {"zoom", s.zoom}}},
+        {"paths", QJsonObject{{"source", QString::fromStdString(s.sourcePath)},
+                              {"save", QString::fromStdString(s.savePath)},
+                              {"document", QString::fromStdString(s.documentPath)}}},
+        {"lineParams", lineToJson(s.line)},
+        {"eraserReturnMode", s.eraserReturnMode},
+        {"border", s.border},
+        {"autoParams", autoToJson(s.autoParams)},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot& s) {
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return QString("ドキュメントのデータが読めません（%1）。").arg(parseError.errorString());
+    const QJsonObject root = doc.object();
+    Fields f;
+    int32_t format = 0;
+    f.integer(root, "format", format);
+    if (f.error) return f.error;
+    if (format > kDocumentFormatVersion)
+        return QString(
+                   "新しい版の ruvel で保存されたドキュメントです（形式 %1、この版は %2 まで）。")
+            .arg(format)
+            .arg(kDocumentFormatVersion);
+    if (format < 1) return QString("ドキュメントの形式番号が正しくありません（%1）。").arg(format);
+
+    f.integer(root, "width", s.picture.width);
+    f.integer(root, "height", s.picture.height);
+
+    const QJsonObject strokes = f.object(root, "strokes");
+    f.integer(strokes, "triangleCount", s.triangleCount);
+    f.integer(strokes, "redoLimit", s.redoLimit);
+    if (f.error) return f.error;
+    const QJsonValue list = strokes.value("triangles");
+    if (!list.isArray()) f.fail("triangles");
+    const QJsonArray array = list.toArray();
+    if (!f.error && array.size() % 8 != 0) return "線の三角形の数が一致しません。";
+    s.triangles.assign(static_cast<std::size_t>(array.size() / 8), {});
+    for (qsizetype i = 0; i < array.size() && !f.error; ++i) {
+        // Six vertex coordinates (kept within +-kVertexLimit), then the 16-bit
+        // stroke size and shape.
+        const bool vertex = i % 8 < 6;
+        const double d = array[i].toDouble(NAN);
+        const double low = vertex ? -kVertexLimit : INT16_MIN;
+        const double high = vertex ? kVertexLimit : INT16_MAX;
+        if (!array[i].isDouble() || d != std::floor(d) || d < low || d > high) {
+            return QString("線の座標が範囲外です（%1 番目の三角形）。").arg(i / 8 + 1);
+        }
+        TriangleRecord& t = s.triangles[static_cast<std::size_t>(i / 8)];
+        int32_t* vertices[] = {&t.x0, &t.y0, &t.x1, &t.y1, &t.x2, &t.y2};
+        if (vertex)
+            *vertices[i % 8] = static_cast<int32_t>(d);
+        else
+            (i % 8 == 6 ? t.strokeSize : t.shape) = static_cast<int16_t>(d);
+    }
+
+    const QJsonObject state = f.object(root, "state");
+    f.integer(state, "ox", s.ox);
+    f.integer(state, "oy", s.oy);
+    f.integer(state, "clickState", s.clickState);
+    f.integer(state, "dirX", s.dirX);
+    f.integer(state, "dirY", s.dirY);
+    f.real(state, "parallelAngle", s.parallelAngle);
+    f.integer(state, "autoMode", s.autoMode);
+    f.integer(state, "zoom", s.zoom);
+
+    const QJsonObject paths = f.object(root, "paths");
+    f.text(paths, "source", s.sourcePath);
+    f.text(paths, "save", s.savePath);
+    f.text(paths, "document", s.documentPath);
+
+    const QJsonObject line = f.object(root, "lineParams");
+    LineParams& p = s.line;
+    f.integer(line, "modeWidth", p.modeWidth);
+    f.real(line, "angle", p.angle);
+    f.real(line, "anglernd", p.anglernd);
+    f.integer(line, "haba", p.haba);
+    f.integer(line, "habarnd", p.habarnd);
+    f.integer(line, "offset", p.offset);
+    f.integer(line, "concentMode", p.concentMode);
+    f.integer(line, "useAutoStartEnd", p.useAutoStartEnd);
+    f.integer(line, "withEndPoint", p.withEndPoint);
+    f.integer(line, "reverseDraw", p.reverseDraw);
+    f.integer(line, "shapeWedge", p.shapeWedge);
+    f.integer(line, "kneeMode", p.kneeMode);
+    f.integer(line, "kneePos", p.kneePos);
+    f.integer(line, "kneeRate", p.kneeRate);
+    f.integer(root, "eraserReturnMode", s.eraserReturnMode);
+    f.integer(root, "border", s.border);
+
+    const QJsonObject autoParams = f.object(root, "autoParams");
+    AutoParams& a = s.autoParams;
+    f.real(autoParams, "autoAngle", a.autoAngle);
+    f.real(autoParams, "autoAngleRnd", a.autoAngleRnd);
+    f.integer(autoParams, "autoStartRnd", a.autoStartRnd);
+    f.integer(autoParams, "autoEndRnd", a.autoEndRnd);
+    f.integer(autoParams, "autoDrawMode", a.autoDrawMode);
+    return f.error;
+}
+
+}  // namespace ruvel::io

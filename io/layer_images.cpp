@@ -1,0 +1,117 @@
+#include "io/layer_images.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "io/picture_import.h"
+#include "io/stroke_export.h"
+
+namespace ruvel::io {
+
+QImage GreyImage(const GreyPixels& p) {
+    QImage image(p.width, p.height, QImage::Format_Grayscale8);
+    if (image.isNull()) return image;
+    for (int32_t y = 0; y < p.height; ++y)
+        std::memcpy(image.scanLine(y), p.bytes.data() + static_cast<std::size_t>(y) * p.width,
+                    static_cast<std::size_t>(p.width));
+    return image;
+}
+
+QImage StrokesLayer(const GreyPixels& strokes) {
+    return transparentStrokes(GreyImage(strokes));
+}
+
+QImage MarksLayer(const GreyPixels& marks) {
+    QImage image(marks.width, marks.height, QImage::Format_ARGB32);
+    if (image.isNull()) return image;
+    for (int32_t y = 0; y < marks.height; ++y) {
+        const uint8_t* in = marks.bytes.data() + static_cast<std::size_t>(y) * marks.width;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int32_t x = 0; x < marks.width; ++x)
+            out[x] = in[x] == 0     ? kStartMarkColour
+                     : in[x] == 128 ? kEndMarkColour
+                                    : qRgba(0, 0, 0, 0);
+    }
+    return image;
+}
+
+QImage MergedImage(const GreyPixels& picture, const GreyPixels& strokes) {
+    QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
+    if (image.isNull()) return image;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * picture.width;
+        uint8_t* out = image.scanLine(y);
+        for (int32_t x = 0; x < picture.width; ++x)
+            // Black at alpha 1 - g/255 over grey p: p * g / 255, rounded.
+            out[x] =
+                static_cast<uint8_t>((picture.bytes[row + x] * strokes.bytes[row + x] + 127) / 255);
+    }
+    return image;
+}
+
+QImage Thumbnail(const QImage& merged) {
+    if (merged.width() <= 256 && merged.height() <= 256) return merged;
+    return merged.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+std::optional<GreyPixels> GreyFromLayer(const QImage& layer) {
+    if (layer.isNull() || layer.width() % 4 != 0) return std::nullopt;
+    const QImage grey = layer.format() == QImage::Format_Grayscale8
+                            ? layer
+                            : layer.convertToFormat(QImage::Format_Grayscale8);
+    GreyPixels p;
+    p.width = grey.width();
+    p.height = grey.height();
+    p.bytes.resize(static_cast<std::size_t>(p.width) * p.height);
+    for (int32_t y = 0; y < p.height; ++y)
+        std::memcpy(p.bytes.data() + static_cast<std::size_t>(y) * p.width, grey.constScanLine(y),
+                    static_cast<std::size_t>(p.width));
+    return p;
+}
+
+GreyPixels MarksFromLayer(const QImage& layer) {
+    const QImage argb = layer.convertToFormat(QImage::Format_ARGB32);
+    GreyPixels p;
+    p.width = argb.width();
+    p.height = argb.height();
+    p.bytes.assign(static_cast<std::size_t>(p.width) * p.height, 255);
+    for (int32_t y = 0; y < p.height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uint8_t* out = p.bytes.data() + static_cast<std::size_t>(y) * p.width;
+        for (int32_t x = 0; x < p.width; ++x)
+            if (in[x] == kStartMarkColour)
+                out[x] = 0;
+            else if (in[x] == kEndMarkColour)
+                out[x] = 128;
+    }
+    return p;
+}
+
+GreyPixels GreyFromPicture(const QImage& picture) {
+    const std::vector<uint8_t> rows = pictureGreyRows(picture);
+    GreyPixels p;
+    if (rows.empty()) return p;
+    p.width = (picture.width() + 3) / 4 * 4;
+    p.height = picture.height();
+    p.bytes.assign(static_cast<std::size_t>(p.width) * p.height, 255);
+    for (int32_t y = 0; y < p.height; ++y)
+        std::memcpy(p.bytes.data() + static_cast<std::size_t>(y) * p.width,
+                    rows.data() + static_cast<std::size_t>(y) * picture.width(),
+                    static_cast<std::size_t>(picture.width()));
+    return p;
+}
+
+QByteArray EncodePng(const QImage& image, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
+    if (!writer.write(image)) return {};
+    return bytes;
+}
+
+}  // namespace ruvel::io

@@ -1,0 +1,238 @@
+// The document file through the main window: a saved document reopened
+// gives back the same strokes, history, state and parameters; damaged files
+// leave the current document alone; the recent files; crash recovery.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/form_auto.h"
+#include "app/form_main.h"
+#include "app/form_param.h"
+#include "app/recent_files.h"
+#include "app/recovery.h"
+#include "io/document_file.h"
+#include "scripted_dialogs.h"
+#include "ui_test_support.h"
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    std::unique_ptr<FormMain> windowWithPicture(ScriptedDialogs& dialogs) {
+        auto window = std::make_unique<FormMain>(dialogs);
+        window->show();
+        if (!window->openPicture(path("page.bmp"))) return nullptr;
+        return window;
+    }
+
+    // Three strokes around a centre, the way clicks lay them.
+    static void layStrokes(FormMain& w) {
+        ruvel::Document& doc = w.document();
+        doc.seedRandom(11);
+        doc.ox = 150;
+        doc.oy = 100;
+        doc.clickState = 99;
+        doc.DrawWedge(20, 20, 150, 100, 0);
+        doc.DrawWedge(290, 30, 150, 100, 0);
+        doc.DrawWedge(40, 190, 150, 100, 0);
+    }
+
+    static QByteArray resultBmp(FormMain& w, const QString& file) {
+        if (!w.WriteResult(file)) return {};
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);  // settings apart from the user's
+        QCoreApplication::setApplicationName("ruvel-test-document");
+        QVERIFY(dir_.isValid());
+        QVERIFY(writePicture(path("page.bmp"), 301, 203, 180));
+        QSettings().clear();
+    }
+
+    void reopenedDocumentContinuesWhereItStopped() {
+        ScriptedDialogs dialogs;
+        auto first = windowWithPicture(dialogs);
+        QVERIFY(first);
+        first->formParam().SliderHaba->setValue(30);
+        first->formParam().ChkBorder->setChecked(true);
+        first->formAuto().SliderAuto[2]->setValue(120);
+        layStrokes(*first);
+        first->document().TakeBack();  // the third stroke waits to be restored
+        RVDrawLine(first->document().ensureMarkerImage(), 5, 5, 60, 5, 0, 1);
+        first->CmdZoom_Click(2);
+        const QByteArray live = resultBmp(*first, path("before.bmp"));
+        first->document().TakeBack();
+        const QByteArray oneLess = resultBmp(*first, path("before_less.bmp"));
+        first->document().Restore();
+        QVERIFY(!live.isEmpty() && live != oneLess);
+
+        dialogs.saveAnswers.push_back(path("page.ora"));
+        first->CmdSaveDocument_Click();
+        QCOMPARE(dialogs.saveInitialPaths.value(0),
+                 path("page.ora"));  // NAME.ora beside the picture
+        QVERIFY(QFileInfo::exists(path("page.ora")));
+        QCOMPARE(first->document().saved, int16_t(-1));
+        const ruvel::LineParams line = first->formParam().params();
+        const ruvel::AutoParams autoParams = first->formAuto().params();
+        const ruvel::Document& a = first->document();
+        const int32_t count = a.strokes.triangleCount, limit = a.strokes.redoLimit;
+        const QString savePath = first->savePath();
+        first.reset();
+
+        // Reached by the open command, as any picture file.
+        ScriptedDialogs dialogs2;
+        auto second = std::make_unique<FormMain>(dialogs2);
+        second->show();
+        dialogs2.openAnswers.push_back(path("page.ora"));
+        second->CmdOpen_Click();
+        QVERIFY2(dialogs2.errors.isEmpty(), qPrintable(dialogs2.errors.join('\n')));
+        ruvel::Document& b = second->document();
+        QCOMPARE(b.strokes.triangleCount, count);
+        QCOMPARE(b.strokes.redoLimit, limit);
+        QCOMPARE(b.zoom, int16_t(2));
+        QCOMPARE(b.ox, 150);
+        QCOMPARE(b.clickState, int16_t(99));
+        QVERIFY(second->formParam().params() == line);
+        QVERIFY(second->formAuto().params() == autoParams);
+        QCOMPARE(second->formParam().borderValue(), 1);
+        QCOMPARE(second->savePath(), savePath);
+        QCOMPARE(second->documentPath(), path("page.ora"));
+        QCOMPARE(resultBmp(*second, path("after.bmp")), live);
+        b.TakeBack();
+        QCOMPARE(resultBmp(*second, path("after_less.bmp")), oneLess);
+        b.Restore();
+        b.Restore();  // the stroke taken back before saving
+        QCOMPARE(b.strokes.triangleCount, limit);
+        // The start mark painted on engine row 5 (picture row 197) came back.
+        const QImage marks = engineImagePixels(b.markerImage.handle);
+        QCOMPARE(greyAt(marks, 20, 197), 0);
+        QCOMPARE(greyAt(marks, 20, 150), 255);
+
+        // Saving again needs no name.
+        second->CmdSaveDocument_Click();
+        QCOMPARE(dialogs2.saveInitialPaths.size(), 0);
+    }
+
+    void damagedFilesKeepTheCurrentDocument() {
+        ScriptedDialogs dialogs;
+        auto w = windowWithPicture(dialogs);
+        QVERIFY(w);
+        layStrokes(*w);
+        const int32_t count = w->document().strokes.triangleCount;
+        const QDir corpus(RUVEL_SAMPLES "/../tests/data/ora");
+        const QStringList files = corpus.entryList({"*.ora"});
+        QVERIFY(files.size() > 10);
+        for (const QString& name : files) {
+            if (name == "sound.ora") continue;
+            dialogs.errors.clear();
+            QVERIFY2(!w->openPicture(corpus.filePath(name)), qPrintable(name));
+            QCOMPARE(dialogs.errors.size(), 1);
+            QCOMPARE(w->document().strokes.triangleCount, count);
+            QCOMPARE(w->sourcePath(), path("page.bmp"));
+        }
+    }
+
+    void recentFilesKeepTheLastEightAndDisableMissingOnes() {
+        QCOMPARE(recent_files::withFile({"/a", "/b", "/c"}, "/b"), QStringList({"/b", "/a", "/c"}));
+        QStringList many;
+        for (int i = 0; i < 8; ++i) many << QString("/f%1").arg(i);
+        QCOMPARE(recent_files::withFile(many, "/new").size(), 8);
+        QCOMPARE(recent_files::withFile(many, "/new").last(), QString("/f6"));
+
+        QSettings().clear();
+        QVERIFY(writePicture(path("gone.bmp"), 20, 20, 200));
+        ScriptedDialogs dialogs;
+        FormMain w(dialogs);
+        QVERIFY(w.openPicture(path("gone.bmp")));
+        QVERIFY(w.openPicture(path("page.bmp")));
+        QFile::remove(path("gone.bmp"));
+        emit w.MenuRecent->aboutToShow();
+        const QList<QAction*> items = w.MenuRecent->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->text(), path("page.bmp"));
+        QVERIFY(items[0]->isEnabled());
+        QCOMPARE(items[1]->text(), path("gone.bmp"));
+        QVERIFY(!items[1]->isEnabled());
+    }
+
+    void recoveryWritesUnsavedWorkAndRestoresItAfterACrash() {
+        const QString folder = path("recovery");
+        ScriptedDialogs dialogs;
+        auto w = windowWithPicture(dialogs);
+        QVERIFY(w);
+        w->startRecovery(folder);
+        Recovery& r = *w->recovery();
+        QSignalSpy written(&r, &Recovery::written);
+
+        r.check();  // nothing unsaved yet
+        QVERIFY(!r.writing() && !QFileInfo::exists(r.ownFile()));
+        layStrokes(*w);
+        w->document().startGiven = -1;  // a stroke is being laid: wait
+        r.check();
+        QVERIFY(!r.writing());
+        w->document().startGiven = 0;
+        r.check();
+        QVERIFY(written.wait(20000));
+        QCOMPARE(written.at(0).at(0).toBool(), true);
+        const ruvel::io::DocumentReadResult copy = ruvel::io::ReadDocumentFile(r.ownFile());
+        QCOMPARE(int(copy.kind), int(ruvel::io::DocumentReadResult::Kind::Document));
+        QCOMPARE(copy.snapshot.triangleCount, w->document().strokes.triangleCount);
+
+        // A crash leaves the file under a process that is gone.
+        const QString orphan = QDir(folder).filePath("ruvel-999999999.ora");
+        QVERIFY(QFile::copy(r.ownFile(), orphan));
+        const QByteArray laid = resultBmp(*w, path("laid.bmp"));
+        w->document().saved = -1;  // as if saved: the copy goes
+        r.check();
+        QVERIFY(!QFileInfo::exists(r.ownFile()));
+        w.reset();
+
+        ScriptedDialogs dialogs2;
+        dialogs2.questionAnswers.push_back(Dialogs::Answer::Yes);
+        FormMain again(dialogs2);
+        again.show();
+        QVERIFY(again.startRecovery(folder));
+        QCOMPARE(dialogs2.questions.value(0),
+                 QString("前回は正常に終了しませんでした。作業を復元しますか？"));
+        QCOMPARE(again.document().saved, int16_t(0));  // restored work is unsaved
+        QVERIFY(again.windowTitle().contains("復元"));
+        QCOMPARE(resultBmp(again, path("restored.bmp")), laid);
+        QVERIFY(!QFileInfo::exists(orphan));
+        QCOMPARE(QDir(folder + "/old").entryList({"*.ora"}).size(), 1);
+    }
+
+    void refusedRecoveryIsMovedAsideKeepingTheLastThree() {
+        const QString folder = path("recovery2");
+        QDir().mkpath(folder);
+        for (int i = 0; i < 5; ++i) {
+            QFile f(QDir(folder).filePath(QString("ruvel-99999999%1.ora").arg(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        ScriptedDialogs dialogs;
+        dialogs.questionAnswers.push_back(Dialogs::Answer::No);
+        FormMain w(dialogs);
+        QVERIFY(!w.startRecovery(folder));
+        QCOMPARE(dialogs.questions.size(), 1);
+        QCOMPARE(w.document().canEdit, int16_t(0));
+        QCOMPARE(QDir(folder).entryList({"*.ora"}, QDir::Files).size(), 0);
+        QCOMPARE(QDir(folder + "/old").entryList({"*.ora"}).size(), 3);
+    }
+};
+
+QTEST_MAIN(DocumentTest)
+#include "ui_document.moc"

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Writes the damaged document files the readers must refuse cleanly.
+
+Each starts from one sound 8 x 4 document and breaks one thing. Run from
+this folder; the files are checked in, so this only documents how they
+were made."""
+import json
+import struct
+import zipfile
+import zlib
+
+
+def png_grey(w, h, value):
+    raw = b"".join(b"\0" + bytes([value]) * w for _ in range(h))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def stack(w, h):
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<image version="0.0.5" w="{w}" h="{h}">'
+            '<stack><layer name="線" src="data/strokes.png" visibility="visible"/>'
+            '<layer name="下絵" src="data/picture.png" visibility="visible"/></stack></image>')
+
+
+def document(**change):
+    d = {
+        "format": 1, "width": 8, "height": 4,
+        "strokes": {"triangleCount": 1, "redoLimit": 1, "triangles": [0, 0, 7, 0, 7, 3, 1, 1]},
+        "state": {"ox": 0, "oy": 0, "clickState": 99, "dirX": 0, "dirY": 0,
+                  "parallelAngle": 0, "autoMode": 0, "zoom": 1},
+        "paths": {"source": "", "save": "", "document": ""},
+        "lineParams": {"modeWidth": 0, "angle": 1, "anglernd": 0.5, "haba": 10, "habarnd": 10,
+                       "offset": 0, "concentMode": 0, "useAutoStartEnd": 0, "withEndPoint": 0,
+                       "reverseDraw": 0, "shapeWedge": 0, "kneeMode": 0, "kneePos": 50,
+                       "kneeRate": 50},
+        "eraserReturnMode": 0, "border": 0,
+        "autoParams": {"autoAngle": 5, "autoAngleRnd": 1.5, "autoStartRnd": 10,
+                       "autoEndRnd": 10, "autoDrawMode": 0},
+    }
+    for path, value in change.items():
+        node = d
+        keys = path.split("__")
+        for k in keys[:-1]:
+            node = node[k]
+        node[keys[-1]] = value
+    return json.dumps(d).encode()
+
+
+def write(name, json_bytes=None, picture=None, stack_xml=None, mimetype=b"image/openraster",
+          mimetype_first=True):
+    entries = [("stack.xml", (stack_xml or stack(8, 4)).encode()),
+               ("data/strokes.png", png_grey(8, 4, 255)),
+               ("data/picture.png", picture or png_grey(8, 4, 128)),
+               ("mergedimage.png", png_grey(8, 4, 128)),
+               ("ruvel/document.json", json_bytes if json_bytes is not None else document())]
+    if mimetype is not None:
+        entries.insert(0 if mimetype_first else 2, ("mimetype", mimetype))
+    with zipfile.ZipFile(name, "w") as z:
+        for entry, data in entries:
+            method = zipfile.ZIP_STORED if entry == "mimetype" else zipfile.ZIP_DEFLATED
+            z.writestr(zipfile.ZipInfo(entry), data, compress_type=method)
+
+
+write("sound.ora")
+sound = open("sound.ora", "rb").read()
+open("truncated.ora", "wb").write(sound[: len(sound) // 2])
+open("not_a_zip.ora", "wb").write(b"this is text, not a zip archive\n")
+write("bad_json.ora", json_bytes=b'{"format": 1, "width": 8,')
+write("newer_format.ora", json_bytes=document(format=2))
+write("absurd_coordinates.ora", json_bytes=document(strokes__triangles=[0, 0, 2000000000, 0, 7, 3, 1, 1]))
+write("fractional_coordinate.ora", json_bytes=document(strokes__triangles=[0, 0, 7.5, 0, 7, 3, 1, 1]))
+write("counts_disagree.ora", json_bytes=document(strokes__redoLimit=2))
+write("triangles_not_whole.ora", json_bytes=document(strokes__triangles=[0, 0, 7, 0, 7, 3, 1]))
+write("stroke_cut_short.ora", json_bytes=document(strokes__triangles=[0, 0, 7, 0, 7, 3, 3, 1],
+                                                  strokes__triangleCount=1))
+write("missing_field.ora", json_bytes=document(state={"ox": 0}))
+write("picture_size_differs.ora", picture=png_grey(12, 4, 128))
+write("picture_not_png.ora", picture=b"not a png")
+write("stack_not_xml.ora", stack_xml="<image w='8' h='4'><stack>")
+write("stack_size_differs.ora", stack_xml=stack(16, 4))
+write("mimetype_wrong.ora", mimetype=b"image/png")
+write("mimetype_not_first.ora", mimetype_first=False)

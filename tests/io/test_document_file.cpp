@@ -1,0 +1,313 @@
+// The document file: every field through encode and decode, the archive's
+// structure as other readers expect it, other programs' layered pictures,
+// and damaged files refused whole.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cstring>
+
+#include "io/document_file.h"
+#include "io/layer_images.h"
+#include "io/zip_archive.h"
+
+namespace ruvel::io {
+namespace {
+
+GreyPixels pixels(int32_t w, int32_t h, uint8_t fill) {
+    return {w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * h, fill)};
+}
+
+// Every field away from its default, so a field lost on the way shows.
+DocumentSnapshot fullSnapshot() {
+    DocumentSnapshot s;
+    s.picture = pixels(300, 260, 0);
+    for (std::size_t i = 0; i < s.picture.bytes.size(); ++i)
+        s.picture.bytes[i] = static_cast<uint8_t>(i * 7 % 251);
+    s.marks = pixels(300, 260, 255);
+    s.marks.bytes[5] = 0;
+    s.marks.bytes[301] = 128;
+    s.strokes = pixels(300, 260, 255);
+    s.strokes.bytes[10] = 0;
+    s.strokes.bytes[11] = 90;
+    const int16_t sizes[] = {1, 6, 3, 2};
+    const int16_t shapes[] = {1, 2, 1, 2};
+    int16_t v = -20;
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < sizes[k]; ++i, v += 37)
+            s.triangles.push_back({v, static_cast<int16_t>(v + 1), static_cast<int16_t>(v * 2), -3,
+                                   32767, -32768, sizes[k], shapes[k]});
+    s.triangleCount = 7;
+    s.redoLimit = 12;
+    s.ox = -5;
+    s.oy = 250;
+    s.clickState = 99;
+    s.dirX = 17;
+    s.dirY = -9;
+    s.parallelAngle = 2.3561945f;
+    s.autoMode = -1;
+    s.zoom = 3;
+    s.sourcePath = "/home/a/ページ 01.bmp";
+    s.savePath = "/home/a/ページ 01_c.bmp";
+    s.documentPath = "/home/a/ページ 01.ora";
+    s.line = {-1, 25.0f, 0.3f, 40, 7, -12, 2, -1, 0, 0, 1, -1, 80, 20};
+    s.eraserReturnMode = 1;
+    s.border = 1;
+    s.autoParams = {20.0f, 0.7f, 250, 3, 2};
+    return s;
+}
+
+void expectSameDocument(const DocumentSnapshot& a, const DocumentSnapshot& b) {
+    EXPECT_EQ(a.picture, b.picture);
+    EXPECT_EQ(a.marks, b.marks);
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_EQ(a.triangleCount, b.triangleCount);
+    EXPECT_EQ(a.redoLimit, b.redoLimit);
+    EXPECT_EQ(a.ox, b.ox);
+    EXPECT_EQ(a.oy, b.oy);
+    EXPECT_EQ(a.clickState, b.clickState);
+    EXPECT_EQ(a.dirX, b.dirX);
+    EXPECT_EQ(a.dirY, b.dirY);
+    EXPECT_EQ(a.parallelAngle, b.parallelAngle);
+    EXPECT_EQ(a.autoMode, b.autoMode);
+    EXPECT_EQ(a.zoom, b.zoom);
+    EXPECT_EQ(a.sourcePath, b.sourcePath);
+    EXPECT_EQ(a.savePath, b.savePath);
+    EXPECT_EQ(a.documentPath, b.documentPath);
+    EXPECT_EQ(a.line, b.line);
+    EXPECT_EQ(a.eraserReturnMode, b.eraserReturnMode);
+    EXPECT_EQ(a.border, b.border);
+    EXPECT_EQ(a.autoParams, b.autoParams);
+}
+
+TEST(DocumentFile, EveryFieldComesBack) {
+    const DocumentSnapshot s = fullSnapshot();
+    ASSERT_EQ(ValidateSnapshot(s), std::nullopt);
+    const QByteArray bytes = EncodeDocument(s);
+    ASSERT_FALSE(bytes.isEmpty());
+    const DocumentReadResult r = DecodeDocument(bytes);
+    ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+    expectSameDocument(s, r.snapshot);
+
+    // And through the file on disk, without marks this time.
+    DocumentSnapshot noMarks = s;
+    noMarks.marks = {};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.ora");
+    QString error;
+    ASSERT_TRUE(WriteDocumentFile(path, noMarks, &error)) << error.toStdString();
+    const DocumentReadResult fromDisk = ReadDocumentFile(path);
+    ASSERT_EQ(fromDisk.kind, DocumentReadResult::Kind::Document);
+    expectSameDocument(noMarks, fromDisk.snapshot);
+}
+
+// The first local header of a zip: the fields a reader finds the type by.
+struct LocalHeader {
+    uint32_t signature;
+    uint16_t method;
+    uint32_t compressedSize, size;
+    QByteArray name, data;
+};
+
+LocalHeader firstEntry(const QByteArray& zip) {
+    const auto u16 = [&](int at) {
+        return static_cast<uint16_t>(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8);
+    };
+    const auto u32 = [&](int at) { return uint32_t{u16(at)} | uint32_t{u16(at + 2)} << 16; };
+    LocalHeader h{u32(0), u16(8), u32(18), u32(22), {}, {}};
+    const int nameLength = u16(26), extraLength = u16(28);
+    h.name = zip.mid(30, nameLength);
+    h.data = zip.mid(30 + nameLength + extraLength, static_cast<int>(h.size));
+    return h;
+}
+
+QString identify(const QString& file) {
+    QProcess p;
+    p.start("identify", {"-format", "%w %h", file});
+    p.waitForFinished(60000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return "failed";
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(DocumentFile, ArchiveIsAnOpenRasterPictureOtherReadersAccept) {
+    const QByteArray bytes = EncodeDocument(fullSnapshot());
+    const LocalHeader first = firstEntry(bytes);
+    EXPECT_EQ(first.signature, 0x04034b50u);
+    EXPECT_EQ(first.name, "mimetype");
+    EXPECT_EQ(first.method, 0);  // stored
+    EXPECT_EQ(first.compressedSize, first.size);
+    EXPECT_EQ(first.data, "image/openraster");
+    EXPECT_EQ(bytes.mid(38, 16), "image/openraster");  // the fixed offset readers sniff
+
+    const ZipReader zip(bytes);
+    ASSERT_TRUE(zip.ok());
+    EXPECT_EQ(zip.names(), QStringList({"mimetype", "stack.xml", "data/strokes.png",
+                                        "data/marks.png", "data/picture.png", "mergedimage.png",
+                                        "Thumbnails/thumbnail.png", "ruvel/document.json"}));
+
+    // stack.xml: the image with version and size, layers top to bottom.
+    QXmlStreamReader xml(*zip.read("stack.xml", 1 << 20));
+    struct Layer {
+        QString name, src, visibility;
+    };
+    std::vector<Layer> layers;
+    QString version, w, h;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto a = xml.attributes();
+        if (xml.name() == u"image") {
+            version = a.value("version").toString();
+            w = a.value("w").toString();
+            h = a.value("h").toString();
+        }
+        if (xml.name() == u"layer")
+            layers.push_back({a.value("name").toString(), a.value("src").toString(),
+                              a.value("visibility").toString()});
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(version, "0.0.5");
+    EXPECT_EQ(w + " " + h, "300 260");
+    ASSERT_EQ(layers.size(), 3u);
+    EXPECT_EQ(layers[0].name, "線");
+    EXPECT_EQ(layers[0].visibility, "visible");
+    EXPECT_EQ(layers[1].name, "始点終点");
+    EXPECT_EQ(layers[1].visibility, "hidden");
+    EXPECT_EQ(layers[2].name, "下絵");
+
+    // Every picture decodes in ImageMagick at its stated size.
+    QTemporaryDir dir;
+    struct Picture {
+        QString entry, size;
+    };
+    const Picture pictures[] = {{layers[0].src, "300 260"},
+                                {layers[1].src, "300 260"},
+                                {layers[2].src, "300 260"},
+                                {"mergedimage.png", "300 260"},
+                                {"Thumbnails/thumbnail.png", "256 221"}};
+    for (const Picture& p : pictures) {
+        const QString file = dir.filePath(QString(p.entry).replace('/', '_'));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*zip.read(p.entry, 1 << 26));
+        out.close();
+        EXPECT_EQ(identify(file), p.size) << p.entry.toStdString();
+    }
+}
+
+TEST(DocumentFile, LayersShowStrokesMarksAndTheMergedPage) {
+    const DocumentSnapshot s = fullSnapshot();
+    const ZipReader zip(EncodeDocument(s));
+    const auto png = [&](const char* entry) {
+        return QImage::fromData(*zip.read(entry, 1 << 26), "png");
+    };
+    const QImage strokes = png("data/strokes.png");
+    EXPECT_EQ(strokes.pixel(10, 0), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(strokes.pixel(11, 0), qRgba(0, 0, 0, 255 - 90));
+    EXPECT_EQ(qAlpha(strokes.pixel(12, 0)), 0);
+    const QImage marks = png("data/marks.png");
+    EXPECT_EQ(marks.pixel(5, 0), kStartMarkColour);
+    EXPECT_EQ(marks.pixel(1, 1), kEndMarkColour);
+    EXPECT_EQ(qAlpha(marks.pixel(6, 0)), 0);
+    const QImage merged = png("mergedimage.png");
+    EXPECT_EQ(qGray(merged.pixel(10, 0)), 0);  // stroke
+    EXPECT_EQ(qGray(merged.pixel(11, 0)), (s.picture.bytes[11] * 90 + 127) / 255);
+    EXPECT_EQ(qGray(merged.pixel(20, 3)), s.picture.bytes[3 * 300 + 20]);  // picture
+}
+
+TEST(DocumentFile, AnotherProgramsLayeredPictureOpensAsItsMergedImage) {
+    QImage colour(5, 2, QImage::Format_ARGB32);
+    colour.fill(qRgba(255, 0, 0, 255));        // red: grey 76 by the engine's rule
+    colour.setPixel(1, 0, qRgba(0, 0, 0, 0));  // transparent: white
+    ZipWriter zip;
+    ASSERT_TRUE(zip.add("mimetype", "image/openraster", false));
+    ASSERT_TRUE(zip.add("stack.xml", "<image version='0.0.5' w='5' h='2'><stack/></image>", true));
+    ASSERT_TRUE(zip.add("mergedimage.png", EncodePng(colour), false));
+    const DocumentReadResult r = DecodeDocument(*zip.finish());
+    ASSERT_EQ(r.kind, DocumentReadResult::Kind::Picture) << r.error.toStdString();
+    EXPECT_EQ(r.snapshot.picture.width, 8);  // rows out to a multiple of 4
+    EXPECT_EQ(r.snapshot.picture.height, 2);
+    EXPECT_EQ(r.snapshot.picture.bytes[0], 76);
+    EXPECT_EQ(r.snapshot.picture.bytes[1], 255);
+    EXPECT_EQ(r.snapshot.picture.bytes[6], 255);  // filled-out column
+}
+
+TEST(DocumentFile, DamagedFilesAreRefusedWithAMessage) {
+    const QDir corpus(RUVEL_ORA_CORPUS);
+    const QStringList files = corpus.entryList({"*.ora"});
+    ASSERT_GT(files.size(), 10);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const DocumentReadResult r = ReadDocumentFile(corpus.filePath(name));
+        if (name == "sound.ora") {
+            EXPECT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.kind, DocumentReadResult::Kind::Failed);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.snapshot.triangles.empty() || r.kind == DocumentReadResult::Kind::Failed);
+    }
+    const DocumentReadResult newer = ReadDocumentFile(corpus.filePath("newer_format.ora"));
+    EXPECT_TRUE(newer.error.contains("新しい版")) << newer.error.toStdString();
+}
+
+}  // namespace
+}  // namespace ruvel::io
+
+namespace ruvel::io {
+namespace {
+
+// A painting program no one here wrote opens the document: Krita's command
+// line export of it equals the merged image (grey within 2 everywhere).
+TEST(DocumentFile, KritaExportsTheMergedPage) {
+    if (QStandardPaths::findExecutable("krita").isEmpty() ||
+        QStandardPaths::findExecutable("xvfb-run").isEmpty())
+        GTEST_SKIP() << "krita or xvfb-run is not installed";
+    DocumentSnapshot s = fullSnapshot();
+    // Strokes of every grey, as a thin diagonal band of partial coverage.
+    for (int32_t y = 0; y < s.strokes.height; ++y)
+        for (int32_t x = 0; x < s.strokes.width; ++x)
+            if (std::abs(x - y) < 12)
+                s.strokes.bytes[static_cast<std::size_t>(y) * 300 + x] =
+                    static_cast<uint8_t>(20 * std::abs(x - y));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ora = dir.filePath("page.ora"), out = dir.filePath("out.png");
+    ASSERT_TRUE(WriteDocumentFile(ora, s, nullptr));
+    QDir(dir.path()).mkpath("home");
+    QDir(dir.path()).mkpath("runtime");
+    QFile::setPermissions(dir.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcess krita;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    env.remove("QT_QPA_PLATFORM");
+    krita.setProcessEnvironment(env);
+    krita.setProcessChannelMode(QProcess::MergedChannels);
+    krita.start("xvfb-run", {"-a", "krita", "--export", "--export-filename", out, ora});
+    ASSERT_TRUE(krita.waitForFinished(240000)) << "krita did not finish";
+    const QImage exported(out);
+    ASSERT_FALSE(exported.isNull()) << krita.readAll().right(2000).toStdString();
+
+    const ZipReader zip(EncodeDocument(s));
+    const QImage merged = QImage::fromData(*zip.read("mergedimage.png", 1 << 26), "png");
+    ASSERT_EQ(exported.size(), merged.size());
+    int worst = 0;
+    for (int y = 0; y < merged.height(); ++y)
+        for (int x = 0; x < merged.width(); ++x) {
+            const QRgb e = exported.pixel(x, y);
+            const int want = qGray(merged.pixel(x, y));
+            for (const int channel : {qRed(e), qGreen(e), qBlue(e)})
+                worst = std::max(worst, std::abs(channel - want));
+        }
+    EXPECT_LE(worst, 2);
+}
+
+}  // namespace
+}  // namespace ruvel::io
