@@ -106,13 +106,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
     formAuto_->restoreParams(s.autoParams);
     doc.rubber.rubberCount = 0;  // the lines are rebuilt below
-    doc.ox = s.ox;
-    doc.oy = s.oy;
-    doc.clickState = s.clickState;
-    doc.dirX = s.dirX;
-    doc.dirY = s.dirY;
-    doc.parallelAngle = s.parallelAngle;
-    doc.zoom = s.zoom;
+    ruvel::RestorePointerState(doc, s);
     sourcePath_ = QString::fromStdString(s.sourcePath);
     savePath_ = QString::fromStdString(s.savePath);
     pictureResolution_ = {};

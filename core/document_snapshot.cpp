@@ -82,6 +82,27 @@ bool copyOut(RVImageHandle image, GreyPixels& out) {
 }
 
 // A new engine image holding the pixels, or 0.
+// The store (every record up to the redo limit), its counters, the pointer
+// and view state and the parameters the document reads.
+void captureStoreAndState(const Document& doc, DocumentSnapshot& s) {
+    const TriangleList& store = doc.strokes;
+    s.triangles.clear();
+    s.triangles.reserve(static_cast<std::size_t>(store.redoLimit));
+    for (int32_t i = 0; i < store.redoLimit; ++i) s.triangles.push_back(store[i]);
+    s.triangleCount = store.triangleCount;
+    s.redoLimit = store.redoLimit;
+    s.ox = doc.ox;
+    s.oy = doc.oy;
+    s.clickState = doc.clickState;
+    s.dirX = doc.dirX;
+    s.dirY = doc.dirY;
+    s.parallelAngle = doc.parallelAngle;
+    s.autoMode = doc.autoMode;
+    s.zoom = doc.zoom;
+    s.line = doc.lineParams();
+    s.autoParams = doc.autoParams();
+}
+
 RVImageHandle imageFrom(const GreyPixels& p) {
     return RVCreateImageFromPixels(p.width, p.height, p.bytes.data(), p.width);
 }
@@ -126,23 +147,18 @@ bool CaptureDocument(Document& doc, DocumentSnapshot& s) {
     doc.DrawAllStrokes(exportImage, doc.baseImage.height, 1);
     if (!copyOut(exportImage, s.strokes)) return false;
 
-    const TriangleList& store = doc.strokes;
-    s.triangles.clear();
-    s.triangles.reserve(static_cast<std::size_t>(store.redoLimit));
-    for (int32_t i = 0; i < store.redoLimit; ++i) s.triangles.push_back(store[i]);
-    s.triangleCount = store.triangleCount;
-    s.redoLimit = store.redoLimit;
-    s.ox = doc.ox;
-    s.oy = doc.oy;
-    s.clickState = doc.clickState;
-    s.dirX = doc.dirX;
-    s.dirY = doc.dirY;
-    s.parallelAngle = doc.parallelAngle;
-    s.autoMode = doc.autoMode;
-    s.zoom = doc.zoom;
-    s.line = doc.lineParams();
-    s.autoParams = doc.autoParams();
+    captureStoreAndState(doc, s);
     return true;
+}
+
+void RestorePointerState(Document& doc, const DocumentSnapshot& s) {
+    doc.ox = s.ox;
+    doc.oy = s.oy;
+    doc.clickState = s.clickState;
+    doc.dirX = s.dirX;
+    doc.dirY = s.dirY;
+    doc.parallelAngle = s.parallelAngle;
+    doc.zoom = s.zoom;
 }
 
 bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
@@ -168,13 +184,7 @@ bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
         doc.strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
     doc.strokes.triangleCount = s.triangleCount;
     doc.strokes.redoLimit = s.redoLimit;
-    doc.ox = s.ox;
-    doc.oy = s.oy;
-    doc.clickState = s.clickState;
-    doc.dirX = s.dirX;
-    doc.dirY = s.dirY;
-    doc.parallelAngle = s.parallelAngle;
-    doc.zoom = s.zoom;
+    RestorePointerState(doc, s);
     doc.saved = -1;
     return true;
 }
@@ -211,21 +221,7 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
     switch (stage_) {
         case kState: {
             if (doc_.baseImage.handle == 0) return fail();
-            const TriangleList& store = doc_.strokes;
-            s_.triangles.reserve(static_cast<std::size_t>(store.redoLimit));
-            for (int32_t i = 0; i < store.redoLimit; ++i) s_.triangles.push_back(store[i]);
-            s_.triangleCount = store.triangleCount;
-            s_.redoLimit = store.redoLimit;
-            s_.ox = doc_.ox;
-            s_.oy = doc_.oy;
-            s_.clickState = doc_.clickState;
-            s_.dirX = doc_.dirX;
-            s_.dirY = doc_.dirY;
-            s_.parallelAngle = doc_.parallelAngle;
-            s_.autoMode = doc_.autoMode;
-            s_.zoom = doc_.zoom;
-            s_.line = doc_.lineParams();
-            s_.autoParams = doc_.autoParams();
+            captureStoreAndState(doc_, s_);
             picture_ = doc_.baseImage.handle;
             marks_ = doc_.markerImage.handle;
             RVGetImageSize(picture_, &width_, &height_);

@@ -86,6 +86,11 @@ bool CaptureDocument(Document& doc, DocumentSnapshot& s);
 // factor and the overlay lines for the restored state.
 bool RestoreDocument(Document& doc, const DocumentSnapshot& s);
 
+// The centre, click state, parallel direction and view factor of a
+// snapshot, put back on their own: the windows set them again after their
+// options, whose handlers reset them.
+void RestorePointerState(Document& doc, const DocumentSnapshot& s);
+
 // The same capture in short steps, for a thread that must never stall for
 // long (the window's, while a recovery copy is made): the store and state
 // are copied at once; the picture and the marks are copied, and the strokes
