@@ -17,7 +17,10 @@ trap 'rm -rf "$work"' EXIT
 
 cat > "$work/inner.sh" <<'INNER'
 set -eu
-exe="$1"; picture="$2"; out="$3"
+exe="$1"; picture="$2"; out="$3"; home="$4"
+# A home of its own: no recovery question or settings left by another run.
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+mkdir -p "$HOME"
 QT_QPA_PLATFORM=xcb "$exe" --lang ja "$picture" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
@@ -50,7 +53,7 @@ echo "view smoke: nothing on the clipboard after Ctrl+C" >&2
 exit 1
 INNER
 
-xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/inner.sh" "$exe" "$samples/page.bmp" "$work/copy.png"
+xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/inner.sh" "$exe" "$samples/page.bmp" "$work/copy.png" "$work/home"
 
 grey() { convert "$work/copy.png" -colorspace Gray -format "%[fx:round(255*p{$1,$2})]" info:; }
 for row in 560 590; do
