@@ -7,6 +7,7 @@
 //    every timed call (cold, as the program meets it between commands),
 //    against cv::resize INTER_AREA and against memcpy of the page;
 //  - the composed reduction (two pages read) against memcpy of the page;
+//  (the reduction's instruction set is printed with the run's context);
 //  - clear + the 3,600-wedge circle against cv::fillConvexPoly, filled one
 //    by one (RVDrawWedge) and banded across the cores (RVDrawWedges).
 // OpenCV runs on one thread. Without OpenCV only the memcpy yardstick runs.
@@ -28,6 +29,7 @@
 #endif
 
 #include "image_store.h"
+#include "reduction_instructions.h"
 #include "ruvel/engine.h"
 
 namespace {
@@ -267,4 +269,15 @@ BENCHMARK(BM_WedgeCircle_vs_OpenCV)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The reduction takes the widest instruction set the processor offers:
+    // name it beside the figures.
+    const char* names[] = {"portable", "SSE2", "AVX2", "AVX-512"};
+    benchmark::AddCustomContext("reduction instructions",
+                                names[static_cast<int>(rv::BestReductionInstructions())]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

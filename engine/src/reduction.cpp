@@ -11,9 +11,10 @@
 //
 // Each target row sums its k source rows column by column and then the k
 // column sums of each block; factors 2, 3, 4 and 8 over whole blocks have
-// vectorised forms (SSE2, and AVX2 for factors 2 and 3 where the processor
-// has it) that give the same integers.
+// vectorised forms (SSE2; AVX2 for factors 2, 3 and 4 and AVX-512 for
+// factor 3 where the processor has them) that give the same integers.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,7 @@
 #endif
 
 #include "image_store.h"
+#include "reduction_instructions.h"
 
 namespace rv {
 namespace {
@@ -240,14 +242,6 @@ int64_t reduceRowVector(const Source& src, int64_t y0, int64_t cols, uint8_t* ou
 #endif
 
 #if defined(RUVEL_REDUCTION_AVX2)
-bool haveAvx2() {
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return have;
-}
-
 // 32 source pixels from offset `at` of a picture row (and its marker row).
 template <bool Compose>
 __attribute__((target("avx2"))) inline __m256i loadPixels32(const uint8_t* p, const uint8_t* m,
@@ -287,18 +281,14 @@ __attribute__((target("avx2"))) int64_t reduceRow2Avx2(const Source& src, int64_
     return x;
 }
 
-// Two 16-byte loads, from `lo` and `lo + 48`, as the two 128-bit lanes.
-template <bool Compose>
-__attribute__((target("avx2"))) inline __m256i loadLanes(const uint8_t* p, const uint8_t* m,
-                                                         int64_t at) {
-    const __m128i a = loadPixels<Compose>(p, m, at);
-    const __m128i b = loadPixels<Compose>(p, m, at + 48);
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
-}
-
-// Factor 3 with 32 target pixels at a time: the SSE2 form's masked sums, one
-// 16-pixel group in each 128-bit lane, so the lane-wise packs leave the 32
-// results in order. Returns the first column not done.
+// Factor 3 with 32 target pixels at a time. A cross-lane permute of 32
+// source bytes puts bytes 0-15 in the low lane and 12-27 in the high one, so
+// each lane starts with four blocks' 12 bytes, spread by a byte shuffle to
+// (a, b, c, 0) per block; _mm256_maddubs_epi16 against ones gives a + b and
+// c, the three rows are added as 16-bit lanes (at most 1530) and
+// _mm256_madd_epi16 against ones adds the two halves of each block. The
+// lane-wise packs leave groups of four results in the order 0, 2, 4, 6, 1,
+// 3, 5, 7, put right by one more permute. Returns the first column not done.
 template <bool Compose>
 __attribute__((target("avx2"))) int64_t reduceRow3Avx2(const Source& src, int64_t y0, int64_t cols,
                                                        uint8_t* out) {
@@ -308,32 +298,149 @@ __attribute__((target("avx2"))) int64_t reduceRow3Avx2(const Source& src, int64_
         p[r] = src.row(y0 + r);
         m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
     }
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i first = _mm256_set1_epi64x(0x0000000000FFFFFF);
-    const __m256i second = _mm256_set1_epi64x(0x0000FFFFFF000000);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+    const __m256i spread =
+        _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                         0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i ones8 = _mm256_set1_epi8(1);
+    const __m256i ones16 = _mm256_set1_epi16(1);
+    const __m256i nine = _mm256_set1_epi16(7282);  // floor(s / 9) = (s * 7282) >> 16, s <= 2295
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int64_t x = 0;
+    // 32 target pixels read 96 source bytes and 8 past them.
+    for (; x + 32 <= cols && x * 3 + 104 <= src.stride; x += 32) {
+        const int64_t s0 = x * 3;
+        __m256i sums[4];
+        for (int i = 0; i < 4; ++i) {
+            __m256i halves = _mm256_setzero_si256();
+            for (int r = 0; r < 3; ++r) {
+                const __m256i w = _mm256_permutevar8x32_epi32(
+                    loadPixels32<Compose>(p[r], m[r], s0 + 24 * i), lanes);
+                halves = _mm256_add_epi16(
+                    halves, _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, spread), ones8));
+            }
+            sums[i] = _mm256_madd_epi16(halves, ones16);
+        }
+        const __m256i lo = _mm256_mulhi_epu16(_mm256_packs_epi32(sums[0], sums[1]), nine);
+        const __m256i hi = _mm256_mulhi_epu16(_mm256_packs_epi32(sums[2], sums[3]), nine);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order));
+    }
+    return x;
+}
+
+// Factor 4 with 32 target pixels at a time: byte pairs summed by
+// _mm256_maddubs_epi16, the four rows added as 16-bit lanes (at most 2040),
+// pairs of pairs by _mm256_madd_epi16. The lane-wise packs leave groups of
+// four results in the order 0, 2, 4, 6, 1, 3, 5, 7, put right by one
+// cross-lane permute. Returns the first column not done.
+template <bool Compose>
+__attribute__((target("avx2"))) int64_t reduceRow4Avx2(const Source& src, int64_t y0, int64_t cols,
+                                                       uint8_t* out) {
+    const uint8_t* p[4];
+    const uint8_t* m[4];
+    for (int r = 0; r < 4; ++r) {
+        p[r] = src.row(y0 + r);
+        m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
+    }
+    const __m256i ones8 = _mm256_set1_epi8(1);
+    const __m256i ones16 = _mm256_set1_epi16(1);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int64_t x = 0;
+    for (; x + 32 <= cols; x += 32) {
+        const int64_t s0 = x * 4;
+        __m256i sums[4];
+        for (int i = 0; i < 4; ++i) {
+            __m256i pairs =
+                _mm256_maddubs_epi16(loadPixels32<Compose>(p[0], m[0], s0 + 32 * i), ones8);
+            for (int r = 1; r < 4; ++r)
+                pairs = _mm256_add_epi16(
+                    pairs,
+                    _mm256_maddubs_epi16(loadPixels32<Compose>(p[r], m[r], s0 + 32 * i), ones8));
+            sums[i] = _mm256_srli_epi32(_mm256_madd_epi16(pairs, ones16), 4);
+        }
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
+                                                   _mm256_packs_epi32(sums[2], sums[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permutevar8x32_epi32(packed, order));
+    }
+    return x;
+}
+
+#define RUVEL_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// The sums of 16 blocks of factor 3 from source offset `at` of three rows, in
+// order, as 16-bit lanes: one byte permute spreads the 48 bytes to (a, b, c,
+// 0) per block, _mm512_maddubs_epi16 against ones gives a + b and c, the rows
+// are added as 16-bit lanes and _mm512_madd_epi16 adds each block's halves.
+// Masked loads read exactly the 48 bytes used.
+template <bool Compose>
+RUVEL_AVX512 inline __m256i blockSums3Avx512(const uint8_t* const* p, const uint8_t* const* m,
+                                             int64_t at, __m512i spread) {
+    const __mmask64 notFourth = 0x7777777777777777ULL;
+    const __mmask64 used = 0x0000FFFFFFFFFFFFULL;
+    const __m512i ones8 = _mm512_set1_epi8(1);
+    __m512i halves = _mm512_setzero_si512();
+    for (int r = 0; r < 3; ++r) {
+        __m512i v = _mm512_maskz_loadu_epi8(used, p[r] + at);
+        if constexpr (Compose) v = _mm512_min_epu8(v, _mm512_maskz_loadu_epi8(used, m[r] + at));
+        const __m512i w = _mm512_maskz_permutexvar_epi8(notFourth, spread, v);
+        halves = _mm512_add_epi16(halves, _mm512_maddubs_epi16(w, ones8));
+    }
+    // The zero-masked narrowing: the plain one trips GCC's uninitialised-value warning.
+    return _mm512_maskz_cvtepi32_epi16(0xFFFF, _mm512_madd_epi16(halves, _mm512_set1_epi16(1)));
+}
+
+// Factor 3 with 32 target pixels at a time, where the processor has AVX-512
+// with byte permutes. Returns the first column not done.
+template <bool Compose>
+RUVEL_AVX512 int64_t reduceRow3Avx512(const Source& src, int64_t y0, int64_t cols, uint8_t* out) {
+    const uint8_t* p[3];
+    const uint8_t* m[3];
+    for (int r = 0; r < 3; ++r) {
+        p[r] = src.row(y0 + r);
+        m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
+    }
+    alignas(64) uint8_t indexBytes[64];
+    for (int j = 0; j < 64; ++j)
+        indexBytes[j] = static_cast<uint8_t>(j % 4 == 3 ? 0 : 3 * (j / 4) + j % 4);
+    const __m512i spread = _mm512_load_si512(indexBytes);
     const __m256i nine = _mm256_set1_epi16(7282);  // floor(s / 9) = (s * 7282) >> 16, s <= 2295
     int64_t x = 0;
-    // 32 target pixels read 96 source bytes and 4 past them.
-    for (; x + 32 <= cols && x * 3 + 100 <= src.stride; x += 32) {
+    for (; x + 32 <= cols && x * 3 + 96 <= src.stride; x += 32) {
         const int64_t s0 = x * 3;
-        __m256i quads[4];
-        for (int i = 0; i < 4; ++i) {
-            __m256i a = zero, b = zero;
-            for (int r = 0; r < 3; ++r) {
-                const __m256i w = loadLanes<Compose>(p[r], m[r], s0 + 12 * i);
-                const __m256i v = _mm256_unpacklo_epi64(w, _mm256_srli_si256(w, 6));
-                a = _mm256_add_epi64(a, _mm256_sad_epu8(_mm256_and_si256(v, first), zero));
-                b = _mm256_add_epi64(b, _mm256_sad_epu8(_mm256_and_si256(v, second), zero));
-            }
-            quads[i] = _mm256_or_si256(a, _mm256_slli_epi64(b, 32));
-        }
-        const __m256i lo = _mm256_mulhi_epu16(_mm256_packs_epi32(quads[0], quads[1]), nine);
-        const __m256i hi = _mm256_mulhi_epu16(_mm256_packs_epi32(quads[2], quads[3]), nine);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+        const __m256i lo = _mm256_mulhi_epu16(blockSums3Avx512<Compose>(p, m, s0, spread), nine);
+        const __m256i hi =
+            _mm256_mulhi_epu16(blockSums3Avx512<Compose>(p, m, s0 + 48, spread), nine);
+        // The pack works within 128-bit lanes: reorder its 64-bit quarters.
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + x),
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0)));
     }
     return x;
 }
 #endif
+
+ReductionInstructions processorInstructions() {
+#if defined(RUVEL_REDUCTION_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        return ReductionInstructions::Avx512;
+    if (__builtin_cpu_supports("avx2")) return ReductionInstructions::Avx2;
+#endif
+#if defined(__SSE2__)
+    return ReductionInstructions::Sse2;
+#else
+    return ReductionInstructions::Portable;
+#endif
+}
+
+std::atomic<ReductionInstructions> instructionLimit{ReductionInstructions::Avx512};
+
+ReductionInstructions usableInstructions() {
+    return std::min(BestReductionInstructions(), instructionLimit.load(std::memory_order_relaxed));
+}
 
 // Sum of n source pixels of row y from column x.
 template <bool Compose>
@@ -352,13 +459,20 @@ uint32_t blockRowSum(const Source& src, int64_t y, int64_t x, int64_t n) {
 // The whole-block columns of a row with all k rows present, then the rest of
 // the row. Columns done by a vectorised form are skipped by the generic pass.
 template <bool Compose>
-bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64_t targetStride) {
+bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64_t targetStride,
+                   ReductionInstructions use) {
 #if defined(__SSE2__)
+    if (use == ReductionInstructions::Portable) return false;
     const int64_t fullCols = std::min(targetStride, src.stride / k);
     int64_t done = 0;
 #if defined(RUVEL_REDUCTION_AVX2)
-    if (k == 2 && haveAvx2()) done = reduceRow2Avx2<Compose>(src, y0, fullCols, out);
-    if (k == 3 && haveAvx2()) done = reduceRow3Avx2<Compose>(src, y0, fullCols, out);
+    if (k == 3 && use >= ReductionInstructions::Avx512)
+        done = reduceRow3Avx512<Compose>(src, y0, fullCols, out);
+    if (done == 0 && use >= ReductionInstructions::Avx2) {
+        if (k == 2) done = reduceRow2Avx2<Compose>(src, y0, fullCols, out);
+        if (k == 3) done = reduceRow3Avx2<Compose>(src, y0, fullCols, out);
+        if (k == 4) done = reduceRow4Avx2<Compose>(src, y0, fullCols, out);
+    }
 #endif
     if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out, done);
     if (k == 3) done = reduceRowVector<3, Compose>(src, y0, fullCols, out, done);
@@ -387,13 +501,14 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
     std::memset(out + x, 0, static_cast<std::size_t>(targetStride - x));
     return true;
 #else
-    (void)src, (void)y0, (void)k, (void)out, (void)targetStride;
+    (void)src, (void)y0, (void)k, (void)out, (void)targetStride, (void)use;
     return false;
 #endif
 }
 
 template <class Acc, bool Compose>
 void reduceRows(const Source& src, EngineImage& target, int64_t k) {
+    const ReductionInstructions use = usableInstructions();
     const int64_t used = std::min(src.stride, int64_t{target.stride} * k);
     std::unique_ptr<Acc[]> acc(new (std::nothrow)
                                    Acc[static_cast<std::size_t>(std::max<int64_t>(used, 1))]);
@@ -406,7 +521,7 @@ void reduceRows(const Source& src, EngineImage& target, int64_t k) {
             std::memset(out, 0, static_cast<std::size_t>(target.stride));
             continue;
         }
-        if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride)) continue;
+        if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride, use)) continue;
         reduceRowGeneric<Acc, Compose>(src, y0, rows, k, out, target.stride, acc.get());
     }
 }
@@ -440,6 +555,16 @@ void composeUnreduced(const Source& src, EngineImage& target) {
 }
 
 }  // namespace
+
+ReductionInstructions BestReductionInstructions() {
+    static const ReductionInstructions best = processorInstructions();
+    return best;
+}
+
+void LimitReductionInstructions(ReductionInstructions limit) {
+    instructionLimit.store(limit, std::memory_order_relaxed);
+}
+
 }  // namespace rv
 
 using rv::EngineImage;

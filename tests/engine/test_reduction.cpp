@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image_store.h"
+#include "reduction_instructions.h"
 #include "ruvel/engine.h"
 #include "scoped_image.h"
 
@@ -33,6 +34,23 @@ std::vector<uint8_t> reference(const Image& src, const Image* marker, const Imag
                 count ? static_cast<uint8_t>(sum / count) : 0;
         }
     return out;
+}
+
+// Runs `check` once for every instruction set this processor can run, from
+// the portable form up, so each vectorised form meets the same reference.
+template <class Check>
+void forEveryInstructionSet(Check check) {
+    using rv::ReductionInstructions;
+    const ReductionInstructions all[] = {ReductionInstructions::Portable,
+                                         ReductionInstructions::Sse2, ReductionInstructions::Avx2,
+                                         ReductionInstructions::Avx512};
+    for (const ReductionInstructions use : all) {
+        if (use > rv::BestReductionInstructions()) break;
+        SCOPED_TRACE(testing::Message() << "instruction set " << static_cast<int>(use));
+        rv::LimitReductionInstructions(use);
+        check();
+    }
+    rv::LimitReductionInstructions(ReductionInstructions::Avx512);
 }
 
 TEST(Reduction, GoldenBlocks) {
@@ -133,17 +151,46 @@ TEST(Reduction, EveryFactorAndSizeMatchesTheBlockRule) {
                                     {std::max(stride / k - 3, 1), std::max(ss.h / k - 1, 1)}};
             for (const Size& ts : targets) {
                 Image dst(ts.w, ts.h);
-                if (k != 1) {  // factor 1 is the copy, which needs the larger target
-                    RVReductImage(src.handle(), dst.handle(), k);
-                    ASSERT_EQ(dst.bytes(), reference(src, nullptr, dst, k))
-                        << ts.w << " x " << ts.h;
-                }
-                RVClearImage(dst.handle());
-                RVComposeAndReductImage(src.handle(), mark.handle(), dst.handle(), k);
-                ASSERT_EQ(dst.bytes(), reference(src, &mark, dst, k))
-                    << "compose " << ts.w << " x " << ts.h;
+                const std::vector<uint8_t> plain = reference(src, nullptr, dst, k);
+                const std::vector<uint8_t> composed = reference(src, &mark, dst, k);
+                forEveryInstructionSet([&] {
+                    if (k != 1) {  // factor 1 is the copy, which needs the larger target
+                        RVClearImage(dst.handle());
+                        RVReductImage(src.handle(), dst.handle(), k);
+                        ASSERT_EQ(dst.bytes(), plain) << ts.w << " x " << ts.h;
+                    }
+                    RVClearImage(dst.handle());
+                    RVComposeAndReductImage(src.handle(), mark.handle(), dst.handle(), k);
+                    ASSERT_EQ(dst.bytes(), composed) << "compose " << ts.w << " x " << ts.h;
+                });
             }
         }
+}
+
+TEST(Reduction, ExtremeLevelsKeepExactSumsInTheVectorisedForms) {
+    // Whole blocks of 255 and of 254 / 255 give the largest sums the narrow
+    // lanes must hold; random marker columns between white ones check the
+    // composition.
+    std::mt19937 rng(7);
+    for (const int k : {2, 3, 4, 8}) {
+        SCOPED_TRACE(k);
+        Image src(1030, 3 * k), mark(1030, 3 * k), dst(1030 / k + 3, 3);
+        for (int32_t y = 0; y < 3 * k; ++y)
+            for (int32_t x = 0; x < 1030; ++x) {
+                src.at(x, y) =
+                    y < k ? 255 : (y < 2 * k ? static_cast<uint8_t>(254 + (rng() & 1)) : 0);
+                mark.at(x, y) = (x / 50) % 2 ? 255 : static_cast<uint8_t>(rng());
+            }
+        const std::vector<uint8_t> plain = reference(src, nullptr, dst, k);
+        const std::vector<uint8_t> composed = reference(src, &mark, dst, k);
+        forEveryInstructionSet([&] {
+            RVReductImage(src.handle(), dst.handle(), k);
+            ASSERT_EQ(dst.bytes(), plain);
+            EXPECT_EQ(dst.at(0, 0), 255);
+            RVComposeAndReductImage(src.handle(), mark.handle(), dst.handle(), k);
+            ASSERT_EQ(dst.bytes(), composed);
+        });
+    }
 }
 
 TEST(Reduction, ManyRowsPerBlockKeepExactSums) {
