@@ -1,5 +1,7 @@
 #include "core/param_values.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +9,34 @@
 #include "core/numeric.h"
 
 namespace ruvel {
+namespace {
+
+// The window program takes its number format from the user's locale, where
+// the decimal mark may be a comma. The text boxes and the parameter file use
+// a point whatever it is (a comma separates the file's fields), so each
+// conversion runs with this thread in the "C" locale.
+class PointDecimals {
+public:
+    PointDecimals() : previous_(cLocale() ? uselocale(cLocale()) : nullptr) {}
+    ~PointDecimals() {
+        if (previous_) uselocale(previous_);
+    }
+    PointDecimals(const PointDecimals&) = delete;
+    PointDecimals& operator=(const PointDecimals&) = delete;
+
+private:
+    static locale_t cLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c;
+    }
+    locale_t previous_;
+};
+
+}  // namespace
 
 std::string FormatSingle(float value) {
     char text[32];
+    const PointDecimals point;
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
     return text;
 }
@@ -34,6 +61,7 @@ std::optional<double> ParseNumber(const std::string& text, bool exponentAllowed)
         while (isDigit(i)) ++i;
     }
     if (i != text.size()) return std::nullopt;
+    const PointDecimals point;
     const double v = std::strtod(text.c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return v;

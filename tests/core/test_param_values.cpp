@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "core/param_values.h"
+#include "core/parameter_file.h"
 
 namespace ruvel {
 namespace {
@@ -19,6 +23,25 @@ TEST(ParamValues, ParsesOnlyNumbers) {
     EXPECT_EQ(ParseNumber("7."), 7.0);
     for (const char* bad : {"", ".", "-", "1-2", "abc", " 5", "1e5", "inf", "0x10", "1.2.3"})
         EXPECT_EQ(ParseNumber(bad), std::nullopt) << bad;
+}
+
+TEST(ParamValues, DecimalPointWhateverTheLocale) {
+    // The window program takes LC_NUMERIC from the environment; under a
+    // decimal comma the boxes and the parameter file (whose fields a comma
+    // separates) must still read and write points.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale here";
+    const std::string mark = std::localeconv()->decimal_point;
+    const std::string single = FormatSingle(1.5f);
+    const std::string field = FormatFloat(0.25f) + FormatFloat(1.5e-5f);
+    const std::optional<double> typed = ParseNumber("12.5");
+    const std::optional<double> fromFile = ParameterFileReader::asNumber("1.5E-05");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    ASSERT_EQ(mark, ",");
+    EXPECT_EQ(single, "1.5");
+    EXPECT_EQ(field, " .25  1.5E-05 ");
+    EXPECT_EQ(typed, 12.5);
+    EXPECT_EQ(fromFile, 1.5e-5);
 }
 
 TEST(ParamValues, EnterCommitsMemberAndSliderPosition) {
