@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace rv {
 
@@ -41,38 +42,6 @@ inline int64_t floorOfLinear(int64_t c, int64_t k, int64_t a, int64_t den) {
     divideLinear(c, k, a, den, q, r);
     return q;
 }
-
-// The sequence floor((c + k * a) / den) stepped one k at a time without
-// dividing. Requires den > 0, a >= 0 and a non-negative numerator at every k
-// it visits.
-class FloorSeq {
-public:
-    FloorSeq() = default;
-    FloorSeq(int64_t c, int64_t a, int64_t den, int64_t k) : den_(den), aq_(a / den), ar_(a % den) {
-        divideLinear(c, k, a, den, q_, r_);
-    }
-    int64_t value() const { return q_; }
-    void up() {
-        q_ += aq_;
-        r_ += ar_;
-        if (r_ >= den_) {
-            r_ -= den_;
-            ++q_;
-        }
-    }
-    void down() {
-        q_ -= aq_;
-        r_ -= ar_;
-        if (r_ < 0) {
-            r_ += den_;
-            --q_;
-        }
-    }
-
-private:
-    int64_t den_ = 1, aq_ = 0, ar_ = 0;
-    int64_t q_ = 0, r_ = 0;
-};
 
 struct Line {
     int64_t sx = 0, sy = 0;  // walk start: the end with the smaller x
@@ -182,64 +151,63 @@ private:
     int64_t x_ = 0, y_ = 0, e_ = 0;
 };
 
-// Visits the rows of a line upward (ascending y) from a start row, giving the
-// smallest and largest x of the line's points in each row, in O(1) per row
-// and without division after the start.
-class EdgeRows {
+// The leftmost or the rightmost x of a rasterised line in each row, visited
+// row by row upward from a start row, in O(1) per row and without division
+// after the start: x = base + floor((c + k * a) / den), k the row's distance
+// from the walk's start (for an x-major line row k holds walk steps
+// first(k) ... first(k + 1) - 1, the rightmost capped at the line's last x),
+// in one branch-free step per row whichever way the line runs.
+class EdgeX {
 public:
-    // yLow() <= y <= yHigh() of the line.
-    EdgeRows(const Line& line, int64_t y) : sx_(line.sx) {
+    // line.yLow() <= y <= line.yHigh().
+    EdgeX(const Line& line, int64_t y, bool rightmost) {
         const int64_t k = line.ystep < 0 ? line.sy - y : y - line.sy;
-        up_ = line.ystep >= 0;
-        if (line.dy == 0) {
-            kind_ = Kind::Flat;
-            flatMax_ = line.sx + line.dx;
+        int64_t c = 0, a = 0, den = 1, at = k;
+        base_ = line.sx;
+        if (line.dy == 0) {  // a flat edge has one row: its two ends
+            base_ = rightmost ? line.sx + line.dx : line.sx;
         } else if (line.xMajor) {
-            kind_ = Kind::XMajor;
-            const int64_t c = line.dy - 1 - line.dy / 2;
-            first_ = FloorSeq(c, line.dx, line.dy, k);
-            next_ = FloorSeq(c, line.dx, line.dy, k + 1);
-            lastStep_ = line.dx;
+            // Row k holds walk steps first(k) ... first(k + 1) - 1.
+            c = line.dy - 1 - line.dy / 2;
+            a = line.dx;
+            den = line.dy;
+            if (rightmost) {
+                at = k + 1;
+                base_ = line.sx - 1;
+                cap_ = line.sx + line.dx;
+            }
         } else {
-            kind_ = Kind::YMajor;
-            first_ = FloorSeq(line.dx / 2, line.dx, line.dy, k);
+            c = line.dx / 2;
+            a = line.dx;
+            den = line.dy;
+        }
+        divideLinear(c, at, a, den, q_, r_);
+        den_ = den;
+        // One row up adds a to the numerator when the walk climbs and
+        // subtracts it when it descends: a whole part and a remainder in
+        // 0 ... den - 1 either way.
+        stepQ_ = a / den;
+        stepR_ = a % den;
+        if (line.ystep < 0 && stepR_ != 0) {
+            stepQ_ = -stepQ_ - 1;
+            stepR_ = den - stepR_;
+        } else if (line.ystep < 0) {
+            stepQ_ = -stepQ_;
         }
     }
-
-    int64_t minX() const { return kind_ == Kind::Flat ? sx_ : sx_ + first_.value(); }
-    int64_t maxX() const {
-        switch (kind_) {
-            case Kind::Flat:
-                return flatMax_;
-            case Kind::XMajor:
-                return sx_ + std::min(next_.value() - 1, lastStep_);
-            case Kind::YMajor:
-                break;
-        }
-        return sx_ + first_.value();
-    }
-
-    // To the row above; only valid while that row belongs to the line.
+    int64_t x() const { return std::min(base_ + q_, cap_); }
     void next() {
-        if (kind_ == Kind::Flat) return;
-        if (up_) {
-            first_.up();
-            if (kind_ == Kind::XMajor) next_.up();
-        } else {
-            first_.down();
-            if (kind_ == Kind::XMajor) next_.down();
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
         }
     }
 
 private:
-    enum class Kind { Flat, XMajor, YMajor };
-    Kind kind_ = Kind::Flat;
-    bool up_ = true;
-    int64_t sx_ = 0;
-    int64_t flatMax_ = 0;
-    int64_t lastStep_ = 0;
-    FloorSeq first_;  // x-major: first step of the row; y-major: x offset
-    FloorSeq next_;   // x-major: first step of the row above in k
+    int64_t base_ = 0, cap_ = std::numeric_limits<int64_t>::max();
+    int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
 };
 
 }  // namespace rv

@@ -88,64 +88,6 @@ struct RowBand {
     int64_t first, last;
 };
 
-// The leftmost or the rightmost x of a rasterised line in each row, visited
-// row by row upward from a start row: the closed forms of line_walk.h's
-// EdgeRows (x = base + floor((c + k * a) / den), k the row's distance from
-// the walk's start, capped at the line's last x for an x-major rightmost
-// point) in one branch-free step per row, whichever way the line runs.
-class EdgeX {
-public:
-    // line.yLow() <= y <= line.yHigh().
-    EdgeX(const Line& line, int64_t y, bool rightmost) {
-        const int64_t k = line.ystep < 0 ? line.sy - y : y - line.sy;
-        int64_t c = 0, a = 0, den = 1, at = k;
-        base_ = line.sx;
-        if (line.dy == 0) {  // a flat edge has one row: its two ends
-            base_ = rightmost ? line.sx + line.dx : line.sx;
-        } else if (line.xMajor) {
-            // Row k holds walk steps first(k) ... first(k + 1) - 1.
-            c = line.dy - 1 - line.dy / 2;
-            a = line.dx;
-            den = line.dy;
-            if (rightmost) {
-                at = k + 1;
-                base_ = line.sx - 1;
-                cap_ = line.sx + line.dx;
-            }
-        } else {
-            c = line.dx / 2;
-            a = line.dx;
-            den = line.dy;
-        }
-        divideLinear(c, at, a, den, q_, r_);
-        den_ = den;
-        // One row up adds a to the numerator when the walk climbs and
-        // subtracts it when it descends: a whole part and a remainder in
-        // 0 ... den - 1 either way.
-        stepQ_ = a / den;
-        stepR_ = a % den;
-        if (line.ystep < 0 && stepR_ != 0) {
-            stepQ_ = -stepQ_ - 1;
-            stepR_ = den - stepR_;
-        } else if (line.ystep < 0) {
-            stepQ_ = -stepQ_;
-        }
-    }
-    int64_t x() const { return std::min(base_ + q_, cap_); }
-    void next() {
-        q_ += stepQ_;
-        r_ += stepR_;
-        if (r_ >= den_) {
-            r_ -= den_;
-            ++q_;
-        }
-    }
-
-private:
-    int64_t base_ = 0, cap_ = std::numeric_limits<int64_t>::max();
-    int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
-};
-
 // Visits the triangle half between an apex and a flat side P-Q (P.y == Q.y).
 // Every row from the apex's row to the flat side's row, both included, runs
 // from the leftmost point of the rasterised edge apex-L in that row to the

@@ -120,8 +120,8 @@ TEST(MakeLineData, ClosedFormMatchesStoredPoints) {
         }
         // Row extents, by direct formula and stepped upward from the bottom row.
         const int64_t yl = std::min(y0, y1), yh = std::max(y0, y1);
-        rv::EdgeRows rows(line, yl);
-        for (int64_t y = yl; y <= yh; ++y, rows.next()) {
+        rv::EdgeX left(line, yl, false), right(line, yl, true);
+        for (int64_t y = yl; y <= yh; ++y, left.next(), right.next()) {
             int lo = INT_MAX, hi = INT_MIN;
             for (const auto& [px, py] : pts)
                 if (py == y) lo = std::min(lo, px), hi = std::max(hi, px);
@@ -129,8 +129,8 @@ TEST(MakeLineData, ClosedFormMatchesStoredPoints) {
             line.rowSpan(y, mn, mx);
             ASSERT_EQ(mn, lo) << "row " << y;
             ASSERT_EQ(mx, hi) << "row " << y;
-            ASSERT_EQ(rows.minX(), lo) << "stepped row " << y;
-            ASSERT_EQ(rows.maxX(), hi) << "stepped row " << y;
+            ASSERT_EQ(left.x(), lo) << "stepped row " << y;
+            ASSERT_EQ(right.x(), hi) << "stepped row " << y;
         }
     }
 }
