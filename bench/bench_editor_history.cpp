@@ -22,6 +22,8 @@
 #include <functional>
 #include <vector>
 
+#include "bench_page.h"
+#include "bench_timing.h"
 #include "core/document.h"
 #include "core/geometry.h"
 #include "core/numeric.h"
@@ -40,19 +42,8 @@ constexpr int32_t kTriangles = 25000;
 constexpr int kRounds = 15;
 constexpr int16_t kFitted = 7;  // the fit on a 1920 x 1080 screen
 
-class NoScreen : public ruvel::DocumentHost {
-public:
-    void xorScreenLine(int, int, int, int) override {}
-    void paintImageOnly() override {}
-    void setPointerShape(ruvel::PointerShape) override {}
-    void redrawView() override {}
-    void autoZoom() override {}
-    void enablePictureControls() override {}
-    void showPointerPosition(const std::string&) override {}
-};
-
 struct Scene {
-    NoScreen host;
+    bench::NoScreen host;
     ruvel::LineParams params = ruvel::initialLineParams();
     ruvel::AutoParams autoParams = ruvel::initialAutoParams();
     ruvel::Document doc{host, params, autoParams};
@@ -67,16 +58,7 @@ struct Scene {
         if (const char* threads = std::getenv("RUVEL_FILL_THREADS"))
             doc.fillThreads = std::atoi(threads);
         doc.buildView(1);
-        const int32_t cx = kWidth / 2, cy = kHeight / 2;
-        for (int32_t i = 0; doc.strokes.triangleCount < kTriangles; ++i) {
-            const double a = i * (2 * ruvel::kPi / 997.0) + i * 1e-4;
-            const double r = 400 + (i * 7919) % 1800;
-            const int32_t sx = ruvel::CLng(cx + r * std::cos(a));
-            const int32_t sy = ruvel::CLng(cy + r * std::sin(a));
-            int32_t ex = 0, ey = 0;
-            ruvel::BorderPoint(cx, cy, ruvel::AngleOf(cx, cy, sx, sy), kWidth, kHeight, ex, ey);
-            doc.DrawWedge(sx, sy, ex, ey, 0);
-        }
+        bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
     }
 };
 
@@ -85,40 +67,16 @@ Scene& scene() {
     return s;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Processor time of the whole process (every thread), in milliseconds: on a
-// busy machine the wall time mostly measures the other programs.
-double cpuMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct Times {
-    double wall, cpu;
-};
-
-Times ms(const std::function<void()>& work) {
-    const double cpu0 = cpuMilliseconds();
-    const auto start = Clock::now();
-    work();
-    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-            cpuMilliseconds() - cpu0};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Times;
 
 // Median and slowest of the wall times, and the median processor time.
 void report(benchmark::State& state, const std::vector<Times>& t, const std::string& name) {
     std::vector<double> wall, cpu;
     for (const Times& x : t) wall.push_back(x.wall), cpu.push_back(x.cpu);
-    state.counters[name + "_ms"] = median(wall);
+    state.counters[name + "_ms"] = Median(wall);
     state.counters[name + "_max"] = *std::max_element(wall.begin(), wall.end());
-    state.counters[name + "_cpu"] = median(cpu);
+    state.counters[name + "_cpu"] = Median(cpu);
 }
 
 // Argument: the factor.
@@ -128,8 +86,8 @@ void BM_TakeBackRestore(benchmark::State& state) {
     std::vector<Times> back, forward;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
-            back.push_back(ms([&] { s.doc.TakeBack(); }));
-            forward.push_back(ms([&] { s.doc.Restore(); }));
+            back.push_back(bench::TimesOf([&] { s.doc.TakeBack(); }));
+            forward.push_back(bench::TimesOf([&] { s.doc.Restore(); }));
         }
     }
     report(state, back, "takeback");
@@ -141,7 +99,7 @@ void BM_TakeBackInARow(benchmark::State& state) {
     s.doc.buildView(static_cast<int16_t>(state.range(0)));
     std::vector<Times> back;
     for (auto _ : state) {
-        for (int r = 0; r < kRounds; ++r) back.push_back(ms([&] { s.doc.TakeBack(); }));
+        for (int r = 0; r < kRounds; ++r) back.push_back(bench::TimesOf([&] { s.doc.TakeBack(); }));
         while (s.doc.strokes.triangleCount < s.doc.strokes.redoLimit) s.doc.Restore();
     }
     report(state, back, "takeback");
@@ -153,8 +111,8 @@ void BM_RestoreAfterClearAll(benchmark::State& state) {
     std::vector<Times> clear, forward;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
-            clear.push_back(ms([&] { s.doc.CmdBackAll_Click(); }));
-            forward.push_back(ms([&] { s.doc.Restore(); }));
+            clear.push_back(bench::TimesOf([&] { s.doc.CmdBackAll_Click(); }));
+            forward.push_back(bench::TimesOf([&] { s.doc.Restore(); }));
             while (s.doc.strokes.triangleCount < s.doc.strokes.redoLimit) s.doc.Restore();
         }
     }
@@ -172,9 +130,9 @@ void BM_EraseStroke(benchmark::State& state) {
             int32_t i = 0;
             while (i < kTriangles / 2) i += std::max<int32_t>(1, s.doc.strokes[i].strokeSize);
             s.doc.nearestStroke = i;
-            erase.push_back(ms([&] { s.doc.EraseStroke(); }));
+            erase.push_back(bench::TimesOf([&] { s.doc.EraseStroke(); }));
             // The take back right after it, from the checkpoints left.
-            back.push_back(ms([&] { s.doc.TakeBack(); }));
+            back.push_back(bench::TimesOf([&] { s.doc.TakeBack(); }));
             s.doc.Restore();
             s.doc.Restore();
         }
@@ -189,7 +147,7 @@ void BM_Zoom4To1(benchmark::State& state) {
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
             s.doc.buildView(4);
-            zoom.push_back(ms([&] { s.doc.buildView(1); }));
+            zoom.push_back(bench::TimesOf([&] { s.doc.buildView(1); }));
         }
     }
     report(state, zoom, "zoom");
@@ -214,8 +172,8 @@ void BM_DrawAllStrokes_vs_OpenCV(benchmark::State& state) {
     std::vector<Times> ours, theirs;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
-            ours.push_back(ms([&] { s.doc.DrawAllStrokes(page, kHeight, 1); }));
-            theirs.push_back(ms([&] {
+            ours.push_back(bench::TimesOf([&] { s.doc.DrawAllStrokes(page, kHeight, 1); }));
+            theirs.push_back(bench::TimesOf([&] {
                 for (std::size_t i = 0; i < corners.size(); i += 3)
                     cv::fillConvexPoly(mat, &corners[i], 3, cv::Scalar(0));
                 benchmark::DoNotOptimize(mat.data[0]);
@@ -228,8 +186,8 @@ void BM_DrawAllStrokes_vs_OpenCV(benchmark::State& state) {
     std::vector<double> ow, oc, tw, tc;
     for (const Times& x : ours) ow.push_back(x.wall), oc.push_back(x.cpu);
     for (const Times& x : theirs) tw.push_back(x.wall), tc.push_back(x.cpu);
-    state.counters["ratio"] = median(ow) / median(tw);
-    state.counters["cpu_ratio"] = median(oc) / median(tc);
+    state.counters["ratio"] = Median(ow) / Median(tw);
+    state.counters["cpu_ratio"] = Median(oc) / Median(tc);
     RVFreeImage(page);
 }
 BENCHMARK(BM_DrawAllStrokes_vs_OpenCV)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_page.h"
 #include "core/document.h"
 #include "core/geometry.h"
 #include "core/numeric.h"
@@ -26,24 +27,13 @@ constexpr int32_t kHeight = 7016;
 constexpr int32_t kTriangles = 25000;
 constexpr int32_t kViewFactor = 4;
 
-class NoScreen : public ruvel::DocumentHost {
-public:
-    void xorScreenLine(int, int, int, int) override {}
-    void paintImageOnly() override {}
-    void setPointerShape(ruvel::PointerShape) override {}
-    void redrawView() override {}
-    void autoZoom() override {}
-    void enablePictureControls() override {}
-    void showPointerPosition(const std::string&) override {}
-};
-
 // One triangle as the engine receives it (engine rows upward).
 struct Mapped {
     int32_t x0, y0, x1, y1, x2, y2;
 };
 
 struct Scene {
-    NoScreen host;
+    bench::NoScreen host;
     ruvel::LineParams params = ruvel::initialLineParams();  // 1 degree +- 0.5
     ruvel::AutoParams autoParams = ruvel::initialAutoParams();
     ruvel::Document doc{host, params, autoParams};
@@ -59,16 +49,7 @@ struct Scene {
         doc.baseImage.height = kHeight;
         // Concentration lines as the click handling lays them: from a start
         // point around the centre out to where its ray leaves the page.
-        const int32_t cx = kWidth / 2, cy = kHeight / 2;
-        for (int32_t i = 0; doc.strokes.triangleCount < kTriangles; ++i) {
-            const double a = i * (2 * ruvel::kPi / 997.0) + i * 1e-4;
-            const double r = 400 + (i * 7919) % 1800;
-            const int32_t sx = ruvel::CLng(cx + r * std::cos(a));
-            const int32_t sy = ruvel::CLng(cy + r * std::sin(a));
-            int32_t ex = 0, ey = 0;
-            ruvel::BorderPoint(cx, cy, ruvel::AngleOf(cx, cy, sx, sy), kWidth, kHeight, ex, ey);
-            doc.DrawWedge(sx, sy, ex, ey, 0);
-        }
+        bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
         exportImage = RVCreateImage(kWidth, kHeight);
         viewImage = RVCreateImage(kWidth / kViewFactor, kHeight / kViewFactor);
         for (int32_t i = 0; i < doc.strokes.triangleCount; ++i) {

@@ -28,6 +28,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+#include "bench_timing.h"
 #include "image_store.h"
 #include "reduction_instructions.h"
 #include "ruvel/engine.h"
@@ -39,34 +40,8 @@ constexpr int32_t kHeight = 7016;
 constexpr std::size_t kPageBytes = std::size_t{kWidth} * kHeight;
 constexpr int kRounds = 15;
 
-using Clock = std::chrono::steady_clock;
-
-// Processor time of the whole process (every thread), in milliseconds. On a
-// busy machine the wall time mostly measures the other programs; this does
-// not.
-double cpuMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct Times {
-    double wall, cpu;
-};
-
-Times timesOf(const std::function<void()>& work) {
-    const double cpu0 = cpuMilliseconds();
-    const auto start = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-            cpuMilliseconds() - cpu0};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Times;
 
 // Another 35 MB pass between timed calls: the caches then hold that page,
 // not the one the next call reads.
@@ -99,18 +74,18 @@ void sideBySide(benchmark::State& state, bool cold, const std::function<void()>&
         yardstick();
         for (int r = 0; r < kRounds; ++r) {
             if (cold) otherPass().run();
-            const Times e = timesOf(engine);
+            const Times e = bench::TimesOf(engine);
             if (cold) otherPass().run();
-            const Times y = timesOf(yardstick);
+            const Times y = bench::TimesOf(yardstick);
             ew.push_back(e.wall), ec.push_back(e.cpu), yw.push_back(y.wall), yc.push_back(y.cpu);
         }
     }
-    state.counters["ruvel_ms"] = median(ew);
-    state.counters["yard_ms"] = median(yw);
-    state.counters["ratio"] = median(ew) / median(yw);
-    state.counters["ruvel_cpu"] = median(ec);
-    state.counters["yard_cpu"] = median(yc);
-    state.counters["cpu_ratio"] = median(ec) / median(yc);
+    state.counters["ruvel_ms"] = Median(ew);
+    state.counters["yard_ms"] = Median(yw);
+    state.counters["ratio"] = Median(ew) / Median(yw);
+    state.counters["ruvel_cpu"] = Median(ec);
+    state.counters["yard_cpu"] = Median(yc);
+    state.counters["cpu_ratio"] = Median(ec) / Median(yc);
 }
 
 void fillPage(uint8_t* p, uint32_t salt) {

@@ -16,12 +16,13 @@
 #include <cmath>
 #include <ctime>
 
+#include "bench_page.h"
 #include "core/document.h"
 #include "core/document_snapshot.h"
+#include "core/durable_file.h"
 #include "core/geometry.h"
 #include "core/numeric.h"
 #include "io/document_file.h"
-#include "core/durable_file.h"
 #include "io/layer_images.h"
 
 namespace {
@@ -30,19 +31,8 @@ constexpr int32_t kWidth = 4964;
 constexpr int32_t kHeight = 7016;
 constexpr int32_t kTriangles = 25000;
 
-class NoScreen : public ruvel::DocumentHost {
-public:
-    void xorScreenLine(int, int, int, int) override {}
-    void paintImageOnly() override {}
-    void setPointerShape(ruvel::PointerShape) override {}
-    void redrawView() override {}
-    void autoZoom() override {}
-    void enablePictureControls() override {}
-    void showPointerPosition(const std::string&) override {}
-};
-
 struct Scene {
-    NoScreen host;
+    bench::NoScreen host;
     ruvel::LineParams params = ruvel::initialLineParams();
     ruvel::AutoParams autoParams = ruvel::initialAutoParams();
     ruvel::Document doc{host, params, autoParams};
@@ -62,16 +52,7 @@ struct Scene {
         doc.baseImage.height = kHeight;
         doc.canEdit = -1;
         doc.seedRandom(12345);
-        const int32_t cx = kWidth / 2, cy = kHeight / 2;
-        for (int32_t i = 0; doc.strokes.triangleCount < kTriangles; ++i) {
-            const double a = i * (2 * ruvel::kPi / 997.0) + i * 1e-4;
-            const double r = 400 + (i * 7919) % 1800;
-            const int32_t sx = ruvel::CLng(cx + r * std::cos(a));
-            const int32_t sy = ruvel::CLng(cy + r * std::sin(a));
-            int32_t ex = 0, ey = 0;
-            ruvel::BorderPoint(cx, cy, ruvel::AngleOf(cx, cy, sx, sy), kWidth, kHeight, ex, ey);
-            doc.DrawWedge(sx, sy, ex, ey, 0);
-        }
+        bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
         const RVImageHandle marks = doc.ensureMarkerImage();
         for (int k = 0; k < 40; ++k)
             RVDrawLine(marks, 300 + k * 100, 500, 300 + k * 100, 6500, k % 2 ? 0 : 128, 8);
