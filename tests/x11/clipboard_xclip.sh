@@ -1,6 +1,6 @@
 #!/bin/sh
 # The engine's clipboard against another X11 program, under a real X server:
-#   xvfb-run -a sh clipboard_xclip.sh PATH/TO/clipboard_peer
+#   xvfb-run -a -s -noreset sh clipboard_xclip.sh PATH/TO/clipboard_peer
 # 1. the peer copies an image and keeps serving; xclip reads it as PNG;
 # 2. xclip offers a PNG made by ImageMagick; the peer pastes it.
 # Without a clipboard manager the clipboard empties when its owner exits, so

@@ -69,7 +69,9 @@ done
 [ -s "$work/page_c.bmp" ] || { echo "recovery: nothing saved after restoring" >&2; exit 1; }
 INNER
 
-xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/inner.sh" "$exe" "$work"
+# -noreset: when the killed program was the server's last client the server
+# would reset, and a program starting during the reset cannot connect.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh "$work/inner.sh" "$exe" "$work"
 
 # The strokes layer of the copy, as grey (black strokes: 255 - alpha).
 python3 - "$work/copy.ora" "$work/layer.png" <<'PY'

@@ -178,7 +178,9 @@ xdotool search --onlyvisible --pid $pid --name '^ruvel' >/dev/null || fail "the 
 echo "smoke: close -> Yes without a save path asked for a name; cancelling kept the window"
 INNER
 
-xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/inner.sh" "$exe" "$peer" "$work"
+# -noreset: no server reset when a program ends as the last client, which
+# would refuse the next program's connection while it runs.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh "$work/inner.sh" "$exe" "$peer" "$work"
 
 size="$(identify -format '%w %h' "$work/copy.png")"
 [ "$size" = "800 600" ] || { echo "smoke: clipboard picture is $size, expected 800 600" >&2; exit 1; }

@@ -53,7 +53,9 @@ echo "view smoke: nothing on the clipboard after Ctrl+C" >&2
 exit 1
 INNER
 
-xvfb-run -a -s "-screen 0 1280x1024x24" sh "$work/inner.sh" "$exe" "$samples/page.bmp" "$work/copy.png" "$work/home"
+# -noreset: no server reset when a program ends as the last client, which
+# would refuse the next program's connection while it runs.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh "$work/inner.sh" "$exe" "$samples/page.bmp" "$work/copy.png" "$work/home"
 
 grey() { convert "$work/copy.png" -colorspace Gray -format "%[fx:round(255*p{$1,$2})]" info:; }
 for row in 560 590; do
