@@ -20,6 +20,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+#include "bench_wedge_circle.h"
 #include "image_store.h"
 #include "ruvel/engine.h"
 
@@ -30,35 +31,10 @@ constexpr int32_t kHeight = 7016;
 constexpr int32_t kCentreX = kWidth / 2;
 constexpr int32_t kCentreY = kHeight / 2;
 constexpr int kWedges = 3600;
-constexpr double kStep = 2 * M_PI / kWedges;  // 0.1 degree
-
-struct Triangle {
-    int32_t x[3], y[3];
-};
-
-// Where the ray from the centre at angle a meets the page's border.
-void borderPoint(double a, int32_t& x, int32_t& y) {
-    const double dx = std::cos(a), dy = std::sin(a);
-    double t = 1e30;
-    if (dx > 1e-12) t = std::min(t, (kWidth - 1 - kCentreX) / dx);
-    if (dx < -1e-12) t = std::min(t, -kCentreX / dx);
-    if (dy > 1e-12) t = std::min(t, (kHeight - 1 - kCentreY) / dy);
-    if (dy < -1e-12) t = std::min(t, -kCentreY / dy);
-    x = static_cast<int32_t>(std::lround(kCentreX + t * dx));
-    y = static_cast<int32_t>(std::lround(kCentreY + t * dy));
-}
+using bench::Triangle;
 
 const std::vector<Triangle>& wedges() {
-    static const std::vector<Triangle> list = [] {
-        std::vector<Triangle> v;
-        for (int i = 0; i < kWedges; ++i) {
-            Triangle t{{kCentreX, 0, 0}, {kCentreY, 0, 0}};
-            borderPoint(i * kStep, t.x[1], t.y[1]);
-            borderPoint((i + 1) * kStep, t.x[2], t.y[2]);
-            v.push_back(t);
-        }
-        return v;
-    }();
+    static const std::vector<Triangle> list = bench::WedgeCircle(kWidth, kHeight, kWedges);
     return list;
 }
 

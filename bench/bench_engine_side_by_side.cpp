@@ -29,6 +29,7 @@
 #endif
 
 #include "bench_timing.h"
+#include "bench_wedge_circle.h"
 #include "image_store.h"
 #include "reduction_instructions.h"
 #include "ruvel/engine.h"
@@ -166,36 +167,7 @@ BENCHMARK(BM_Reduct_vs_OpenCVArea)
 
 // ---- fills
 
-struct Triangle {
-    int32_t x[3], y[3];
-};
-
-constexpr int32_t kCentreX = kWidth / 2;
-constexpr int32_t kCentreY = kHeight / 2;
-
-void borderPoint(double a, int32_t& x, int32_t& y) {
-    const double dx = std::cos(a), dy = std::sin(a);
-    double t = 1e30;
-    if (dx > 1e-12) t = std::min(t, (kWidth - 1 - kCentreX) / dx);
-    if (dx < -1e-12) t = std::min(t, -kCentreX / dx);
-    if (dy > 1e-12) t = std::min(t, (kHeight - 1 - kCentreY) / dy);
-    if (dy < -1e-12) t = std::min(t, -kCentreY / dy);
-    x = static_cast<int32_t>(std::lround(kCentreX + t * dx));
-    y = static_cast<int32_t>(std::lround(kCentreY + t * dy));
-}
-
-// The full circle of 3,600 wedges from the centre to the border.
-std::vector<Triangle> circle() {
-    std::vector<Triangle> v;
-    const double step = 2 * M_PI / 3600;
-    for (int i = 0; i < 3600; ++i) {
-        Triangle t{{kCentreX, 0, 0}, {kCentreY, 0, 0}};
-        borderPoint(i * step, t.x[1], t.y[1]);
-        borderPoint((i + 1) * step, t.x[2], t.y[2]);
-        v.push_back(t);
-    }
-    return v;
-}
+using bench::Triangle;
 
 std::vector<int32_t> flat(const std::vector<Triangle>& list) {
     std::vector<int32_t> corners;
@@ -217,7 +189,7 @@ void fillOpenCV(cv::Mat& page, const std::vector<Triangle>& list) {
 void BM_WedgeCircle_vs_OpenCV(benchmark::State& state) {
     cv::setNumThreads(1);
     const int threads = static_cast<int>(state.range(0));
-    const std::vector<Triangle> list = circle();
+    const std::vector<Triangle> list = bench::WedgeCircle(kWidth, kHeight, 3600);
     const std::vector<int32_t> corners = flat(list);
     const RVImageHandle page = RVCreateImage(kWidth, kHeight);
     cv::Mat mat(kHeight, kWidth, CV_8UC1);
