@@ -81,7 +81,6 @@ bool copyOut(RVImageHandle image, GreyPixels& out) {
     return RVGetImagePixels(image, out.bytes.data(), w) == 0;
 }
 
-// A new engine image holding the pixels, or 0.
 // The store (every record up to the redo limit), its counters, the pointer
 // and view state and the parameters the document reads.
 void captureStoreAndState(const Document& doc, DocumentSnapshot& s) {
@@ -103,6 +102,7 @@ void captureStoreAndState(const Document& doc, DocumentSnapshot& s) {
     s.autoParams = doc.autoParams();
 }
 
+// A new engine image holding the pixels, or 0.
 RVImageHandle imageFrom(const GreyPixels& p) {
     return RVCreateImageFromPixels(p.width, p.height, p.bytes.data(), p.width);
 }

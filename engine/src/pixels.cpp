@@ -3,6 +3,20 @@
 
 #include "image_store.h"
 
+namespace {
+
+// Rows [first, first + count) of the image, counted from the top, into the
+// caller's rows.
+void copyRowsOut(const rv::EngineImage& img, int32_t first, int32_t count, uint8_t* pixels,
+                 int32_t rowBytes) {
+    const auto stride = static_cast<std::size_t>(img.stride);
+    for (int32_t r = 0; r < count; ++r)
+        std::memcpy(pixels + static_cast<std::size_t>(r) * rowBytes,
+                    img.row(img.height - 1 - (first + r)), stride);
+}
+
+}  // namespace
+
 extern "C" {
 
 RVImageHandle RVCreateImageFromPixels(int32_t width, int32_t height, const uint8_t* pixels,
@@ -28,10 +42,7 @@ int32_t RVGetImagePixels(RVImageHandle image, uint8_t* pixels, int32_t rowBytes)
     if (img == nullptr || rowBytes < img->stride) return -1;
     if (!img->pixels) return 0;
     if (pixels == nullptr) return -1;
-    const auto stride = static_cast<std::size_t>(img->stride);
-    for (int32_t r = 0; r < img->height; ++r)
-        std::memcpy(pixels + static_cast<std::size_t>(r) * rowBytes, img->row(img->height - 1 - r),
-                    stride);
+    copyRowsOut(*img, 0, img->height, pixels, rowBytes);
     return 0;
 }
 
@@ -43,10 +54,7 @@ int32_t RVGetImageRows(RVImageHandle image, int32_t firstRow, int32_t rowCount, 
         return -1;
     if (!img->pixels || rowCount == 0) return 0;
     if (pixels == nullptr) return -1;
-    const auto stride = static_cast<std::size_t>(img->stride);
-    for (int32_t r = 0; r < rowCount; ++r)
-        std::memcpy(pixels + static_cast<std::size_t>(r) * rowBytes,
-                    img->row(img->height - 1 - (firstRow + r)), stride);
+    copyRowsOut(*img, firstRow, rowCount, pixels, rowBytes);
     return 0;
 }
 
