@@ -23,10 +23,6 @@ namespace {
 
 using Reader = ruvel::ParameterFileReader;
 
-// The sixteen values take a few hundred bytes; anything much larger is not
-// a parameter file.
-constexpr std::size_t kParameterFileLimit = 64 * 1024;
-
 // Moves a slider when the value lies in its range; other values are skipped.
 void setSlider(QSlider* slider, std::optional<int32_t> value) {
     if (value && *value >= slider->minimum() && *value <= slider->maximum())
@@ -95,7 +91,7 @@ void FormMain::LoadParameters() {
     // No file, or something other than a small regular file in its place (a
     // pipe, a device, a huge file): the initial parameters.
     const std::optional<std::string> text = ruvel::ReadSmallRegularFile(
-        QFile::encodeName(parameterFile_).toStdString(), kParameterFileLimit);
+        QFile::encodeName(parameterFile_).toStdString(), ruvel::kParameterFileLimit);
     if (!text) return;
     Reader reader(*text);
     FormParam& fp = *formParam_;

@@ -3,29 +3,22 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <clocale>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "cli/batch.h"
 #include "cli/render_options.h"
+#include "core/durable_file.h"
+#include "core/parameter_file.h"
+#include "io/picture_import.h"
 #include "ruvel/engine.h"
 
 namespace {
 
-// Pages of 600 dpi A3 and beyond decode within this (MiB), as in the program.
-constexpr int kDecodeLimitMiB = 2048;
-
-std::optional<std::string> readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+// A parameter file is a few hundred bytes; the program reads it with the same cap.
+std::optional<std::string> readParameterFile(const std::string& path) {
+    return ruvel::ReadSmallRegularFile(path, ruvel::kParameterFileLimit);
 }
 
 // Only errors reach standard error: Qt's notes about the environment (a
@@ -41,7 +34,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const ruvel::render::ParsedOptions parsed =
-        ruvel::render::ParseRenderOptions(args, cores, readTextFile);
+        ruvel::render::ParseRenderOptions(args, cores, readParameterFile);
     if (!parsed.options) {
         std::fprintf(stderr, "ruvel-render: %s\nTry 'ruvel-render --help'.\n",
                      parsed.error.c_str());
@@ -61,8 +54,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");  // decimal points stay points
     // Set once here: the readers only look at it from the workers.
-    if (QImageReader::allocationLimit() < kDecodeLimitMiB)
-        QImageReader::setAllocationLimit(kDecodeLimitMiB);
+    ruvel::io::AllowLargePictures();
     RVInit();
     const int status =
         ruvel::render::RunBatch(options, !options.quiet && ::isatty(STDERR_FILENO) == 1);

@@ -5,11 +5,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace ruvel {
+
+// The sixteen values take a few hundred bytes; a file much larger than this
+// is not a parameter file and is not read.
+inline constexpr std::size_t kParameterFileLimit = 64 * 1024;
 
 // The values in file order.
 struct ParameterSet {

@@ -10,6 +10,7 @@
 #include "core/durable_file.h"
 #include "io/document_json.h"
 #include "io/layer_images.h"
+#include "io/picture_import.h"
 #include "io/zip_archive.h"
 
 namespace ruvel::io {
@@ -98,8 +99,8 @@ std::optional<QImage> decodePng(const ZipReader& zip, const QString& entry) {
     QBuffer buffer;
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
+    AllowLargePictures();  // the limit is the whole program's: never lowered here
     QImageReader reader(&buffer, "png");
-    reader.setAllocationLimit(1024);  // MiB: an A4 page in colour fits
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     return image;

@@ -230,6 +230,11 @@ ImportedPicture importBmp(const QString& path, int32_t maxStridePlusHeight) {
 
 }  // namespace
 
+void AllowLargePictures() {
+    if (QImageReader::allocationLimit() < kDecodeLimitMiB)
+        QImageReader::setAllocationLimit(kDecodeLimitMiB);
+}
+
 ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) {
     // Only regular files: opening a FIFO or a device would wait or never end.
     struct stat st {};
@@ -239,8 +244,7 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
         return unreadable(QT_TRANSLATE_NOOP("PictureImport", "通常のファイルではありません。"));
     if (looksLikeBmp(path)) return importBmp(path, maxStridePlusHeight);
 
-    if (QImageReader::allocationLimit() < kDecodeLimitMiB)
-        QImageReader::setAllocationLimit(kDecodeLimitMiB);
+    AllowLargePictures();
     QImageReader reader(path);
     reader.setAutoTransform(false);  // pixels as stored, as other converters read them
     if (!reader.canRead()) return unreadable(reader.errorString());

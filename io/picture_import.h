@@ -40,6 +40,13 @@ struct ImportedPicture {
 // `maxStridePlusHeight` is refused as TooLarge before any pixel is decoded.
 ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight);
 
+// Raises Qt's process-wide decoding limit (256 MiB by default) so that page
+// scans up to 600 dpi A3 in 16-bit colour decode; never lowers it. The
+// importer and the document reader call it; a program that decodes on
+// several threads calls it once before they start, after which the calls
+// only read the limit.
+void AllowLargePictures();
+
 // A decoded picture's grey rows by the rule above, top row first, `width`
 // bytes each. Empty when memory runs out.
 std::vector<uint8_t> pictureGreyRows(const QImage& picture);

@@ -127,7 +127,7 @@ std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
     QPainter painter;
     if (!painter.begin(&generator)) return std::nullopt;
     paintStrokes(painter, sheet);
-    painter.end();
+    if (!painter.end()) return std::nullopt;
     setExactSvgSize(bytes, sheet);
     return bytes;
 }

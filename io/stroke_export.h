@@ -74,8 +74,8 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet);
 std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format);
 
 // Writes the strokes in `format` to `path`, durably (core/durable_file.h;
-// the BMP through the engine's own writer, which saves the same way). Returns true when written; otherwise
-// `error` (when given) says why and the file at `path` is untouched.
+// the BMP through the engine's own writer, which saves the same way). Returns true when written;
+// otherwise `error` (when given) says why and the file at `path` is untouched.
 bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
                   QString* error = nullptr);
 
