@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,8 @@ constexpr const char* kTempSuffix = ".tmp";
 bool isOwnTemporaryName(const std::string& name) {
     const std::string prefix = kTempPrefix;
     const std::string suffix = kTempSuffix;
-    return name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+    return name.size() > prefix.size() + suffix.size() &&
+           name.compare(0, prefix.size(), prefix) == 0 &&
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
@@ -120,7 +122,7 @@ bool WriteFileDurably(const std::string& path, const std::string& bytes) {
 
     std::string tempPath;
     int fd = -1;
-    static uint32_t counter = 0;
+    static std::atomic<uint32_t> counter{0};  // the recovery writer runs on its own thread
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
         const uint64_t tag = static_cast<uint64_t>(now) ^ (uint64_t{++counter} << 40) ^
@@ -136,7 +138,8 @@ bool WriteFileDurably(const std::string& path, const std::string& bytes) {
 
     // A replaced file keeps its permission bits.
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
 
     bool ok = writeAll(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
