@@ -180,14 +180,8 @@ bool FormMain::saveToSavePath() {
 
 bool FormMain::WriteResult(const QString& path) {
     ruvel::Document& doc = *document_;
-    ruvel::io::StrokeSheet sheet;
-    sheet.strokes = &doc.strokes;
-    sheet.triangleCount = doc.strokes.triangleCount;
-    sheet.width = doc.baseImage.width;
-    sheet.height = doc.baseImage.height;
-    sheet.resolution = pictureResolution_;
-    sheet.frame = formParam_->borderValue() == 1;
-    sheet.scratch = doc.ensureExportImage();
+    const ruvel::io::StrokeSheet sheet =
+        ruvel::io::SheetOf(doc, pictureResolution_, formParam_->borderValue() == 1);
     // The name says the format; a name without a known extension (only
     // from the automatic name, which ends in .bmp) is a BMP. An empty path
     // (nothing opened yet) fails like any other.

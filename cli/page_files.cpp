@@ -84,14 +84,7 @@ bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, Ou
         case OutputFormat::Ora:
             return writeDocument(doc, frame, picture, path, error);
     }
-    io::StrokeSheet sheet;
-    sheet.strokes = &doc.strokes;
-    sheet.triangleCount = doc.strokes.triangleCount;
-    sheet.width = doc.baseImage.width;
-    sheet.height = doc.baseImage.height;
-    sheet.resolution = resolution;
-    sheet.frame = frame;
-    sheet.scratch = doc.ensureExportImage();
+    const io::StrokeSheet sheet = io::SheetOf(doc, resolution, frame);
     QString why;
     if (!io::writeStrokes(sheet, to, QFile::decodeName(path.c_str()), &why)) {
         error = "cannot be written (" + why.toStdString() + ")";

@@ -141,10 +141,8 @@ bool CaptureDocument(Document& doc, DocumentSnapshot& s) {
     if (!copyOut(doc.baseImage.handle, s.picture)) return false;
     s.marks = {};
     if (doc.markerImage.handle != 0 && !copyOut(doc.markerImage.handle, s.marks)) return false;
-    const RVImageHandle exportImage = doc.ensureExportImage();
+    const RVImageHandle exportImage = doc.renderExport();
     if (exportImage == 0) return false;
-    RVClearImage(exportImage);
-    doc.DrawAllStrokes(exportImage, doc.baseImage.height, 1);
     if (!copyOut(exportImage, s.strokes)) return false;
 
     captureStoreAndState(doc, s);

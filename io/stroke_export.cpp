@@ -25,21 +25,16 @@ constexpr double kMmPerInch = 25.4;
 // the picture's own resolution.
 constexpr int kPdfDeviceDpi = 1200;
 
-// The engine image the strokes are rendered into: the caller's scratch image
-// when it has the sheet's size, otherwise one of our own.
+// The engine image holding the rendered strokes: the document's own result,
+// or, for a sheet without a document, one of our own.
 class RasterTarget {
 public:
     explicit RasterTarget(const StrokeSheet& sheet) {
-        int32_t w = -1, h = -1;
-        RVGetImageSize(sheet.scratch, &w, &h);
-        const int32_t stride =
-            sheet.width % 4 == 0 ? sheet.width : sheet.width + 4 - sheet.width % 4;
-        if (sheet.scratch != 0 && w == stride && h == sheet.height) {
-            handle_ = sheet.scratch;
-            RVClearImage(handle_);
-        } else {
-            handle_ = own_ = RVCreateImage(sheet.width, sheet.height);  // white already
+        if (sheet.document != nullptr) {
+            handle_ = sheet.document->renderResult(sheet.frame);
+            return;
         }
+        handle_ = own_ = RVCreateImage(sheet.width, sheet.height);  // white already
         if (handle_ == 0) return;
         if (sheet.strokes != nullptr)
             FillStrokes(handle_, *sheet.strokes, sheet.triangleCount, sheet.height, 1);
@@ -207,6 +202,18 @@ QString extensionOf(ResultFormat format) {
             return ".pdf";
     }
     return ".bmp";
+}
+
+StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame) {
+    StrokeSheet sheet;
+    sheet.strokes = &doc.strokes;
+    sheet.triangleCount = doc.strokes.triangleCount;
+    sheet.width = doc.baseImage.width;
+    sheet.height = doc.baseImage.height;
+    sheet.resolution = resolution;
+    sheet.frame = frame;
+    sheet.document = &doc;
+    return sheet;
 }
 
 QString savePathFor(const QString& typed, ResultFormat chosenFilter) {

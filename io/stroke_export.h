@@ -19,6 +19,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/document.h"
 #include "core/stroke_store.h"
 #include "io/picture_import.h"
 #include "ruvel/engine.h"
@@ -47,10 +48,15 @@ struct StrokeSheet {
     int32_t height = 0;
     Resolution resolution;  // page size of the vector formats, stated in PNG/TIFF
     bool frame = false;     // a one-pixel black frame on the outermost pixels
-    // Optional engine image of width x height to render the raster formats
-    // into (the document's export image); 0: the writer makes its own.
-    RVImageHandle scratch = 0;
+    // The document the strokes belong to, when there is one: the raster
+    // formats then take its own result (Document::renderResult, redrawn from
+    // its checkpoints across the processors); without one the writer fills
+    // the strokes into an image of its own.
+    Document* document = nullptr;
 };
+
+// The sheet of a document's live strokes at its picture's size.
+StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame);
 
 // The strokes as grey pixels, 0 black on 255 white, Format_Grayscale8 of
 // width x height. Null when memory runs out.
