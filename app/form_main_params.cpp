@@ -29,21 +29,6 @@ void setSlider(QSlider* slider, std::optional<int32_t> value) {
         slider->setValue(*value);
 }
 
-// An angle in degrees as its slider's tenths: the float32 value times ten in
-// float32, rounded halves to even (0.25 gives 2, 0.35 gives 4).
-std::optional<int32_t> tenths(const std::string& field) {
-    const std::optional<double> v = Reader::asNumber(field);
-    if (!v) return std::nullopt;
-    const float times10 = ruvel::CSng(*v) * 10.0f;
-    const double r = ruvel::roundHalfEven(times10);
-    if (!(r >= INT32_MIN && r <= INT32_MAX)) return std::nullopt;
-    return static_cast<int32_t>(r);
-}
-
-std::optional<int32_t> int16Field(const std::string& field) {
-    return Reader::asInteger(field, INT16_MIN, INT16_MAX);
-}
-
 }  // namespace
 
 QString FormMain::DefaultParameterFile() {
@@ -99,31 +84,33 @@ void FormMain::LoadParameters() {
 
     // Each value is applied before the next is read; the file may end early.
     if (!(f = reader.next())) return;
-    if (int16Field(*f) == 1) fp.OptHaba[1]->setChecked(true);
+    if (Reader::asInt16(*f) == 1) fp.OptHaba[1]->setChecked(true);
     if (!(f = reader.next())) return;
-    setSlider(fp.SliderAngle, tenths(*f));
+    setSlider(fp.SliderAngle, Reader::asTenths(*f));
     if (!(f = reader.next())) return;
-    setSlider(fp.SliderAngleRnd, tenths(*f));
+    setSlider(fp.SliderAngleRnd, Reader::asTenths(*f));
     if (!(f = reader.next())) return;
-    setSlider(fp.SliderHaba, int16Field(*f));
+    setSlider(fp.SliderHaba, Reader::asInt16(*f));
     if (!(f = reader.next())) return;
-    setSlider(fp.SliderHabaRnd, int16Field(*f));
+    setSlider(fp.SliderHabaRnd, Reader::asInt16(*f));
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f)) fp.setBorderValue(*v != 0 ? 1 : 0);  // any non-zero: ticked
+    if (const auto v = Reader::asInt16(*f))
+        fp.setBorderValue(*v != 0 ? 1 : 0);  // any non-zero: ticked
     if (!(f = reader.next())) return;
     if (Reader::asBool(*f) == true) fp.OptDrawMode[1]->setChecked(true);
     if (!(f = reader.next())) return;
-    setSlider(fp.SliderOffset, int16Field(*f));
+    setSlider(fp.SliderOffset, Reader::asInt16(*f));
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); v && *v >= 0 && *v <= 3) fp.OptPoint[*v]->setChecked(true);
+    if (const auto v = Reader::asInt16(*f); v && *v >= 0 && *v <= 3)
+        fp.OptPoint[*v]->setChecked(true);
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f)) fp.ChkKnee->setChecked(*v != 0);
+    if (const auto v = Reader::asInt16(*f)) fp.ChkKnee->setChecked(*v != 0);
     if (!(f = reader.next())) return;
-    setSlider(fp.SliderKneePos, int16Field(*f));
+    setSlider(fp.SliderKneePos, Reader::asInt16(*f));
     if (!(f = reader.next())) return;
-    setSlider(fp.SliderKneeRate, int16Field(*f));
+    setSlider(fp.SliderKneeRate, Reader::asInt16(*f));
     for (QSlider* slider : formAuto_->SliderAuto) {
         if (!(f = reader.next())) return;
-        setSlider(slider, int16Field(*f));
+        setSlider(slider, Reader::asInt16(*f));
     }
 }

@@ -12,21 +12,6 @@ namespace {
 
 using Reader = ParameterFileReader;
 
-std::optional<int32_t> int16Field(const std::string& field) {
-    return Reader::asInteger(field, INT16_MIN, INT16_MAX);
-}
-
-// An angle in degrees as its slider's tenths: the float32 value times ten in
-// float32, rounded halves to even.
-std::optional<int32_t> tenths(const std::string& field) {
-    const std::optional<double> v = Reader::asNumber(field);
-    if (!v) return std::nullopt;
-    const float times10 = CSng(*v) * 10.0f;
-    const double r = roundHalfEven(times10);
-    if (!(r >= INT32_MIN && r <= INT32_MAX)) return std::nullopt;
-    return static_cast<int32_t>(r);
-}
-
 bool inRange(const std::optional<int32_t>& v, SliderRange range) {
     return v && *v >= range.minimum && *v <= range.maximum;
 }
@@ -39,41 +24,44 @@ void ApplyParameterFile(const std::string& text, ParameterState& state) {
     std::optional<std::string> f;
 
     if (!(f = reader.next())) return;
-    if (int16Field(*f) == 1) p.modeWidth = -1;
+    if (Reader::asInt16(*f) == 1) p.modeWidth = -1;
     if (!(f = reader.next())) return;
-    if (const auto v = tenths(*f); inRange(v, kAngleSlider)) p.angle = CSng(*v / 10.0);
+    if (const auto v = Reader::asTenths(*f); inRange(v, kAngleSlider)) p.angle = CSng(*v / 10.0);
     if (!(f = reader.next())) return;
-    if (const auto v = tenths(*f); inRange(v, kAngleRndSlider)) p.anglernd = CSng(*v / 10.0);
+    if (const auto v = Reader::asTenths(*f); inRange(v, kAngleRndSlider))
+        p.anglernd = CSng(*v / 10.0);
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); inRange(v, kHabaSlider)) p.haba = static_cast<int16_t>(*v);
+    if (const auto v = Reader::asInt16(*f); inRange(v, kHabaSlider))
+        p.haba = static_cast<int16_t>(*v);
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); inRange(v, kHabaRndSlider))
+    if (const auto v = Reader::asInt16(*f); inRange(v, kHabaRndSlider))
         p.habarnd = static_cast<int16_t>(*v);
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); v == 0 || v == 1) state.border = static_cast<int16_t>(*v);
+    if (const auto v = Reader::asInt16(*f); v == 0 || v == 1)
+        state.border = static_cast<int16_t>(*v);
     if (!(f = reader.next())) return;
     if (Reader::asBool(*f) == true) p.shapeWedge = 1;
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); inRange(v, kOffsetSlider))
+    if (const auto v = Reader::asInt16(*f); inRange(v, kOffsetSlider))
         p.offset = static_cast<int16_t>(*v);
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); v && *v >= 0 && *v <= 3) {
+    if (const auto v = Reader::asInt16(*f); v && *v >= 0 && *v <= 3) {
         p.withEndPoint = (*v == 1 || *v == 2) ? -1 : 0;
         p.reverseDraw = *v == 2 ? -1 : 0;
         p.useAutoStartEnd = *v == 3 ? -1 : 0;
     }
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); v == 0 || v == 1) p.kneeMode = *v == 1 ? -1 : 0;
+    if (const auto v = Reader::asInt16(*f); v == 0 || v == 1) p.kneeMode = *v == 1 ? -1 : 0;
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); inRange(v, kKneeSlider))
+    if (const auto v = Reader::asInt16(*f); inRange(v, kKneeSlider))
         p.kneePos = static_cast<int16_t>(*v);
     if (!(f = reader.next())) return;
-    if (const auto v = int16Field(*f); inRange(v, kKneeSlider))
+    if (const auto v = Reader::asInt16(*f); inRange(v, kKneeSlider))
         p.kneeRate = static_cast<int16_t>(*v);
     for (int i = 0; i < 4; ++i) {
         if (!(f = reader.next())) return;
         const AutoSliderRange& r = kAutoSliders[static_cast<std::size_t>(i)];
-        if (const auto v = int16Field(*f); inRange(v, {r.minimum, r.maximum}))
+        if (const auto v = Reader::asInt16(*f); inRange(v, {r.minimum, r.maximum}))
             AutoSliderChanged(state.autoRun, i, *v);
     }
 }

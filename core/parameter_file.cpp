@@ -1,6 +1,7 @@
 #include "core/parameter_file.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 
 #include "core/numeric.h"
@@ -84,6 +85,19 @@ std::optional<int32_t> ParameterFileReader::asInteger(const std::string& field, 
     if (!v) return std::nullopt;
     const double r = roundHalfEven(*v);
     if (r < low || r > high) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+std::optional<int32_t> ParameterFileReader::asInt16(const std::string& field) {
+    return asInteger(field, INT16_MIN, INT16_MAX);
+}
+
+std::optional<int32_t> ParameterFileReader::asTenths(const std::string& field) {
+    const std::optional<double> v = asNumber(field);
+    if (!v) return std::nullopt;
+    const float times10 = CSng(*v) * 10.0f;
+    const double r = roundHalfEven(times10);
+    if (!(r >= INT32_MIN && r <= INT32_MAX)) return std::nullopt;
     return static_cast<int32_t>(r);
 }
 

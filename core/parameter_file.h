@@ -58,6 +58,11 @@ public:
     // An integer of the given range, rounded halves to even; nullopt when
     // the field is no number or the rounded value does not fit.
     static std::optional<int32_t> asInteger(const std::string& field, int32_t low, int32_t high);
+    // asInteger over the int16 range.
+    static std::optional<int32_t> asInt16(const std::string& field);
+    // An angle in degrees as its slider's tenths: the float32 value times ten
+    // in float32, rounded halves to even (0.25 gives 2, 0.35 gives 4).
+    static std::optional<int32_t> asTenths(const std::string& field);
     // "True"/"False" in any letter case, or a number (non-zero is true).
     static std::optional<bool> asBool(const std::string& field);
 
