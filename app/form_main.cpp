@@ -1,5 +1,4 @@
 #include "app/form_main.h"
-#include "app/recovery.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +18,7 @@
 #include "app/form_param.h"
 #include "app/form_version.h"
 #include "app/pict_disp.h"
+#include "app/recovery.h"
 #include "app/status_captions.h"
 #include "app/window_places.h"
 

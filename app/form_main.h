@@ -139,7 +139,7 @@ public:
     QAction* CmdForward = nullptr;
     QAction* CmdRedraw = nullptr;
     QAction* CmdAutoZoom = nullptr;
-    std::array<QAction*, 9> CmdZoom{};  // indices 1 to 8
+    std::array<QAction*, 9> CmdZoom{};     // indices 1 to 8
     std::array<QAction*, 5> CmdMagnify{};  // indices 2 and 4
     QAction* CmdParam = nullptr;
 
@@ -205,13 +205,13 @@ private:
     // Document menu items and the recent files (form_main_document.cpp).
     void buildDocumentItems();
     void MenuRecent_Open();
-    // A picture became the document: it joins the recent files and the
-    // document has no file of its own yet.
-    void pictureOpened(const QString& path);
     std::optional<uint64_t> recoveryFingerprint() const;
     // Paths and the tool windows' fields no document capture knows.
     void addWindowFields(ruvel::DocumentSnapshot& s) const;
     bool takePicture(RVImageHandle handle, const QString& what);
+    // After takePicture for a picture read from `path`: the paths, the
+    // recent files, the caption and a fresh document for it.
+    void adoptPictureFile(const QString& path, const ruvel::io::Resolution& resolution);
     bool saveUnderChosenName();
     bool saveToSavePath();
 

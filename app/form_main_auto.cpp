@@ -1,6 +1,6 @@
 // The switch between manual and automatic mode.
-#include "app/form_main.h"
 #include "app/form_auto.h"
+#include "app/form_main.h"
 #include "app/form_param.h"
 
 void FormMain::CmdAutoMode_Click() {

@@ -57,12 +57,6 @@ void FormMain::MenuRecent_Open() {
     if (MenuRecent->isEmpty()) MenuRecent->addAction(tr("（なし）"))->setEnabled(false);
 }
 
-void FormMain::pictureOpened(const QString& path) {
-    recent_files::remember(path);
-    documentPath_.clear();
-    recovered_ = false;
-}
-
 void FormMain::CmdOpenDocument_Click() {
     const QString start = !documentPath_.isEmpty() ? QFileInfo(documentPath_).absolutePath()
                           : !sourcePath_.isEmpty() ? QFileInfo(sourcePath_).absolutePath()
@@ -87,12 +81,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
             if (picture == 0) dialogs_.showError(this, tr("メモリが足りません。\n%1").arg(path));
             return false;
         }
-        pictureResolution_ = {};
-        sourcePath_ = path;
-        savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
-        pictureOpened(path);
-        UpdateCaption();
-        document_->SetUpDocument();
+        adoptPictureFile(path, {});
         return true;
     }
     // The document first (all or nothing), then the tool windows, whose
@@ -110,6 +99,10 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     sourcePath_ = QString::fromStdString(s.sourcePath);
     savePath_ = QString::fromStdString(s.savePath);
     pictureResolution_ = {};
+    // Neither a pasted picture's caption nor a file the last document wrote
+    // carries over.
+    fromClipboard_ = false;
+    confirmedPath_.clear();
     if (!recovered) recent_files::remember(path);
     documentPath_ = recovered ? QString::fromStdString(s.documentPath) : path;
     recovered_ = recovered;

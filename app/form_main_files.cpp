@@ -15,6 +15,7 @@
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
+#include "app/recent_files.h"
 #include "core/auto_save_path.h"
 #include "io/picture_import.h"
 #include "io/stroke_export.h"
@@ -79,15 +80,22 @@ bool FormMain::openPicture(const QString& path) {
         return false;
     }
     if (!takePicture(picture.image, path)) return false;
-    pictureResolution_ = picture.resolution;
+    adoptPictureFile(path, picture.resolution);
+    return true;
+}
+
+void FormMain::adoptPictureFile(const QString& path, const ruvel::io::Resolution& resolution) {
+    pictureResolution_ = resolution;
     sourcePath_ = path;
     savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
-    pictureOpened(path);
+    // It joins the recent files, and the document has no file of its own yet.
+    recent_files::remember(path);
+    documentPath_.clear();
+    recovered_ = false;
     fromClipboard_ = false;
     confirmedPath_.clear();
     document_->SetUpDocument();
     UpdateCaption();
-    return true;
 }
 
 void FormMain::CmdPaste_Click() {

@@ -2,8 +2,10 @@
 // gives back the same strokes, history, state and parameters; damaged files
 // leave the current document alone; the recent files; crash recovery.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -125,6 +127,27 @@ private slots:
         // Saving again needs no name.
         second->CmdSaveDocument_Click();
         QCOMPARE(dialogs2.saveInitialPaths.size(), 0);
+    }
+
+    void openingADocumentAfterAPasteLeavesNoClipboardCaption() {
+        ScriptedDialogs dialogs;
+        auto window = windowWithPicture(dialogs);
+        QVERIFY(window);
+        layStrokes(*window);
+        dialogs.saveAnswers.push_back(path("caption.ora"));
+        window->CmdSaveDocument_Click();
+        QVERIFY(QFileInfo::exists(path("caption.ora")));
+
+        QImage picture(40, 30, QImage::Format_Grayscale8);
+        picture.fill(200);
+        QGuiApplication::clipboard()->setImage(picture);
+        window->CmdPaste_Click();
+        QVERIFY(window->windowTitle().contains("クリップボード"));
+        dialogs.openAnswers.push_back(path("caption.ora"));
+        window->CmdOpen_Click();
+        QCOMPARE(window->documentPath(), path("caption.ora"));
+        QVERIFY2(!window->windowTitle().contains("クリップボード"),
+                 qPrintable(window->windowTitle()));
     }
 
     void damagedFilesKeepTheCurrentDocument() {
