@@ -13,7 +13,6 @@
 #include <csignal>
 
 #include "io/document_file.h"
-#include "core/durable_file.h"
 
 namespace {
 
@@ -123,8 +122,8 @@ void Recovery::captureStep() {
     const QString path = ownFile();
     const uint64_t value = captureFingerprint_;
     worker_ = std::thread([this, path, value, s = std::move(snapshot)] {
-        const QByteArray bytes = ruvel::io::EncodeDocument(s);
-        const bool ok = !bytes.isEmpty() && ruvel::WriteFileDurably(QFile::encodeName(path).toStdString(), bytes.toStdString());
+        // No message is made (none is asked for): nothing here needs the window's thread.
+        const bool ok = ruvel::io::WriteDocumentFile(path, s, nullptr);
         QMetaObject::invokeMethod(
             this, [this, ok, value] { finishWrite(ok, value); }, Qt::QueuedConnection);
         running_.store(false);

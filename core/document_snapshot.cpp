@@ -214,6 +214,9 @@ SteppedCapture::~SteppedCapture() {
 
 bool SteppedCapture::step(std::chrono::microseconds budget) {
     if (!ok_ || stage_ == kDone) return true;
+    // Another picture or document came in between two steps: this copy
+    // would mix the two, so it is given up (the next one starts afresh).
+    if (stage_ != kState && doc_.baseImage.handle != picture_) return fail();
     const auto start = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
     switch (stage_) {

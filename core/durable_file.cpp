@@ -114,7 +114,7 @@ void RemoveStaleTemporaries(const std::string& folder, int64_t ageSeconds) {
     ::closedir(dir);
 }
 
-bool WriteFileDurably(const std::string& path, const std::string& bytes) {
+bool WriteFileDurably(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
     const std::string target = saveTarget(path);
     const std::string folder = folderOf(target);

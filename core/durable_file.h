@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ruvel {
 
@@ -21,7 +22,7 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::si
 // link is followed (the link stays). Own temporary files older than a
 // minute in that folder, left by a save that was killed half-way, are
 // removed first. false, with the old file untouched, on any failure.
-bool WriteFileDurably(const std::string& path, const std::string& bytes);
+bool WriteFileDurably(const std::string& path, std::string_view bytes);
 
 // Removes the ".ruvel-*.tmp" files in `folder` last modified more than
 // `ageSeconds` ago; other files are never touched.

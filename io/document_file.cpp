@@ -150,7 +150,9 @@ bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* 
                                                  "ドキュメントの画像を作れませんでした。");
         return false;
     }
-    if (!WriteFileDurably(QFile::encodeName(path).toStdString(), bytes.toStdString())) {
+    if (!WriteFileDurably(
+            QFile::encodeName(path).toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         if (error)
             *error = QCoreApplication::translate("DocumentFile",
                                                  "ドキュメントを保存できませんでした。\n%1")

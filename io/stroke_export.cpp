@@ -321,7 +321,9 @@ bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& 
         if (error) *error = QCoreApplication::translate("StrokeExport", "画像を作れませんでした。");
         return false;
     }
-    if (!WriteFileDurably(QFile::encodeName(path).toStdString(), bytes->toStdString())) {
+    if (!WriteFileDurably(
+            QFile::encodeName(path).toStdString(),
+            std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))) {
         if (error)
             *error = QCoreApplication::translate("StrokeExport", "ファイルを書けませんでした。");
         return false;

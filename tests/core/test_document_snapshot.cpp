@@ -156,5 +156,22 @@ TEST_F(SnapshotRoundTrip, SteppedCaptureEqualsTheWholeCaptureAcrossBands) {
     EXPECT_EQ(ValidateSnapshot(s), std::nullopt);
 }
 
+TEST_F(SnapshotRoundTrip, SteppedCaptureGivesUpWhenAnotherPictureComesIn) {
+    doc.baseImage.handle = RVCreateImage(130, 603);
+    doc.SetUpDocument();
+    doc.clickState = 99;
+    doc.DrawWedge(5, 590, 65, 300, 0);
+    SteppedCapture stepped(doc);
+    // Past the state and the picture's three bands: the pixels are copied,
+    // the strokes are being filled.
+    for (int i = 0; i < 8; ++i) ASSERT_FALSE(stepped.step(std::chrono::microseconds(0)));
+    FreeImageRecord(doc.baseImage);
+    doc.baseImage.handle = RVCreateImage(60, 40);
+    doc.SetUpDocument();
+    while (!stepped.step(std::chrono::microseconds(0))) {
+    }
+    EXPECT_FALSE(stepped.ok());
+}
+
 }  // namespace
 }  // namespace ruvel
