@@ -82,8 +82,12 @@ int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t 
         const TriangleRecord& t = stroke.triangles[i];
         strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
     }
-    saved = 0;
-    host_.savedStateChanged();
+    // Told once, when the document turns unsaved, not on every stroke of
+    // an automatic run.
+    if (saved != 0) {
+        saved = 0;
+        host_.savedStateChanged();
+    }
     DrawStroke(strokes.triangleCount - stroke.count, 0, doXor);
     viewGrew(strokes.triangleCount - stroke.count);
     return stroke.count;
