@@ -158,12 +158,8 @@ QImage pngLayer(const StrokeSheet& sheet) {
     if (grey.isNull()) return grey;
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* row = grey.constScanLine(y);
-        if (!std::all_of(row, row + grey.width(), [](uchar g) { return g == 0 || g == 255; })) {
-            QImage layer = grey;
-            layer.reinterpretAsFormat(QImage::Format_Indexed8);
-            layer.setColorTable(layerColours());
-            return layer;
-        }
+        if (!std::all_of(row, row + grey.width(), [](uchar g) { return g == 0 || g == 255; }))
+            return transparentStrokes(grey);
     }
     QImage mono = monochrome(grey);
     mono.setColorTable({qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 255)});
@@ -232,10 +228,6 @@ QImage renderStrokes(const StrokeSheet& sheet) {
         return {};
     stampResolution(grey, sheet.resolution);
     return grey;
-}
-
-QImage strokesLayer(const StrokeSheet& sheet) {
-    return transparentStrokes(renderStrokes(sheet));
 }
 
 QImage transparentStrokes(QImage layer) {

@@ -62,13 +62,10 @@ StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame);
 // width x height. Null when memory runs out.
 QImage renderStrokes(const StrokeSheet& sheet);
 
-// Rendered strokes (Format_Grayscale8, 0 black on 255 white) as the PNG
-// layer's picture below, sharing the pixels.
+// Rendered strokes (Format_Grayscale8, 0 black on 255 white) as a
+// transparent layer, sharing the pixels: Format_Indexed8 whose index is the
+// grey level and whose colour i is black with alpha 255 - i.
 QImage transparentStrokes(QImage grey);
-
-// The PNG layer's picture: Format_Indexed8 whose index is the grey level and
-// whose colour i is black with alpha 255 - i. Null when memory runs out.
-QImage strokesLayer(const StrokeSheet& sheet);
 
 // Paints every stroke as one filled path (and the frame) with the painter's
 // current transform mapping picture pixels; pixel (x, y) is the unit square
