@@ -16,8 +16,6 @@
 namespace ruvel::io {
 namespace {
 
-constexpr double kInchesPerMetre = 0.0254;
-
 // Qt refuses to decode pictures above 256 MiB by default; a 16-bit colour
 // page scan needs more. The engine's own limit is 1 GiB of grey pixels.
 constexpr int kDecodeLimitMiB = 2048;
@@ -54,7 +52,7 @@ bool bmpHeaderFacts(const QString& path, int64_t& width, int64_t& height, Resolu
     height = height < 0 ? -height : height;
     const auto ppmX = static_cast<int32_t>(le32(h + 38));
     const auto ppmY = static_cast<int32_t>(le32(h + 42));
-    if (ppmX > 0 && ppmY > 0) res = {ppmX * kInchesPerMetre, ppmY * kInchesPerMetre, true};
+    if (ppmX > 0 && ppmY > 0) res = {ppmX * kMetresPerInch, ppmY * kMetresPerInch, true};
     return true;
 }
 
@@ -283,8 +281,8 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
     if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0 &&
         (picture.dotsPerMeterX() != plain.dotsPerMeterX() ||
          picture.dotsPerMeterY() != plain.dotsPerMeterY()))
-        out.resolution = {picture.dotsPerMeterX() * kInchesPerMetre,
-                          picture.dotsPerMeterY() * kInchesPerMetre, true};
+        out.resolution = {picture.dotsPerMeterX() * kMetresPerInch,
+                          picture.dotsPerMeterY() * kMetresPerInch, true};
     return out;
 }
 

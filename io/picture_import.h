@@ -18,6 +18,9 @@
 
 namespace ruvel::io {
 
+// Files state resolutions in dots per metre.
+inline constexpr double kMetresPerInch = 0.0254;
+
 // Resolution a picture states, in dots per inch.
 struct Resolution {
     double x = 600;

@@ -19,7 +19,6 @@
 namespace ruvel::io {
 namespace {
 
-constexpr double kMetresPerInch = 0.0254;
 constexpr double kMmPerInch = 25.4;
 // Device resolution of the PDF painter; the strokes are scaled onto it from
 // the picture's own resolution.
