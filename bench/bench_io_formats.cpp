@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench_page.h"
 #include "io/picture_import.h"
 #include "io/stroke_export.h"
 
@@ -159,6 +160,31 @@ void BM_RenderStrokes(benchmark::State& state) {
     const ruvel::io::StrokeSheet sheet = pageSheet();
     for (auto _ : state) benchmark::DoNotOptimize(ruvel::io::renderStrokes(sheet));
 }
+// A document's 25,000 focus-line triangles rendered as saving renders them
+// (argument 1: the document's own result, filled across the processors, its
+// checkpoints dropped before each round by an untimed view rebuild) and,
+// for comparison, filled one by one into an image of the writer's own
+// (argument 0: the sheet without its document).
+void BM_RenderDocumentStrokes(benchmark::State& state) {
+    bench::NoScreen host;
+    ruvel::LineParams params = ruvel::initialLineParams();
+    ruvel::AutoParams autoParams = ruvel::initialAutoParams();
+    ruvel::Document doc{host, params, autoParams};
+    doc.seedRandom(12345);
+    doc.baseImage.handle = RVCreateImage(kWidth, kHeight);
+    RVGetImageSize(doc.baseImage.handle, &doc.baseImage.width, &doc.baseImage.height);
+    doc.canEdit = -1;
+    doc.buildView(1);
+    bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
+    ruvel::io::StrokeSheet sheet = ruvel::io::SheetOf(doc, {}, false);
+    if (state.range(0) == 0) sheet.document = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.buildView(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ruvel::io::renderStrokes(sheet));
+    }
+}
 void BM_EncodePng(benchmark::State& state) {
     const ruvel::io::StrokeSheet sheet = pageSheet();
     for (auto _ : state)
@@ -173,6 +199,7 @@ BENCHMARK(BM_OpenTiff16)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MagickTiff16)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_QtGreyPng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderDocumentStrokes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteTiff)->Unit(benchmark::kMillisecond)->Iterations(3);
