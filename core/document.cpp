@@ -47,6 +47,10 @@ void Document::SetUpDocument() {
     UpdatePointerShape();
     strokes.triangleCount = 0;
     strokes.redoLimit = 0;
+    effects_.clear();
+    effectLines_.clear();
+    effectErrors_.clear();
+    selectedEffect_ = -1;
     dropCheckpoints();  // they hold the old picture
     host_.autoZoom();
 }
@@ -117,6 +121,7 @@ void Document::buildView(int16_t n) {
     viewCheckpoints_.reset(static_cast<int>(std::min<int64_t>(64, 3 * page / view)));
     drawViewRange(0, strokes.triangleCount);  // DrawAllStrokes, with checkpoints
     viewExactCount_ = strokes.triangleCount;
+    drawEffectsOnView();
     viewImage.originX = ViewOriginFor(baseImage.originX, n);
     viewImage.originY = ViewOriginFor(baseImage.originY, n);
 }

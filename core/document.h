@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/effect.h"
+#include "core/effect_geometry.h"
 #include "core/image_record.h"
 #include "core/parameters.h"
 #include "core/rubber_band.h"
@@ -110,8 +113,9 @@ public:
     RVImageHandle ensureMarkerImage();
 
     // The result as saved or copied: the export image cleared to white, every
-    // live stroke filled in black at full size, and with `frame` a one-pixel
-    // black frame along the picture's edges. Returns the export image, or 0
+    // live stroke filled in black at full size, the effects above them, and
+    // with `frame` a one-pixel black frame along the picture's edges.
+    // Returns the export image, or 0
     // when it cannot be made.
     RVImageHandle renderResult(bool frame);
 
@@ -126,6 +130,29 @@ public:
                          int32_t divisor) const;
     // Threads for filling many triangles at once (0: one per processor).
     int32_t fillThreads = 0;
+
+    // --- effects (document_effects.cpp): drawn above every stroke, in list
+    // order, into the view and every result. Each change redraws the view
+    // (with its overlay) and marks the document unsaved; an effect that does
+    // not validate or has no centre of its own is refused and nothing
+    // changes. A new picture starts without effects.
+    const std::vector<Effect>& effects() const { return effects_; }
+    // Appends; returns its index, or -1 when refused.
+    int32_t addEffect(const Effect& effect);
+    bool replaceEffect(int32_t index, const Effect& effect);
+    bool removeEffect(int32_t index);
+    // The whole list at once (a document opened, a change undone).
+    bool setEffects(std::vector<Effect> list);
+    // The effect the window is shaping (-1: none); kept in step when effects
+    // are removed. Selecting draws nothing.
+    int32_t selectedEffect() const { return selectedEffect_; }
+    void selectEffect(int32_t index);
+    // Effect i's lines on this page; null when it cannot be drawn here (its
+    // centre outside the picture, no panel around it); `error` then says why.
+    const EffectLines* effectLines(int32_t index, EffectError* error = nullptr) const;
+    // Fills every effect that can be drawn into `image` (picture-sized
+    // coordinates reduced by `divisor`), in list order.
+    void drawEffects(RVImageHandle image, int32_t divisor) const;
 
     // --- history
     // Take back, erase and clear-all restore the view from the nearest
@@ -208,6 +235,12 @@ private:
     void viewGrew(int32_t before);
     int32_t checkpointSpacing() const;
     void dropCheckpoints();
+    // The effects over the view (after its strokes); the view then is no
+    // longer background + strokes alone.
+    void drawEffectsOnView();
+    bool hasWhiteEffect() const;
+    // After the list changed: cached lines dropped, unsaved, view redrawn.
+    void effectsChanged();
     // Start and end marks along the ray from the centre through (x, y).
     void searchMarksAlongRay(int16_t x, int16_t y);
     // Replaces the moving line while strokes can be laid; false when the
@@ -228,6 +261,11 @@ private:
     // checkpoint.
     int32_t viewExactCount_ = -1;
     int32_t checkpointSpacing_ = 0;
+    std::vector<Effect> effects_;
+    // Lines per effect, made when first drawn (nullopt: not made yet).
+    mutable std::vector<std::optional<EffectLines>> effectLines_;
+    mutable std::vector<std::optional<EffectError>> effectErrors_;
+    int32_t selectedEffect_ = -1;
 };
 
 }  // namespace ruvel

@@ -65,6 +65,7 @@ void Document::redrawLiveStrokes() {
     if (from == 0) RVCopyImage(viewBackground.handle, viewImage.handle);
     drawViewRange(from, strokes.triangleCount);
     viewExactCount_ = strokes.triangleCount;
+    drawEffectsOnView();
 }
 
 void Document::viewGrew(int32_t before) {
@@ -137,6 +138,7 @@ void Document::CmdBackAll_Click() {
     XorRubberBand();
     RVCopyImage(viewBackground.handle, viewImage.handle);
     viewExactCount_ = 0;
+    drawEffectsOnView();
     host_.paintImageOnly();
     XorRubberBand();
 }

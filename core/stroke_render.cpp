@@ -47,12 +47,15 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     // Anything but live strokes in black leaves the view unlike a redraw.
     if (colour != 0 || end > strokes.triangleCount) viewExactCount_ = -1;
     fillTriangles(viewImage.handle, strokes, start, end, baseImage.height, zoom, colour);
+    // White effects lie above every stroke: they cover the new one too.
+    if (hasWhiteEffect()) drawEffectsOnView();
     if (doXor != 0) repaint();
 }
 
 RVImageHandle Document::renderResult(bool frame) {
     const RVImageHandle image = renderExport();
     if (image == 0) return 0;
+    drawEffects(image, 1);  // above the strokes, as the view shows them
     if (frame) RVDrawRectangle(image, 0, 0, baseImage.width - 1, baseImage.height - 1, 0);
     return image;
 }

@@ -1,0 +1,120 @@
+// The document's effects: the list, its changes, and drawing it above the
+// strokes in the view and the results.
+#include <algorithm>
+#include <vector>
+
+#include "core/document.h"
+#include "core/effect_render.h"
+
+namespace ruvel {
+
+namespace {
+
+// A document's effect is whole: sound, and with its own centre.
+bool acceptable(const Effect& e) {
+    return e.hasCentre && !ValidateEffect(e);
+}
+
+}  // namespace
+
+int32_t Document::addEffect(const Effect& effect) {
+    if (!acceptable(effect)) return -1;
+    effects_.push_back(effect);
+    effectsChanged();
+    return static_cast<int32_t>(effects_.size()) - 1;
+}
+
+bool Document::replaceEffect(int32_t index, const Effect& effect) {
+    if (index < 0 || index >= static_cast<int32_t>(effects_.size()) || !acceptable(effect))
+        return false;
+    if (effects_[static_cast<std::size_t>(index)] == effect) return true;
+    effects_[static_cast<std::size_t>(index)] = effect;
+    effectsChanged();
+    return true;
+}
+
+bool Document::removeEffect(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(effects_.size())) return false;
+    effects_.erase(effects_.begin() + index);
+    if (selectedEffect_ == index)
+        selectedEffect_ = -1;
+    else if (selectedEffect_ > index)
+        --selectedEffect_;
+    effectsChanged();
+    return true;
+}
+
+bool Document::setEffects(std::vector<Effect> list) {
+    for (const Effect& e : list)
+        if (!acceptable(e)) return false;
+    effects_ = std::move(list);
+    if (selectedEffect_ >= static_cast<int32_t>(effects_.size())) selectedEffect_ = -1;
+    effectsChanged();
+    return true;
+}
+
+void Document::selectEffect(int32_t index) {
+    selectedEffect_ = index >= 0 && index < static_cast<int32_t>(effects_.size()) ? index : -1;
+}
+
+const EffectLines* Document::effectLines(int32_t index, EffectError* error) const {
+    if (index < 0 || index >= static_cast<int32_t>(effects_.size()) || baseImage.handle == 0)
+        return nullptr;
+    const std::size_t i = static_cast<std::size_t>(index);
+    effectLines_.resize(effects_.size());
+    effectErrors_.resize(effects_.size());
+    if (!effectLines_[i] && !effectErrors_[i]) {
+        EffectPage page{baseImage.width, baseImage.height, std::nullopt, nullptr};
+        std::vector<uint8_t> grey;
+        if (effects_[i].clip == EffectClip::Panel) {
+            grey.resize(static_cast<std::size_t>(baseImage.width) *
+                        static_cast<std::size_t>(baseImage.height));
+            if (RVGetImagePixels(baseImage.handle, grey.data(), baseImage.width) == 0)
+                page.grey = grey.data();
+        }
+        Effect resolved;
+        if (auto e = ResolveEffect(effects_[i], page, resolved))
+            effectErrors_[i] = *e;
+        else
+            effectLines_[i] = BuildEffectLines(resolved, baseImage.width, baseImage.height);
+    }
+    if (effectErrors_[i]) {
+        if (error) *error = *effectErrors_[i];
+        return nullptr;
+    }
+    return &*effectLines_[i];
+}
+
+void Document::drawEffects(RVImageHandle image, int32_t divisor) const {
+    for (int32_t i = 0; i < static_cast<int32_t>(effects_.size()); ++i)
+        if (const EffectLines* lines = effectLines(i))
+            FillEffectLines(image, *lines, effects_[static_cast<std::size_t>(i)].colour,
+                            baseImage.height, divisor, fillThreads);
+}
+
+void Document::drawEffectsOnView() {
+    if (effects_.empty() || viewImage.handle == 0) return;
+    drawEffects(viewImage.handle, zoom);
+    viewExactCount_ = -1;
+}
+
+bool Document::hasWhiteEffect() const {
+    return std::any_of(effects_.begin(), effects_.end(),
+                       [](const Effect& e) { return e.colour == EffectColour::White; });
+}
+
+void Document::effectsChanged() {
+    effectLines_.assign(effects_.size(), std::nullopt);
+    effectErrors_.assign(effects_.size(), std::nullopt);
+    if (saved != 0) {
+        saved = 0;
+        host_.savedStateChanged();
+    }
+    if (viewImage.handle == 0 || viewBackground.handle == 0) return;
+    XorRubberBand();
+    redrawLiveStrokes();  // draws the effects after the strokes
+    host_.paintImageOnly();
+    XorRubberBand();
+}
+
+}  // namespace ruvel
