@@ -100,6 +100,7 @@ void captureStoreAndState(const Document& doc, DocumentSnapshot& s) {
     s.zoom = doc.zoom;
     s.line = doc.lineParams();
     s.autoParams = doc.autoParams();
+    s.effects = doc.effects();
 }
 
 // A new engine image holding the pixels, or 0.
@@ -133,6 +134,8 @@ std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s) {
         !(s.clickState == 0 || s.clickState == 1 || s.clickState == 99) || !isFlag(s.autoMode) ||
         s.zoom < 1 || s.zoom > pic.width + pic.height)
         return "中心点または表示の値が範囲外です。";
+    for (const Effect& e : s.effects)
+        if (!e.hasCentre || ValidateEffect(e)) return "効果の値が範囲外です。";
     return validateParams(s);
 }
 
@@ -183,6 +186,7 @@ bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
     doc.strokes.triangleCount = s.triangleCount;
     doc.strokes.redoLimit = s.redoLimit;
     RestorePointerState(doc, s);
+    doc.setEffects(s.effects);  // validated with the snapshot
     doc.saved = -1;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/effect.h"
 #include "core/parameters.h"
 #include "core/stroke_store.h"
 #include "ruvel/engine.h"
@@ -18,9 +19,11 @@ namespace ruvel {
 
 class Document;
 
-// The version of the document data this program writes. A file with a
-// larger number was written by a newer program and is refused.
-inline constexpr int32_t kDocumentFormatVersion = 1;
+// The version of the document data this program reads. A file with a
+// larger number was written by a newer program and is refused. A document
+// with effects is written as 2 (a program that knows no effects would drop
+// them), one without as 1, which every version reads.
+inline constexpr int32_t kDocumentFormatVersion = 2;
 
 // A grey picture, top row first, `width` bytes a row (the engine's stride).
 struct GreyPixels {
@@ -59,6 +62,9 @@ struct DocumentSnapshot {
     std::string sourcePath;
     std::string savePath;
     std::string documentPath;  // where the document itself was saved; empty if never
+
+    // --- the effects, above the strokes in list order, each with its centre
+    std::vector<Effect> effects;
 
     // --- the tool windows
     LineParams line;

@@ -9,6 +9,7 @@
 
 #include "core/durable_file.h"
 #include "io/document_json.h"
+#include "io/effect_layers.h"
 #include "io/layer_images.h"
 #include "io/picture_import.h"
 #include "io/zip_archive.h"
@@ -36,7 +37,15 @@ struct LayerEntry {
     bool visible;
 };
 
-QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
+// Effect i's layer entry.
+QString effectEntry(std::size_t i) {
+    return QString("data/effect-%1.png").arg(i + 1);
+}
+
+// The layers top to bottom: the effects, the last made on top, then the
+// strokes, the marks and the picture.
+QByteArray stackXml(int32_t width, int32_t height, bool withMarks,
+                    const std::vector<Effect>& effects) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);
@@ -46,6 +55,16 @@ QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
     w.writeAttribute("w", QString::number(width));
     w.writeAttribute("h", QString::number(height));
     w.writeStartElement("stack");
+    for (std::size_t i = effects.size(); i-- > 0;) {
+        w.writeEmptyElement("layer");
+        w.writeAttribute("name", QString::fromStdString(EffectDisplayName(effects[i])));
+        w.writeAttribute("src", effectEntry(i));
+        w.writeAttribute("x", "0");
+        w.writeAttribute("y", "0");
+        w.writeAttribute("opacity", "1.0");
+        w.writeAttribute("visibility", "visible");
+        w.writeAttribute("composite-op", "svg:src-over");
+    }
     const LayerEntry layers[] = {{kStrokesName, kStrokesEntry, true},
                                  {kMarksName, kMarksEntry, false},
                                  {kPictureName, kPictureEntry, true}};
@@ -106,6 +125,12 @@ std::optional<QImage> decodePng(const ZipReader& zip, const QString& entry) {
     return image;
 }
 
+bool addEach(ZipWriter& zip, const std::vector<QByteArray>& effectPngs) {
+    for (std::size_t i = 0; i < effectPngs.size(); ++i)
+        if (!zip.add(effectEntry(i), effectPngs[i], false)) return false;
+    return true;
+}
+
 DocumentReadResult failed(const QString& message) {
     DocumentReadResult r;
     r.error = message;
@@ -116,7 +141,15 @@ DocumentReadResult failed(const QString& message) {
 
 QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
     const bool withMarks = s.hasMarks();
-    const QImage merged = MergedImage(s.picture, s.strokes);
+    std::vector<GreyPixels> sheets;
+    std::vector<QByteArray> effectPngs;
+    for (const Effect& e : s.effects) {
+        sheets.push_back(EffectSheet(s, e));
+        effectPngs.push_back(EncodePng(EffectLayer(sheets.back()), pngQuality));
+        if (sheets.back().empty() || effectPngs.back().isEmpty()) return {};
+    }
+    QImage merged = MergedImage(s.picture, s.strokes);
+    MergeEffectSheets(merged, sheets);
     const QByteArray strokesPng = EncodePng(StrokesLayer(s.strokes), pngQuality);
     const QByteArray marksPng =
         withMarks ? EncodePng(MarksLayer(s.marks), pngQuality) : QByteArray();
@@ -131,8 +164,9 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
     // The mimetype comes first and stored, so the type shows at a fixed
     // offset; pictures are stored too (PNG is compressed already).
     bool ok = zip.add("mimetype", kMimeType, false) &&
-              zip.add("stack.xml", stackXml(s.picture.width, s.picture.height, withMarks), true) &&
-              zip.add(kStrokesEntry, strokesPng, false) &&
+              zip.add("stack.xml",
+                      stackXml(s.picture.width, s.picture.height, withMarks, s.effects), true) &&
+              addEach(zip, effectPngs) && zip.add(kStrokesEntry, strokesPng, false) &&
               (!withMarks || zip.add(kMarksEntry, marksPng, false)) &&
               zip.add(kPictureEntry, picturePng, false) &&
               zip.add("mergedimage.png", mergedPng, false) &&

@@ -1,6 +1,8 @@
 // The document file: an OpenRaster picture (a zip) whose layers are the
-// strokes ("線", black on transparent), the marks ("始点終点", hidden, only
-// when there are marks) and the picture ("下絵", grey), top to bottom, with
+// effects (each its own layer named after it, black and white lines on
+// transparent, the last made on top), the strokes ("線", black on
+// transparent), the marks ("始点終点", hidden, only when there are marks)
+// and the picture ("下絵", grey), top to bottom, with
 // the merged page and a thumbnail; the program's own data rides along in
 // ruvel/document.json, which other programs ignore.
 #pragma once

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "core/geometry.h"
+#include "io/effect_json.h"
 
 namespace ruvel::io {
 
@@ -88,8 +89,8 @@ QByteArray DocumentToJson(const DocumentSnapshot& s) {
         for (const int32_t v :
              {t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, int32_t{t.strokeSize}, int32_t{t.shape}})
             triangles.append(v);
-    const QJsonObject root{
-        {"format", kDocumentFormatVersion},
+    QJsonObject root{
+        {"format", s.effects.empty() ? 1 : 2},
         {"width", s.picture.width},
         {"height", s.picture.height},
         {"strokes", QJsonObject{{"triangleCount", s.triangleCount},
@@ -111,6 +112,11 @@ QByteArray DocumentToJson(const DocumentSnapshot& s) {
         {"border", s.border},
         {"autoParams", autoToJson(s.autoParams)},
     };
+    if (!s.effects.empty()) {
+        QJsonArray effects;
+        for (const Effect& e : s.effects) effects.append(EffectToJsonObject(e));
+        root.insert("effects", effects);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
@@ -211,7 +217,31 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
     f.integer(autoParams, "autoStartRnd", a.autoStartRnd);
     f.integer(autoParams, "autoEndRnd", a.autoEndRnd);
     f.integer(autoParams, "autoDrawMode", a.autoDrawMode);
-    return f.error;
+    if (f.error) return f.error;
+
+    // Effects, read as strictly as an effect file; absent in older files.
+    s.effects.clear();
+    const QJsonValue effects = root.value("effects");
+    if (effects.isUndefined()) return std::nullopt;
+    if (!effects.isArray()) {
+        f.fail("effects");
+        return f.error;
+    }
+    const QJsonArray effectList = effects.toArray();
+    for (qsizetype i = 0; i < effectList.size(); ++i) {
+        Effect e;
+        const std::optional<EffectError> bad =
+            effectList[i].isObject() ? EffectFromJsonObject(effectList[i].toObject(), e)
+                               : std::optional<EffectError>(EffectError{"", "an object"});
+        if (bad) {
+            const std::string key = "effects[" + std::to_string(i) + "]" +
+                                    (bad->key.empty() ? "" : "." + bad->key) + ": " + bad->range;
+            f.fail(key.c_str());
+            return f.error;
+        }
+        s.effects.push_back(std::move(e));
+    }
+    return std::nullopt;
 }
 
 }  // namespace ruvel::io

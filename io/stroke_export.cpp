@@ -15,6 +15,7 @@
 
 #include "core/durable_file.h"
 #include "core/stroke_render.h"
+#include "io/effect_export.h"
 
 namespace ruvel::io {
 namespace {
@@ -120,9 +121,18 @@ std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
     generator.setTitle("ruvel");
     QPainter painter;
     if (!painter.begin(&generator)) return std::nullopt;
-    paintStrokes(painter, sheet);
+    // The effects are written after the painter's drawing, as text: Qt's
+    // SVG writer would drop their clip paths.
+    StrokeSheet strokesOnly = sheet;
+    strokesOnly.document = nullptr;
+    paintStrokes(painter, strokesOnly);
     if (!painter.end()) return std::nullopt;
     setExactSvgSize(bytes, sheet);
+    if (sheet.document != nullptr && !sheet.document->effects().empty()) {
+        const qsizetype end = bytes.lastIndexOf("</svg>");
+        if (end < 0) return std::nullopt;
+        bytes.insert(end, EffectsSvg(*sheet.document));
+    }
     return bytes;
 }
 
@@ -153,6 +163,11 @@ std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
 // hold only black and white, as they always do: an eighth of the bytes to
 // compress. Any other grey keeps the 8-bit layer.
 QImage pngLayer(const StrokeSheet& sheet) {
+    if (sheet.document != nullptr && HasWhiteEffect(*sheet.document)) {
+        QImage layer = TransparentResultWithWhite(*sheet.document, sheet.frame);
+        if (!layer.isNull()) stampResolution(layer, sheet.resolution);
+        return layer;
+    }
     const QImage grey = renderStrokes(sheet);
     if (grey.isNull()) return grey;
     for (int y = 0; y < grey.height(); ++y) {
@@ -265,6 +280,7 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet) {
             if (!path.isEmpty()) painter.drawPath(path);
         }
     }
+    if (sheet.document != nullptr) PaintEffects(painter, *sheet.document);
     if (sheet.frame && sheet.width > 0 && sheet.height > 0) {
         QPainterPath frame;
         frame.setFillRule(Qt::OddEvenFill);

@@ -11,7 +11,11 @@
 //        offers for 1-bit pictures)
 //  SVG, PDF  vectors: each stroke one filled black path of its live
 //        triangles, in picture coordinates, the page the picture's size at
-//        its resolution
+//        its resolution; then each effect of the document as a group of
+//        its own with its clip, one path per line (io/effect_export.h)
+//
+// The raster formats take a document's effects above its strokes; the PNG
+// keeps white lines as opaque white.
 #pragma once
 
 #include <QByteArray>
