@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "cli/page_files.h"
 #include "cli/progress.h"
+#include "cli/render_effects.h"
 #include "core/page_run.h"
 
 namespace ruvel::render {
@@ -82,7 +84,20 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
     doc.seedRandom(seeds.program);
     RVSeedRandom(seeds.engine);
     const PageOutcome outcome = RunMarkedPage(doc, picture.image, options.centre);
-    if (outcome != PageOutcome::Drawn) return outcomeText(outcome);
+    // Effects with a centre of their own are drawn on a page without one.
+    const bool effectsAlone =
+        outcome == PageOutcome::NoCentre && !options.effects.empty() &&
+        std::all_of(options.effects.begin(), options.effects.end(),
+                    [](const Effect& e) { return e.hasCentre; });
+    if (outcome != PageOutcome::Drawn && !effectsAlone) return outcomeText(outcome);
+    if (!options.effects.empty()) {
+        std::optional<EffectPoint> centre;
+        if (outcome == PageOutcome::Drawn) centre = EffectPoint{double(doc.ox), double(doc.oy)};
+        std::optional<uint32_t> pageSeed;
+        if (options.seed) pageSeed = seeds.program;
+        const std::string why = AddPageEffects(doc, options, centre, pageSeed);
+        if (!why.empty()) return why;
+    }
     if (!WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
                      plan.picture, plan.output, error))
         return plan.output + ": " + error;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/batch.h"
+#include "cli/render_effects.h"
 #include "cli/render_options.h"
 #include "core/durable_file.h"
 #include "core/parameter_file.h"
@@ -55,9 +56,16 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");  // decimal points stay points
     // Set once here: the readers only look at it from the workers.
     ruvel::io::AllowLargePictures();
+    // Effect files and presets are read once, before any page; a bad one is
+    // a usage error, like a bad option.
+    ruvel::render::RenderOptions withEffects = options;
+    if (const auto error = ruvel::render::LoadEffects(withEffects)) {
+        std::fprintf(stderr, "ruvel-render: %s\n", error->c_str());
+        return 2;
+    }
     RVInit();
     const int status =
-        ruvel::render::RunBatch(options, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+        ruvel::render::RunBatch(withEffects, !options.quiet && ::isatty(STDERR_FILENO) == 1);
     RVSettle();
     return status;
 }

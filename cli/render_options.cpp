@@ -208,6 +208,11 @@ private:
         if (name == "format") return setFormat(value);
         if (name == "seed") return setSeed(value);
         if (name == "centre" || name == "center") return setCentre(value);
+        if (name == "effect" || name == "preset") {
+            if (value.empty()) return error("--" + name + " needs a " + (name == "effect" ? "file" : "name"));
+            options_.effectSources.push_back({name == "preset", value});
+            return true;
+        }
         for (const NumberOption& o : numberOptions())
             if (name == o.name) return setNumber(o, value);
         for (const ChoiceOption& o : choiceOptions())
@@ -320,7 +325,14 @@ std::string HelpText() {
            "                        from the top-left corner (without it such a page\n"
            "                        is reported and skipped)\n"
            "  --seed N              repeatable output, 0 to 4294967295 (the same for\n"
-           "                        any -j); without it the clock seeds the run\n"
+           "                        any -j); without it the clock seeds the run; it is\n"
+           "                        also mixed into each effect's seed per page\n"
+           "  --effect FILE         draw the effect in FILE (one JSON object, see\n"
+           "                        docs/effects.md) above the strokes of every page;\n"
+           "                        repeatable, drawn in order\n"
+           "  --preset NAME         the same with a preset (share/ruvel/presets, or\n"
+           "                        $XDG_DATA_HOME/ruvel/presets); an effect without a\n"
+           "                        centre takes the page's centre mark or --centre\n"
            "  -j, --jobs N          pictures rendered at once, 1 to 256 (default: the\n"
            "                        number of cores)\n"
            "  --quiet               no progress line, only errors\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/effect.h"
 #include "core/page_run.h"
 #include "core/parameter_apply.h"
 
@@ -23,6 +24,14 @@ struct RenderOptions {
     std::optional<PagePoint> centre;
     std::optional<uint32_t> seed;
     int jobs = 1;
+    // --effect FILE and --preset NAME in command-line order; read into
+    // `effects` (the same order) once the program runs (LoadEffects).
+    struct EffectSource {
+        bool preset = false;
+        std::string name;
+    };
+    std::vector<EffectSource> effectSources;
+    std::vector<Effect> effects;
     bool quiet = false;
     bool help = false;
 };

@@ -226,6 +226,112 @@ private slots:
         }
     }
 
+    void effectsOnEveryPage() {
+        const QStringList in = pages(3);
+        const QString effect = at("burst.json");
+        {
+            QFile f(effect);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"kind": "radial", "ellipse": {"rx": 20, "ry": 15, "rotation": 0},
+                "count": 90, "spacingJitter": 0.5, "width": 5, "widthJitter": 0.5,
+                "startJitter": 0.3, "bundle": {"size": 2, "tightness": 0.4},
+                "outerTaper": 0, "colour": "white", "seed": 11})");
+        }
+        const QStringList base = {"--seed", "4", "--quiet"};
+        QCOMPARE(render(base + QStringList{"-o", at("plain")} + in).status, 0);
+        // The same bytes for any -j; each page's effect differs (the seed is
+        // mixed per page) and covers part of the strokes in white.
+        QMap<QString, QByteArray> first;
+        for (const QString& jobs : {"1", "3"}) {
+            const QString out = at("effect-j" + jobs);
+            const Run run =
+                render(base + QStringList{"-j", jobs, "--effect", effect, "-o", out} + in);
+            QCOMPARE(run.status, 0);
+            QCOMPARE(run.errors, QString());
+            if (first.isEmpty())
+                first = folder(out);
+            else
+                QVERIFY(folder(out) == first);
+        }
+        const QMap<QString, QByteArray> plain = folder(at("plain"));
+        QCOMPARE(first.size(), 3);
+        QVERIFY(first["page0_c.bmp"] != plain["page0_c.bmp"]);
+        QVERIFY(first["page0_c.bmp"] != first["page1_c.bmp"]);
+        // Without --seed the effect's own seed stands: every page alike
+        // where the strokes are alike (none: the spreads are off).
+        const QStringList still = {"--quiet", "--auto-step-spread", "0", "--angle-spread", "0",
+                                   "--start-spread", "0", "--end-spread", "0"};
+        QCOMPARE(render(still + QStringList{"--effect", effect, "-o", at("unseeded")} + in).status,
+                 0);
+        QCOMPARE(fileBytes(at("unseeded/page0_c.bmp")), fileBytes(at("unseeded/page1_c.bmp")));
+
+        // A built-in preset, and two effects in a row.
+        QCOMPARE(render(base + QStringList{"--preset", "speed-lines", "-o", at("preset"), in[0]})
+                     .status,
+                 0);
+        QVERIFY(fileBytes(at("preset/page0_c.bmp")) != plain["page0_c.bmp"]);
+        QCOMPARE(render(base + QStringList{"--preset", "speed-lines", "--effect", effect, "-o",
+                                           at("two"), in[0]})
+                     .status,
+                 0);
+        QVERIFY(fileBytes(at("two/page0_c.bmp")) != fileBytes(at("preset/page0_c.bmp")));
+
+        // The vector and layered outputs take them too.
+        for (const QString& format : {"svg", "ora", "png"})
+            QCOMPARE(render(base + QStringList{"--format", format, "--effect", effect, "-o",
+                                               at("as-" + format), in[0]})
+                         .status,
+                     0);
+    }
+
+    void badEffectsAreUsageErrorsNamingKeyAndRange() {
+        const QStringList in = pages(1);
+        struct Case {
+            QByteArray json;
+            QString says;
+        };
+        const QList<Case> cases = {
+            {R"({"kind": "radial", "ellipse": {"rx": 20, "ry": 15, "rotation": 0},
+                "count": 90, "spacingJitter": 0.5, "width": 0.25, "widthJitter": 0.5,
+                "startJitter": 0.3, "bundle": {"size": 2, "tightness": 0.4},
+                "outerTaper": 0, "colour": "black", "seed": 11})",
+             "width: 0.5 to 500"},
+            {R"({"kind": "spiral"})", "kind: radial or parallel"},
+            {R"({"kind": "parallel", "count": 5})", "rect.width: missing"},
+            {"not json", "(file)"},
+        };
+        for (int i = 0; i < cases.size(); ++i) {
+            const QString file = at(QString("bad%1.json").arg(i));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(cases[i].json);
+            f.close();
+            const Run run = render({"--effect", file, "-o", at("bad-out"), in[0]});
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.errors.contains(cases[i].says), qPrintable(run.errors));
+            QVERIFY(run.errors.contains(file));
+        }
+        const Run missing = render({"--effect", at("none.json"), "-o", at("bad-out"), in[0]});
+        QCOMPARE(missing.status, 2);
+        const Run unknown = render({"--preset", "no-such-look", "-o", at("bad-out"), in[0]});
+        QCOMPARE(unknown.status, 2);
+        QVERIFY2(unknown.errors.contains("no-such-look"), qPrintable(unknown.errors));
+        QVERIFY(!QDir(at("bad-out")).exists() || QDir(at("bad-out")).isEmpty());
+
+        // An effect whose centre lies outside a page fails that page.
+        const QString far = at("far.json");
+        QFile f(far);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"kind": "radial", "centre": [30000, 10], "ellipse": {"rx": 20, "ry": 15,
+            "rotation": 0}, "count": 9, "spacingJitter": 0, "width": 5, "widthJitter": 0,
+            "startJitter": 0, "bundle": {"size": 1, "tightness": 0}, "outerTaper": 0,
+            "colour": "black", "seed": 1})");
+        f.close();
+        const Run outside = render({"--quiet", "--effect", far, "-o", at("far-out"), in[0]});
+        QCOMPARE(outside.status, 1);
+        QVERIFY2(outside.errors.contains("centre"), qPrintable(outside.errors));
+    }
+
     void usageErrorsExitTwoAndWriteNothing() {
         const QList<QStringList> cases = {
             {"--angle", "12", "-o", at("u"), "x.bmp"},
