@@ -1,9 +1,9 @@
 #!/bin/sh
 # Sets everything up, builds, and runs every test: the normal build, then
 # everything again (engine, editor logic, windows) under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the engine's threading tests (threads on
-# different images, the banded triangle fill) under ThreadSanitizer (only
-# that test's target is built there).
+# UndefinedBehaviorSanitizer, and the threading tests (the engine's threads
+# on different images and banded triangle fill, effects rendered on many
+# threads) under ThreadSanitizer (only those tests' targets are built there).
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -20,6 +20,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVEL_SANITIZE_THREAD=ON \
     -DRUVEL_BUILD_APP=OFF >/dev/null
-cmake --build build-tsan --target engine_tests
+cmake --build build-tsan --target engine_tests editor_core_tests
 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
     build-tsan/bin/engine_tests --gtest_filter='EngineThreads.*:DrawWedges.*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/editor_core_tests --gtest_filter='EffectThreads.*'
