@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/ruvel bin/ruvel-render "$libdir/libruvel.so" include/ruvel/engine.h \
          share/applications/io.github.ruvel.Ruvel.desktop \
          share/metainfo/io.github.ruvel.Ruvel.metainfo.xml \
-         share/icons/hicolor/scalable/apps/ruvel.svg; do
+         share/icons/hicolor/scalable/apps/ruvel.svg share/doc/ruvel/copyright; do
     [ -f "$prefix/$f" ] || { echo "install: $f missing" >&2; exit 1; }
 done
 grep -qx 'Icon=ruvel' "$prefix/share/applications/io.github.ruvel.Ruvel.desktop"
