@@ -242,7 +242,7 @@ private slots:
         // The same bytes for any -j; each page's effect differs (the seed is
         // mixed per page) and covers part of the strokes in white.
         QMap<QString, QByteArray> first;
-        for (const QString& jobs : {"1", "3"}) {
+        for (const QString& jobs : {QString("1"), QString("3")}) {
             const QString out = at("effect-j" + jobs);
             const Run run =
                 render(base + QStringList{"-j", jobs, "--effect", effect, "-o", out} + in);
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(fileBytes(at("two/page0_c.bmp")) != fileBytes(at("preset/page0_c.bmp")));
 
         // The vector and layered outputs take them too.
-        for (const QString& format : {"svg", "ora", "png"})
+        for (const QString& format : {QString("svg"), QString("ora"), QString("png")})
             QCOMPARE(render(base + QStringList{"--format", format, "--effect", effect, "-o",
                                                at("as-" + format), in[0]})
                          .status,

@@ -253,6 +253,9 @@ TEST(DocumentFile, DamagedFilesAreRefusedWithAMessage) {
     }
     const DocumentReadResult newer = ReadDocumentFile(corpus.filePath("newer_format.ora"));
     EXPECT_TRUE(newer.error.contains("新しい版")) << newer.error.toStdString();
+    const DocumentReadResult effect =
+        ReadDocumentFile(corpus.filePath("effect_out_of_range.ora"));
+    EXPECT_TRUE(effect.error.contains("effects[0].width: 0.5 to 500")) << effect.error.toStdString();
 }
 
 }  // namespace
