@@ -443,6 +443,21 @@ Replace it?</translation>
     </message>
 </context>
 <context>
+    <name>PngSieve</name>
+    <message>
+        <source>PNG ファイルを読めません。</source>
+        <translation>The PNG file cannot be read.</translation>
+    </message>
+    <message>
+        <source>PNG ファイルの見出しが壊れています。</source>
+        <translation>The PNG file&apos;s header is damaged.</translation>
+    </message>
+    <message>
+        <source>PNG ファイルのチャンクが多すぎます。</source>
+        <translation>The PNG file has too many chunks.</translation>
+    </message>
+</context>
+<context>
     <name>PictureImport</name>
     <message>
         <source>BMP ファイルとして読めません。</source>
