@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "io/png_sieve.h"
 #include "grey.h"  // the engine's luma and over-white rule, shared
+#include "io/png_sieve.h"
 
 namespace ruvel::io {
 namespace {

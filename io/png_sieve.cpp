@@ -15,7 +15,7 @@ constexpr qint64 kSignatureSize = 8;
 // resolution (pHYs), or are colour facts the decoder reads; none is longer
 // than a few hundred bytes in a sound file.
 constexpr std::array<const char*, 7> kKeptAncillary = {"tRNS", "pHYs", "gAMA", "cHRM",
-                                                        "sRGB", "sBIT", "bKGD"};
+                                                       "sRGB", "sBIT", "bKGD"};
 constexpr uint32_t kKeptAncillaryLimit = 1024;
 
 // Separate runs of kept chunks the view may hold: a sound file has a handful
@@ -95,8 +95,8 @@ void PngSieve::walk() {
                 last.length += kept;
             else if (spans_.size() == kSpanLimit) {
                 header_.reset();
-                problem_ = damaged(
-                    QT_TRANSLATE_NOOP("PngSieve", "PNG ファイルのチャンクが多すぎます。"));
+                problem_ =
+                    damaged(QT_TRANSLATE_NOOP("PngSieve", "PNG ファイルのチャンクが多すぎます。"));
                 return;
             } else
                 spans_.push_back({size_, at, kept});

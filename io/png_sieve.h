@@ -61,8 +61,8 @@ protected:
 
 private:
     struct Span {
-        qint64 at;      // where it starts in the view
-        qint64 from;    // where it starts in the source
+        qint64 at;    // where it starts in the view
+        qint64 from;  // where it starts in the source
         qint64 length;
     };
     void walk();

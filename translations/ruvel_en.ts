@@ -83,6 +83,26 @@
         <translation>The document could not be saved.
 %1</translation>
     </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>There is not enough memory.</translation>
+    </message>
+    <message>
+        <source>統合画像が大きすぎます（%1 × %2）。</source>
+        <translation>The merged image is too large (%1 × %2).</translation>
+    </message>
+    <message>
+        <source>ドキュメントのデータが大きすぎます。</source>
+        <translation>The document&apos;s data is too large.</translation>
+    </message>
+    <message>
+        <source>ドキュメントの大きさが正しくありません（%1 × %2）。</source>
+        <translation>The document&apos;s size is wrong (%1 × %2).</translation>
+    </message>
 </context>
 <context>
     <name>FormAuto</name>
