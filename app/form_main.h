@@ -239,6 +239,11 @@ private:
     QString confirmedPath_;
     QLabel* statusLabel_ = nullptr;
     ruvel::StepAccumulator wheelX_, wheelY_, wheelZoom_, panX_, panY_;
+    // Some X servers deliver a held key's repeats as release/press pairs
+    // not flagged as repeats: a Space press at once after its release
+    // (no other key between) is such a repeat.
+    bool panKeyJustReleased_ = false;
+    quint64 panKeyReleasedAt_ = 0;  // the release's event time, in ms
     bool adjusting_ = false;
     int minWidth_ = 0, minHeight_ = 0;
     bool activated_ = false;

@@ -205,6 +205,49 @@ private slots:
         QCOMPARE(doc.clickState, int16_t(0));
     }
 
+    // Held Space repeats: Qt flags some repeats; some X servers send a
+    // release and a press at the same moment instead. Either way the drag
+    // goes on; a real release and a later press does not resume it.
+    void spaceRepeatKeepsPanning() {
+        struct Case {
+            const char* what;
+            bool flagged;          // Qt marks the pair as a repeat
+            quint64 releaseAt, pressAt;
+            bool dragGoesOn;
+        } cases[] = {
+            {"flagged repeat", true, 5000, 5000, true},
+            {"unflagged pair, same time", false, 5000, 5000, true},
+            {"unflagged pair, 1 ms apart", false, 5000, 5001, true},
+            {"released, pressed again later", false, 5000, 5300, false},
+        };
+        for (const Case& c : cases) {
+            auto window = scrolledWindow();
+            QVERIFY2(window, c.what);
+            PictDisp& box = window->pictDisp();
+            box.setFocus();
+            const auto sendKey = [&window](QEvent::Type type, bool flagged, quint64 at) {
+                QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, " ", flagged);
+                key.setTimestamp(at);
+                QApplication::sendEvent(window.get(), &key);
+            };
+            sendKey(QEvent::KeyPress, false, 4000);
+            QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+            QTest::mouseMove(&box, QPoint(80, 90));
+            QCOMPARE(window->hScroll().value(), 120);
+            sendKey(QEvent::KeyRelease, c.flagged, c.releaseAt);
+            sendKey(QEvent::KeyPress, c.flagged, c.pressAt);
+            QVERIFY2(box.panKeyHeld(), c.what);
+            QTest::mouseMove(&box, QPoint(60, 80));
+            QVERIFY2(box.panning() == c.dragGoesOn, c.what);
+            QVERIFY2(window->hScroll().value() == (c.dragGoesOn ? 140 : 120), c.what);
+            QVERIFY2(window->vScroll().value() == (c.dragGoesOn ? 70 : 60), c.what);
+            QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+            sendKey(QEvent::KeyRelease, false, 9000);
+            QVERIFY2(!box.panKeyHeld(), c.what);
+            QCOMPARE(window->document().strokes.triangleCount, 0);
+        }
+    }
+
     void secondShortcutsReachTheCommands() {
         auto window = scrolledWindow();
         QVERIFY(window);
