@@ -190,6 +190,8 @@ private:
     void recordMinimumSize();
     void placeViewControls(int w, int h);
     void checkViewScaleItems(int n);
+    // Shows the automatic window, the first time beside the picture box.
+    void showFormAuto();
 
     // Wheel and Space+drag (form_main_navigate.cpp).
     void wheelTurned(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
@@ -247,4 +249,5 @@ private:
     bool adjusting_ = false;
     int minWidth_ = 0, minHeight_ = 0;
     bool activated_ = false;
+    bool autoPlaced_ = false;  // the automatic window has a place of its own
 };

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QWindow>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -14,6 +17,7 @@
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
+#include "app/user_settings.h"
 #include "scripted_dialogs.h"
 #include "ui_test_support.h"
 
@@ -300,6 +304,38 @@ private slots:
         FormMain window(dialogs_);
         QVERIFY(window.formAuto().pos() != QPoint(5000, 5000));
         QVERIFY(QGuiApplication::screenAt(window.formAuto().pos() + QPoint(8, 8)) != nullptr);
+    }
+
+    // A window manager keeps transients above their main window and
+    // minimises them with it; the automatic window first opens beside the
+    // picture box, clear of the menus.
+    void toolWindowsAreTransientsOfTheMainWindow() {
+        user_settings::open()->remove("windows");  // no places kept from earlier runs
+        auto window = std::make_unique<FormMain>(dialogs_);
+        window->move(0, 0);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->openPicture(dir_.filePath("page.bmp")));
+        window->resize(420, 320);
+        window->formParam().ChkCircleAuto->click();
+        QVERIFY(window->formAuto().isVisible());
+        for (QWidget* tool : {static_cast<QWidget*>(&window->formParam()),
+                              static_cast<QWidget*>(&window->formAuto())}) {
+            QVERIFY(tool->windowHandle());
+            QCOMPARE(tool->windowHandle()->transientParent(), window->windowHandle());
+        }
+        const QRect autoFrame = window->formAuto().frameGeometry();
+        const QRect menus(window->menuBar()->mapToGlobal(QPoint(0, 0)), window->menuBar()->size());
+        const QRect box(window->pictDisp().mapToGlobal(QPoint(0, 0)), window->pictDisp().size());
+        QVERIFY(!autoFrame.intersects(menus));
+        QVERIFY(!autoFrame.intersects(window->frameGeometry()));
+        QCOMPARE(autoFrame.top(), box.top());
+        // Closed and opened again, it stays where it was.
+        window->formAuto().move(autoFrame.topLeft() + QPoint(5, 7));
+        window->formParam().ChkCircleAuto->click();
+        window->formParam().ChkCircleAuto->click();
+        QCOMPARE(window->formAuto().pos(), autoFrame.topLeft() + QPoint(5, 7));
+        window->document().saved = -1;
     }
 
     void statusBarSaysWhatTheNextClickDoes() {
