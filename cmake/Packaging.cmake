@@ -3,6 +3,9 @@
 # platform plugins come along; the plugins, fonts and translations that are
 # loaded at run time rather than linked are named here.
 set(CPACK_GENERATOR DEB)
+# The licence in the form Debian reads it (DEP-5), where every package keeps it.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_PACKAGE_NAME ruvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "ruvel developers <ruvel@localhost>")
