@@ -16,17 +16,24 @@ set -eu
 exe="$1"; picture="$2"; home="$3"
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
 mkdir -p "$HOME"
-fail() { echo "tool windows: $*" >&2; exit 1; }
+fail() {
+    echo "tool windows: $*" >&2
+    cat "$home/ruvel.log" "$home/openbox.log" >&2
+    xwininfo -root -tree | grep -i ruvel >&2 || true
+    exit 1
+}
 
 openbox --sm-disable > "$home/openbox.log" 2>&1 &
 wm=$!
-QT_QPA_PLATFORM=xcb "$exe" --lang en "$picture" > "$home/ruvel.log" 2>&1 &
-pid=$!
-trap 'kill $pid $wm 2>/dev/null || true' EXIT
-for try in $(seq 50); do
+trap 'kill $wm 2>/dev/null || true' EXIT
+# The window manager first, as on a desktop.
+for try in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
 done
+QT_QPA_PLATFORM=xcb "$exe" --lang en "$picture" > "$home/ruvel.log" 2>&1 &
+pid=$!
+trap 'kill $pid $wm 2>/dev/null || true' EXIT
 
 main="$(timeout 20 xdotool search --sync --onlyvisible --name '_c\.bmp$' | head -n 1)"
 param="$(timeout 20 xdotool search --sync --onlyvisible --name '^ruvel parameters$' | head -n 1)"
