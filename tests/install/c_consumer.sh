@@ -3,13 +3,19 @@
 # program (no C++ anywhere on its side) builds against the installed header
 # and library twice, through pkg-config and through a CMake project's
 # find_package(ruvel), links to the versioned SONAME, and runs.
-# Usage: c_consumer.sh BUILD_DIR LIBDIR SOURCE_DIR VERSION
+# With PREFIX the engine already installed there (by the packages) is used
+# instead of installing this build.
+# Usage: c_consumer.sh BUILD_DIR LIBDIR SOURCE_DIR VERSION [PREFIX]
 set -eu
 build="$1"; libdir="$2"; src="$3"; version="$4"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ $# -ge 5 ]; then
+    prefix="$5"
+else
+    prefix="$work/prefix"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 cc="${CC:-cc}"
 picture="$src/samples/page.bmp"
 
