@@ -214,6 +214,9 @@ private:
     void adoptPictureFile(const QString& path, const ruvel::io::Resolution& resolution);
     bool saveUnderChosenName();
     bool saveToSavePath();
+    // The close question while strokes are unsaved; true when the work may
+    // go (saved, or the user let it go), false when it stays.
+    bool settleUnsavedWork();
 
     Dialogs& dialogs_;
     PictDisp* PictDisp_ = nullptr;

@@ -84,6 +84,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
         adoptPictureFile(path, {});
         return true;
     }
+    if (!settleUnsavedWork()) return false;
     // The document first (all or nothing), then the tool windows, whose
     // options start the line kind afresh; the kept state is then put back.
     if (!ruvel::RestoreDocument(*document_, s)) {
