@@ -231,7 +231,8 @@ void FormMain::closeEvent(QCloseEvent* event) {
 }
 
 // The question before unsaved strokes go (closing, or another picture or
-// document taking their place). Yes writes the result; a failed write has shown its message,
+// document taking their place). Yes writes the result (and the document,
+// when the work has a document file); a failed write has shown its message,
 // and a cancelled choice of name or replacement writes nothing: both keep
 // the work, so the strokes are not lost. No lets them go; Cancel keeps them.
 bool FormMain::settleUnsavedWork() {
@@ -241,7 +242,9 @@ bool FormMain::settleUnsavedWork() {
     switch (dialogs_.askYesNoCancel(this, tr("%1への変更を保存しますか？").arg(target))) {
         case Dialogs::Answer::Yes: {
             // Without a save path (a pasted picture) the save dialog asks for one.
-            return savePath_.isEmpty() ? saveUnderChosenName() : saveToSavePath();
+            const bool written = savePath_.isEmpty() ? saveUnderChosenName() : saveToSavePath();
+            if (!written) return false;
+            return documentPath_.isEmpty() || saveDocument(documentPath_);
         }
         case Dialogs::Answer::No:
             return true;

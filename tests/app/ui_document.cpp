@@ -247,6 +247,34 @@ private slots:
         }
     }
 
+    // Once the work has a document file, Yes in the close question keeps
+    // the last strokes in the document too, not only in the result.
+    void closeQuestionYesAlsoSavesTheDocument() {
+        for (const bool closing : {true, false}) {
+            QFile::remove(path("page_c.bmp"));
+            QFile::remove(path("work.ora"));
+            ScriptedDialogs dialogs;
+            auto w = windowWithPicture(dialogs);
+            QVERIFY(w);
+            layStrokes(*w);
+            QVERIFY(w->saveDocument(path("work.ora")));
+            w->document().DrawWedge(200, 150, 150, 100, 0);  // after the save
+            const int32_t count = w->document().strokes.triangleCount;
+            dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+            if (closing) {
+                QVERIFY(w->close());
+            } else {
+                QVERIFY(writePicture(path("other.bmp"), 50, 40, 200));
+                QVERIFY(w->openPicture(path("other.bmp")));
+            }
+            QCOMPARE(dialogs.questions.size(), 1);
+            QVERIFY(QFileInfo::exists(path("page_c.bmp")));
+            const ruvel::io::DocumentReadResult kept = ruvel::io::ReadDocumentFile(path("work.ora"));
+            QCOMPARE(int(kept.kind), int(ruvel::io::DocumentReadResult::Kind::Document));
+            QCOMPARE(kept.snapshot.triangleCount, count);
+        }
+    }
+
     void damagedFilesKeepTheCurrentDocument() {
         ScriptedDialogs dialogs;
         auto w = windowWithPicture(dialogs);
