@@ -79,6 +79,9 @@ public:
     int32_t autoStartX = 0, autoStartY = 0, autoEndX = 0, autoEndY = 0;
     int16_t autoFound = 0;
     int16_t lastX = 0, lastY = 0;
+    // lastX/lastY hold a move accepted on this picture; a click before the
+    // first one (after a new picture) acts nowhere.
+    bool positionKnown = false;
     int32_t nearestStroke = 0;
     int16_t autoMode = 0;
     int16_t painting = 0;
@@ -192,6 +195,7 @@ public:
 
 private:
     void resetClickState();
+    void resetPointerState();
     // ViewImage = ViewBackground + the live strokes, from a checkpoint.
     void redrawLiveStrokes();
     // ViewImage, exactly the background + records [0, to), becomes the
