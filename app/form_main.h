@@ -152,6 +152,8 @@ public:
     void enablePictureControls() override;
     void showPointerPosition(const std::string& caption) override;
     void savedStateChanged() override;
+    // Stays in the status bar until the next message (form_main_auto.cpp).
+    void ambiguousCentreMark(int64_t regions) override;
 
     // Says something in the status bar for a few seconds (a save, a copy).
     void showTransientMessage(const QString& text);

@@ -1,4 +1,7 @@
-// The switch between manual and automatic mode.
+// The switch between manual and automatic mode, and what the window says
+// about the automatic run.
+#include <QStatusBar>
+
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
@@ -27,4 +30,9 @@ void FormMain::CmdManualMode_Click() {
         document_->AddRubberLine(document_->ox, document_->oy, document_->ox, document_->oy);
         document_->XorLastRubberLine();
     }
+}
+
+void FormMain::ambiguousCentreMark(int64_t regions) {
+    messageBar_->showMessage(
+        tr("中心点の印があいまいです：%1 個の離れた領域").arg(static_cast<qlonglong>(regions)));
 }

@@ -49,8 +49,10 @@ std::vector<PagePlan> planPages(const RenderOptions& options) {
     return plans;
 }
 
-std::string outcomeText(PageOutcome outcome) {
+std::string outcomeText(PageOutcome outcome, int64_t centreRegions) {
     switch (outcome) {
+        case PageOutcome::AmbiguousCentre:
+            return "ambiguous centre mark: " + std::to_string(centreRegions) + " separate regions";
         case PageOutcome::NoCentre:
             return "no centre mark (grey 1 to 189) and no --centre: skipped";
         case PageOutcome::CentreOutside:
@@ -81,8 +83,10 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
     const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
     doc.seedRandom(seeds.program);
     RVSeedRandom(seeds.engine);
-    const PageOutcome outcome = RunMarkedPage(doc, picture.image, options.centre);
-    if (outcome != PageOutcome::Drawn) return outcomeText(outcome);
+    int64_t centreRegions = 0;
+    const PageOutcome outcome =
+        RunMarkedPage(doc, picture.image, options.centre, nullptr, &centreRegions);
+    if (outcome != PageOutcome::Drawn) return outcomeText(outcome, centreRegions);
     if (!WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
                      plan.picture, plan.output, error))
         return plan.output + ": " + error;

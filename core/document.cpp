@@ -65,6 +65,7 @@ void Document::resetPointerState() {
     positionKnown = false;
     nearestStroke = 0;
     painting = 0;
+    ambiguousCentre = 0;
 }
 
 void Document::freeAllImages() {

@@ -160,6 +160,7 @@ void Document::PointerDown(int button) {
             if (right) return;
             ox = a;
             oy = b;
+            ambiguousCentre = 0;
             clickState = 1;
             UpdatePointerShape();
             return;
@@ -198,6 +199,7 @@ void Document::PointerDown(int button) {
             if (right) return;
             ox = a;
             oy = b;
+            ambiguousCentre = 0;
             clickState = kStrokesMayBeLaid;
             DeleteAllRubber();
             AddRubberAsterisk(ox, oy);

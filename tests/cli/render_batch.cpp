@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -179,6 +180,25 @@ private slots:
         run = render({"--centre", "800,300", "-o", at("nc3"), at("nocentre.bmp")});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.errors.contains("outside the picture"), qPrintable(run.errors));
+    }
+
+    // Anti-aliased pages: the edge greys read as centre greys, so only a
+    // page with one compact centre mark and no anti-aliased art is drawn;
+    // the others are named with the reason and the run exits 1.
+    void pagesWithAnAmbiguousCentreMarkAreSkipped() {
+        const QString data = RUVEL_SAMPLES "/../tests/data/centre/";
+        const Run run = render({"--quiet", "-o", at("aa"), data + "art-no-centre.pgm",
+                                data + "art-centre.pgm", data + "marks-centre.pgm"});
+        QCOMPARE(run.status, 1);
+        const QRegularExpression reason("ambiguous centre mark: (\\d+) separate regions");
+        for (const char* page : {"art-no-centre.pgm", "art-centre.pgm"}) {
+            const QStringList lines = run.errors.split('\n').filter(page);
+            QCOMPARE(lines.size(), 1);
+            const QRegularExpressionMatch m = reason.match(lines.first());
+            QVERIFY2(m.hasMatch(), qPrintable(lines.first()));
+            QVERIFY(m.captured(1).toInt() > 2);
+        }
+        QCOMPARE(folder(at("aa")).keys(), QStringList{"marks-centre_c.bmp"});
     }
 
     void theInputIsNeverWrittenOver() {
