@@ -46,8 +46,8 @@ public:
     // Files left by runs that did not end normally and whose process is gone,
     // newest first.
     QStringList orphans() const;
-    // Moves a file into the folder's "old" subfolder; only the newest three
-    // kept there stay.
+    // Moves a file into the folder's "old" subfolder; only the three newest
+    // there (by the files' modification times) stay.
     void moveAside(const QString& file) const;
 
     // One look now (the timer calls it): writes when the document changed

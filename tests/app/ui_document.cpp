@@ -3,6 +3,7 @@
 // leave the current document alone; the recent files; crash recovery.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -361,6 +362,39 @@ private slots:
         QCOMPARE(resultBmp(again, path("restored.bmp")), laid);
         QVERIFY(!QFileInfo::exists(orphan));
         QCOMPARE(QDir(folder + "/old").entryList({"*.ora"}).size(), 1);
+    }
+
+    // Copies set aside together keep the newest by their own times, whatever
+    // their names (process ids) say.
+    void copiesSetAsideKeepTheNewestByTheirTimes() {
+        const QString folder = path("recovery3");
+        QDir().mkpath(folder);
+        const QDateTime now = QDateTime::currentDateTime();
+        // pid order and age order disagree: the highest pid is the oldest.
+        const struct {
+            const char* pid;
+            int hoursOld;
+        } copies[] = {{"999999991", 1}, {"999999992", 2}, {"999999993", 3}, {"999999994", 4}};
+        for (const auto& c : copies) {
+            QFile f(QDir(folder).filePath(QString("ruvel-%1.ora").arg(c.pid)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.pid);
+            QVERIFY(f.setFileTime(now.addSecs(-3600 * c.hoursOld),
+                                  QFileDevice::FileModificationTime));
+        }
+        ScriptedDialogs dialogs;
+        dialogs.questionAnswers.push_back(Dialogs::Answer::No);
+        FormMain w(dialogs);
+        QVERIFY(!w.startRecovery(folder));
+        QStringList kept;
+        const QDir old(folder + "/old");
+        for (const QString& name : old.entryList({"*.ora"}, QDir::Files)) {
+            QFile f(old.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            kept << QString::fromLatin1(f.readAll());
+        }
+        kept.sort();
+        QCOMPARE(kept, (QStringList{"999999991", "999999992", "999999993"}));
     }
 
     void refusedRecoveryIsMovedAsideKeepingTheLastThree() {
