@@ -10,9 +10,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
 
 #include "io/document_file.h"
+#include "core/geometry.h"
+#include "io/document_json.h"
 #include "io/layer_images.h"
 #include "io/zip_archive.h"
 
@@ -104,6 +110,137 @@ TEST(DocumentFile, EveryFieldComesBack) {
     const DocumentReadResult fromDisk = ReadDocumentFile(path);
     ASSERT_EQ(fromDisk.kind, DocumentReadResult::Kind::Document);
     expectSameDocument(noMarks, fromDisk.snapshot);
+}
+
+// Whatever the program can hold, its document holds and reads back: every
+// stored field at the ends of what the windows and the stroke store accept.
+TEST(DocumentFile, ExtremeValuesOfEveryFieldComeBack) {
+    constexpr float kFloatMax = std::numeric_limits<float>::max();
+    const struct Case {
+        const char* name;
+        std::function<void(DocumentSnapshot&)> set;
+    } cases[] = {
+        {"largest angle", [](DocumentSnapshot& s) { s.line.angle = kFloatMax; }},
+        {"typed 3e38", [](DocumentSnapshot& s) { s.line.angle = 3e38f; }},
+        {"smallest angle", [](DocumentSnapshot& s) { s.line.angle = 0.01f; }},
+        {"tiniest angle",
+         [](DocumentSnapshot& s) { s.line.angle = std::numeric_limits<float>::denorm_min(); }},
+        {"largest spread", [](DocumentSnapshot& s) { s.line.anglernd = kFloatMax; }},
+        {"no spread", [](DocumentSnapshot& s) { s.line.anglernd = 0; }},
+        {"parallel angle", [](DocumentSnapshot& s) { s.parallelAngle = -kFloatMax; }},
+        {"parallel angle up", [](DocumentSnapshot& s) { s.parallelAngle = kFloatMax; }},
+        {"widths",
+         [](DocumentSnapshot& s) {
+             s.line.haba = 32767;
+             s.line.habarnd = 32767;
+         }},
+        {"offset low", [](DocumentSnapshot& s) { s.line.offset = -32768; }},
+        {"offset high", [](DocumentSnapshot& s) { s.line.offset = 32767; }},
+        {"knee ends",
+         [](DocumentSnapshot& s) {
+             s.line.kneePos = 100;
+             s.line.kneeRate = 0;
+         }},
+        {"centre and direction low",
+         [](DocumentSnapshot& s) {
+             s.ox = s.oy = -32768;
+             s.dirX = s.dirY = -32768;
+         }},
+        {"centre and direction high",
+         [](DocumentSnapshot& s) {
+             s.ox = s.oy = 32767;
+             s.dirX = s.dirY = 32767;
+         }},
+        {"largest zoom", [](DocumentSnapshot& s) { s.zoom = s.picture.width + s.picture.height; }},
+        {"automatic step", [](DocumentSnapshot& s) { s.autoParams.autoAngle = kFloatMax; }},
+        {"smallest automatic step",
+         [](DocumentSnapshot& s) { s.autoParams.autoAngle = kMinAutoAngle; }},
+        {"automatic spreads",
+         [](DocumentSnapshot& s) {
+             s.autoParams.autoAngleRnd = kFloatMax;
+             s.autoParams.autoStartRnd = 32767;
+             s.autoParams.autoEndRnd = 32767;
+         }},
+        {"vertices at their limits",
+         [](DocumentSnapshot& s) {
+             for (TriangleRecord& t : s.triangles) {
+                 t.x0 = t.y1 = kVertexLimit;
+                 t.y0 = t.x2 = -kVertexLimit;
+             }
+         }},
+        {"no strokes",
+         [](DocumentSnapshot& s) {
+             s.triangles.clear();
+             s.triangleCount = s.redoLimit = 0;
+         }},
+        {"all strokes live", [](DocumentSnapshot& s) { s.triangleCount = s.redoLimit; }},
+        {"paths",
+         [](DocumentSnapshot& s) {
+             s.sourcePath = "";
+             s.savePath = std::string(4000, 'a') + "\t\"\\\n𠀋.bmp";
+             s.documentPath = "/\x7f/ü";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentSnapshot s = fullSnapshot();
+        c.set(s);
+        ASSERT_EQ(ValidateSnapshot(s), std::nullopt);
+        const DocumentReadResult r = DecodeDocument(EncodeDocument(s));
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        expectSameDocument(s, r.snapshot);
+    }
+}
+
+// The reader on its own output, spoilt at random: it never crashes, and
+// whatever it accepts is a valid document that comes back the same again.
+TEST(DocumentFile, ReaderOnItsOwnOutputSpoiltAtRandom) {
+    const DocumentSnapshot s = fullSnapshot();
+    const QByteArray json = DocumentToJson(s);
+    std::mt19937 random(20);
+    const char pieces[] = "0123456789-.eE+,:{}[]\"\\ ";
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = json;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const auto at = static_cast<qsizetype>(random() % static_cast<uint32_t>(bytes.size()));
+            const char piece = pieces[random() % (sizeof pieces - 1)];
+            switch (random() % 4) {
+                case 0:
+                    bytes[at] = piece;
+                    break;
+                case 1:
+                    bytes.insert(at, piece);
+                    break;
+                case 2:
+                    bytes.remove(at, 1 + static_cast<qsizetype>(random() % 8));
+                    break;
+                default:
+                    bytes.truncate(at);
+                    break;
+            }
+            if (bytes.isEmpty()) bytes = "{";
+        }
+        DocumentSnapshot read;
+        read.picture = s.picture;
+        read.marks = s.marks;
+        read.strokes = s.strokes;
+        if (DocumentFromJson(bytes, read)) continue;
+        // The stated size must still fit the pixels for the document to stand.
+        if (read.picture.width != s.picture.width || read.picture.height != s.picture.height)
+            continue;
+        if (ValidateSnapshot(read)) continue;
+        ++accepted;
+        DocumentSnapshot again;
+        again.picture = s.picture;
+        again.marks = s.marks;
+        again.strokes = s.strokes;
+        const std::optional<QString> error = DocumentFromJson(DocumentToJson(read), again);
+        ASSERT_EQ(error, std::nullopt) << bytes.toStdString();
+        expectSameDocument(read, again);
+    }
+    EXPECT_GT(accepted, 0);  // some changes (a digit) leave a valid document
 }
 
 // The first local header of a zip: the fields a reader finds the type by.
