@@ -61,6 +61,8 @@ DocumentSnapshot fullSnapshot() {
     s.sourcePath = "/home/a/ページ 01.bmp";
     s.savePath = "/home/a/ページ 01_c.bmp";
     s.documentPath = "/home/a/ページ 01.ora";
+    s.resolutionX = 350;
+    s.resolutionY = 720;
     s.line = {-1, 25.0f, 0.3f, 40, 7, -12, 2, -1, 0, 0, 1, -1, 80, 20};
     s.eraserReturnMode = 1;
     s.border = 1;
@@ -85,6 +87,8 @@ void expectSameDocument(const DocumentSnapshot& a, const DocumentSnapshot& b) {
     EXPECT_EQ(a.sourcePath, b.sourcePath);
     EXPECT_EQ(a.savePath, b.savePath);
     EXPECT_EQ(a.documentPath, b.documentPath);
+    EXPECT_EQ(a.resolutionX, b.resolutionX);
+    EXPECT_EQ(a.resolutionY, b.resolutionY);
     EXPECT_EQ(a.line, b.line);
     EXPECT_EQ(a.eraserReturnMode, b.eraserReturnMode);
     EXPECT_EQ(a.border, b.border);
@@ -241,6 +245,44 @@ TEST(DocumentFile, ReaderOnItsOwnOutputSpoiltAtRandom) {
         expectSameDocument(read, again);
     }
     EXPECT_GT(accepted, 0);  // some changes (a digit) leave a valid document
+}
+
+// The picture's resolution goes into stack.xml (dots per inch) and into the
+// pHYs of every layer and the merged page, and comes back; a resolution no
+// program could use is written as 600 dpi.
+TEST(DocumentFile, TheResolutionIsInTheStackAndEveryLayer) {
+    const struct Case {
+        double x, y;          // held by the program
+        double wantX, wantY;  // in the file and read back
+    } cases[] = {{600, 600, 600, 600},
+                 {350, 720, 350, 720},
+                 {72.5, 1200, 72.5, 1200},
+                 {0, std::nan(""), 600, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        DocumentSnapshot s = fullSnapshot();
+        s.resolutionX = c.x;
+        s.resolutionY = c.y;
+        const QByteArray bytes = EncodeDocument(s);
+        const ZipReader zip(bytes);
+        QXmlStreamReader xml(*zip.read("stack.xml", 1 << 20));
+        while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement &&
+                                 xml.name() == u"image")) {
+        }
+        EXPECT_EQ(xml.attributes().value("xres").toDouble(), c.wantX);
+        EXPECT_EQ(xml.attributes().value("yres").toDouble(), c.wantY);
+        for (const QString& entry : zip.names()) {
+            if (!entry.endsWith(".png") || entry.startsWith("Thumbnails/")) continue;
+            SCOPED_TRACE(entry.toStdString());
+            const QImage layer = QImage::fromData(*zip.read(entry, 1 << 26), "png");
+            EXPECT_EQ(layer.dotsPerMeterX(), qRound(c.wantX / 0.0254));
+            EXPECT_EQ(layer.dotsPerMeterY(), qRound(c.wantY / 0.0254));
+        }
+        const DocumentReadResult r = DecodeDocument(bytes);
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        EXPECT_EQ(r.snapshot.resolutionX, c.wantX);
+        EXPECT_EQ(r.snapshot.resolutionY, c.wantY);
+    }
 }
 
 // The first local header of a zip: the fields a reader finds the type by.
@@ -444,6 +486,10 @@ TEST(DocumentFile, KritaExportsTheMergedPage) {
                 worst = std::max(worst, std::abs(channel - want));
         }
     EXPECT_LE(worst, 2);
+    // Krita takes the document's resolution (350 x 720 dpi) and states it
+    // in its export.
+    EXPECT_NEAR(exported.dotsPerMeterX() * 0.0254, s.resolutionX, 0.5);
+    EXPECT_NEAR(exported.dotsPerMeterY() * 0.0254, s.resolutionY, 0.5);
 }
 
 }  // namespace
