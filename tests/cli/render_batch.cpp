@@ -288,7 +288,9 @@ private slots:
                          "/dev/null"});
         QVERIFY(p.waitForFinished(120000));
         const QString shown = QString::fromUtf8(p.readAllStandardOutput());
-        QVERIFY2(!shown.contains("\nlibpng") && !shown.startsWith("libpng"), qPrintable(shown));
+        // libpng's words only inside the page's reason, never on their own.
+        QVERIFY2(shown.contains("[libpng error"), qPrintable(shown));
+        QCOMPARE(shown.count("libpng error"), shown.count("[libpng error"));
         QVERIFY2(QRegularExpression("\n1 written, 1 skipped, 1 failed, \\d+\\.\\d s\r?\n$")
                      .match(shown)
                      .hasMatch(),
