@@ -379,6 +379,7 @@ private slots:
             QFile f(QDir(folder).filePath(QString("ruvel-%1.ora").arg(c.pid)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(c.pid);
+            QVERIFY(f.flush());  // written before the time is set
             QVERIFY(f.setFileTime(now.addSecs(-3600 * c.hoursOld),
                                   QFileDevice::FileModificationTime));
         }
