@@ -1,16 +1,20 @@
 // The switch between manual and automatic mode, and what the window says
 // about the automatic run.
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
+#include "app/pict_disp.h"
+#include "app/window_places.h"
 
 void FormMain::CmdAutoMode_Click() {
     document_->autoMode = -1;
     formAuto_->AutoModeEnable(-1);
     formParam_->show();
-    formAuto_->show();
+    showFormAuto();
     CmdRedraw_Click();  // the view now shows the marks over the picture
     // Strokes are laid by the automatic run: the moving line goes.
     if (document_->clickState != 0) {
@@ -35,4 +39,17 @@ void FormMain::CmdManualMode_Click() {
 void FormMain::ambiguousCentreMark(int64_t regions) {
     messageBar_->showMessage(
         tr("中心点の印があいまいです：%1 個の離れた領域").arg(static_cast<qlonglong>(regions)));
+}
+
+void FormMain::showFormAuto() {
+    if (!autoPlaced_ && !formAuto_->isVisible()) {
+        autoPlaced_ = true;
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        // Its frame is not known before it is shown: this window's serves.
+        const QSize margins = frameGeometry().size() - size();
+        const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
+        formAuto_->move(PlaceBesideBox(frameGeometry(), box, formAuto_->size() + margins,
+                                       screen ? screen->availableGeometry() : frameGeometry()));
+    }
+    formAuto_->show();
 }
