@@ -356,6 +356,8 @@ private slots:
         const Run outside = render({"--quiet", "--effect", far, "-o", at("far-out"), in[0]});
         QCOMPARE(outside.status, 1);
         QVERIFY2(outside.errors.contains("centre"), qPrintable(outside.errors));
+    }
+
     // What libpng writes to standard error itself becomes the page's
     // reason; every line the run shows is the renderer's own, and the
     // summary counts written, skipped and failed pages.
