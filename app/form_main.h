@@ -234,6 +234,10 @@ private:
     ruvel::io::Resolution pictureResolution_;  // of the picture last opened; 600 dpi for a paste
     // The picture came from the clipboard (the caption says so).
     bool fromClipboard_ = false;
+    // True while a document is being opened: the fit, the restored factor
+    // and the tool windows' handlers each ask for the view, which is built
+    // once when the opening ends.
+    bool viewHeld_ = false;
     // The path this document may replace without asking: one it has written
     // or one chosen in the save dialog. Cleared by every new picture.
     QString confirmedPath_;

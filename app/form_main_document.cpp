@@ -86,10 +86,18 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     }
     // The document first (all or nothing), then the tool windows, whose
     // options start the line kind afresh; the kept state is then put back.
+    viewHeld_ = true;
     if (!ruvel::RestoreDocument(*document_, s)) {
+        viewHeld_ = false;
         dialogs_.showError(this, tr("メモリが足りません。\n%1").arg(path));
         return false;
     }
+    // The layers as the file holds them serve the next save while their
+    // pixels stay the same.
+    using Layer = ruvel::io::LayerPngCache::Layer;
+    layerPngs_->clear();
+    if (ruvel::io::IsGrey8Png(r.picturePng)) layerPngs_->keep(Layer::Picture, s.picture, r.picturePng);
+    if (ruvel::io::IsRgba8Png(r.marksPng)) layerPngs_->keep(Layer::Marks, s.marks, r.marksPng);
     ruvel::Document& doc = *document_;
     formParam_->ChkCircleAuto->setChecked(false);
     formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
@@ -108,12 +116,15 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     recovered_ = recovered;
     if (recovered) doc.saved = 0;
     UpdateCaption();
-    CmdZoom_Click(doc.zoom);
     // The overlay lines of the restored state, as leaving the eraser (or
     // entering it) builds them.
     doc.DeleteMode(s.line.concentMode == 2 ? -1 : 0);
     if (s.autoMode != 0) formParam_->ChkCircleAuto->setChecked(true);
     doc.UpdatePointerShape();
+    // The one build of the view, at the restored factor and mode; its paint
+    // draws the overlay lines over it.
+    viewHeld_ = false;
+    CmdZoom_Click(doc.zoom);
     return true;
 }
 

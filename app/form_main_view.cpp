@@ -26,6 +26,7 @@ void FormMain::zoomCommand(int n) {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1 || n < 1) return;
     checkViewScaleItems(n);
+    if (viewHeld_) return;
 
     doc.buildView(static_cast<int16_t>(n));
     UpdateScrollBars();
@@ -117,8 +118,9 @@ void FormMain::CmdAutoZoom_Click() {
 
     // Fit the window to the view; the size handling follows, and the window
     // never goes below its first size.
-    const int dx = doc.viewImage.width - PictDisp_->innerWidth();
-    const int dy = doc.viewImage.height - PictDisp_->innerHeight();
+    // (The view's size at that factor, also while its build is held.)
+    const int dx = doc.baseImage.width / doc.zoom - PictDisp_->innerWidth();
+    const int dy = doc.baseImage.height / doc.zoom - PictDisp_->innerHeight();
     if (!isMaximized() && !isMinimized() && !isFullScreen()) resize(width() + dx, height() + dy);
 
     doc.viewImage.originX = doc.viewImage.originY = 0;

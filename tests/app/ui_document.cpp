@@ -17,6 +17,7 @@
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
+#include "app/pict_disp.h"
 #include "app/recent_files.h"
 #include "app/recovery.h"
 #include "io/document_file.h"
@@ -148,6 +149,52 @@ private slots:
         QCOMPARE(window->documentPath(), path("caption.ora"));
         QVERIFY2(!window->windowTitle().contains("クリップボード"),
                  qPrintable(window->windowTitle()));
+    }
+
+    // Opening builds the view once, whatever factor and mode the document
+    // was saved in and whatever mode the window was in before; the view is
+    // the one a redraw builds. Opening a picture builds it once too.
+    void openingBuildsTheViewOnce() {
+        struct Case {
+            const char* file;
+            int zoom;
+            bool autoMode;      // the document's
+            bool windowInAuto;  // the window's, before the open
+        };
+        const Case cases[] = {{"once-plain.ora", 1, false, false},
+                              {"once-zoomed.ora", 2, false, false},
+                              {"once-auto.ora", 3, true, false},
+                              {"once-into-auto.ora", 2, false, true},
+                              {"once-auto-into-auto.ora", 1, true, true}};
+        for (const Case& c : cases) {
+            ScriptedDialogs dialogs;
+            auto first = windowWithPicture(dialogs);
+            QVERIFY(first);
+            layStrokes(*first);
+            RVDrawLine(first->document().ensureMarkerImage(), 5, 5, 60, 5, 0, 1);
+            if (c.autoMode) first->formParam().ChkCircleAuto->setChecked(true);
+            first->CmdZoom_Click(c.zoom);
+            QVERIFY(first->saveDocument(path(c.file)));
+            first.reset();
+
+            auto second = std::make_unique<FormMain>(dialogs);
+            second->show();
+            ruvel::Document& doc = second->document();
+            QVERIFY(second->openPicture(path("page.bmp")));
+            QCOMPARE(doc.viewBuilds(), int64_t{1});
+            if (c.windowInAuto) second->formParam().ChkCircleAuto->setChecked(true);
+            const int64_t before = doc.viewBuilds();
+            QVERIFY(second->openDocument(path(c.file)));
+            QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+            QVERIFY2(doc.viewBuilds() - before == 1, c.file);
+            QCOMPARE(doc.zoom, int16_t(c.zoom));
+            QCOMPARE(doc.autoMode, int16_t(c.autoMode ? -1 : 0));
+            const QImage view = engineImagePixels(doc.viewImage.handle);
+            const QImage screen = second->pictDisp().backing().copy();
+            second->CmdRedraw_Click();
+            QVERIFY2(engineImagePixels(doc.viewImage.handle) == view, c.file);
+            QVERIFY2(second->pictDisp().backing() == screen, c.file);  // overlay lines included
+        }
     }
 
     void damagedFilesKeepTheCurrentDocument() {
