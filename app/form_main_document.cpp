@@ -180,9 +180,11 @@ bool FormMain::saveDocument(const QString& path) {
 std::optional<uint64_t> FormMain::recoveryFingerprint() const {
     const ruvel::Document& doc = *document_;
     if (doc.canEdit != -1 || doc.saved == -1) return std::nullopt;
+    // The store's change counter stands for its records, so the look every
+    // two seconds costs the same for any number of strokes.
     uint64_t h = 1469598103934665603ull;
-    for (int32_t i = 0; i < doc.strokes.redoLimit; ++i)
-        mix(h, &doc.strokes[i], sizeof(ruvel::TriangleRecord));
+    const uint64_t revision = doc.strokes.revision();
+    mix(h, &revision, sizeof revision);
     const int32_t state[] = {doc.strokes.triangleCount,
                              doc.strokes.redoLimit,
                              doc.ox,
