@@ -13,6 +13,7 @@
 #include "core/editor_commands.h"
 #include "core/status_text.h"
 #include "core/view_scale.h"
+#include "io/layer_png_cache.h"
 #include "io/picture_import.h"
 
 class QAction;
@@ -230,6 +231,10 @@ private:
     QString documentPath_;    // the document file last opened or saved
     bool recovered_ = false;  // opened from a recovery copy and not saved since
     std::unique_ptr<Recovery> recovery_;
+    // The picture's and marks' PNGs from the last open or save, for the
+    // next save and the recovery copies.
+    std::shared_ptr<ruvel::io::LayerPngCache> layerPngs_ =
+        std::make_shared<ruvel::io::LayerPngCache>();
     QString savePath_;
     ruvel::io::Resolution pictureResolution_;  // of the picture last opened; 600 dpi for a paste
     // The picture came from the clipboard (the caption says so).

@@ -164,7 +164,7 @@ bool FormMain::saveDocument(const QString& path) {
     std::optional<ruvel::DocumentSnapshot> s = captureSnapshot();
     QString error = tr("メモリが足りません。");
     if (s) s->documentPath = path.toStdString();
-    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &error)) {
+    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &error, layerPngs_.get())) {
         dialogs_.showError(this, error);
         return false;
     }
@@ -211,6 +211,7 @@ bool FormMain::startRecovery(const QString& folder) {
         return std::make_unique<ruvel::SteppedCapture>(*document_);
     };
     hooks.finishCapture = [this](ruvel::DocumentSnapshot& s) { addWindowFields(s); };
+    hooks.layers = layerPngs_;
     recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
 
     const QStringList left = recovery_->orphans();

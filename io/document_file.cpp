@@ -6,10 +6,12 @@
 #include <QImageReader>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <future>
 
 #include "core/durable_file.h"
 #include "io/document_json.h"
 #include "io/layer_images.h"
+#include "io/layer_png_cache.h"
 #include "io/picture_import.h"
 #include "io/zip_archive.h"
 
@@ -93,9 +95,12 @@ std::optional<Stack> readStack(const QByteArray& xml) {
     return s;
 }
 
-std::optional<QImage> decodePng(const ZipReader& zip, const QString& entry) {
+// With `raw`, the entry's bytes are handed out as well.
+std::optional<QImage> decodePng(const ZipReader& zip, const QString& entry,
+                                QByteArray* raw = nullptr) {
     const std::optional<QByteArray> bytes = zip.read(entry, kEntryLimit);
     if (!bytes) return std::nullopt;
+    if (raw != nullptr) *raw = *bytes;
     QBuffer buffer;
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -106,6 +111,18 @@ std::optional<QImage> decodePng(const ZipReader& zip, const QString& entry) {
     return image;
 }
 
+// Every pixel a start mark, an end mark or clear, as MarksLayer makes them.
+bool onlyMarkColours(const QImage& marks) {
+    if (marks.format() != QImage::Format_ARGB32) return false;
+    for (int y = 0; y < marks.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(marks.constScanLine(y));
+        for (int x = 0; x < marks.width(); ++x)
+            if (row[x] != 0 && row[x] != kStartMarkColour && row[x] != kEndMarkColour)
+                return false;
+    }
+    return true;
+}
+
 DocumentReadResult failed(const QString& message) {
     DocumentReadResult r;
     r.error = message;
@@ -114,15 +131,44 @@ DocumentReadResult failed(const QString& message) {
 
 }  // namespace
 
-QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
+QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCache* cache) {
     const bool withMarks = s.hasMarks();
+    // Every PNG on a thread of its own (the merged page is made here in the
+    // meantime); a layer the cache holds is not encoded at all.
+    const auto encode = [pngQuality](const QImage& image) { return EncodePng(image, pngQuality); };
+    const auto layerPng = [&](LayerPngCache::Layer layer, const GreyPixels& pixels,
+                              QImage (*makeImage)(const GreyPixels&)) -> std::future<QByteArray> {
+        if (cache != nullptr)
+            if (QByteArray kept = cache->find(layer, pixels); !kept.isEmpty()) {
+                std::promise<QByteArray> ready;
+                ready.set_value(std::move(kept));
+                return ready.get_future();
+            }
+        return std::async(std::launch::async | std::launch::deferred,
+                          [&encode, cache, layer, &pixels, makeImage] {
+                              QByteArray png = encode(makeImage(pixels));
+                              if (cache != nullptr && !png.isEmpty())
+                                  cache->keep(layer, pixels, png);
+                              return png;
+                          });
+    };
+    std::future<QByteArray> strokesJob =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&encode, &s] { return encode(StrokesLayer(s.strokes)); });
+    std::future<QByteArray> marksJob =
+        withMarks ? layerPng(LayerPngCache::Layer::Marks, s.marks, MarksLayer)
+                  : std::future<QByteArray>();
+    std::future<QByteArray> pictureJob =
+        layerPng(LayerPngCache::Layer::Picture, s.picture, GreyImage);
     const QImage merged = MergedImage(s.picture, s.strokes);
-    const QByteArray strokesPng = EncodePng(StrokesLayer(s.strokes), pngQuality);
-    const QByteArray marksPng =
-        withMarks ? EncodePng(MarksLayer(s.marks), pngQuality) : QByteArray();
-    const QByteArray picturePng = EncodePng(GreyImage(s.picture), pngQuality);
-    const QByteArray mergedPng = EncodePng(merged, pngQuality);
-    const QByteArray thumbPng = EncodePng(Thumbnail(merged), pngQuality);
+    std::future<QByteArray> mergedJob =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&encode, &merged] { return encode(merged); });
+    const QByteArray thumbPng = encode(Thumbnail(merged));
+    const QByteArray strokesPng = strokesJob.get();
+    const QByteArray marksPng = withMarks ? marksJob.get() : QByteArray();
+    const QByteArray picturePng = pictureJob.get();
+    const QByteArray mergedPng = mergedJob.get();
     if (strokesPng.isEmpty() || (withMarks && marksPng.isEmpty()) || picturePng.isEmpty() ||
         mergedPng.isEmpty() || thumbPng.isEmpty())
         return {};
@@ -142,8 +188,9 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
     return zip.finish().value_or(QByteArray());
 }
 
-bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error) {
-    const QByteArray bytes = EncodeDocument(s);
+bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error,
+                       LayerPngCache* cache) {
+    const QByteArray bytes = EncodeDocument(s, kDocumentPngQuality, cache);
     if (bytes.isEmpty()) {
         if (error)
             *error = QCoreApplication::translate("DocumentFile",
@@ -214,7 +261,7 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
         return failed(QCoreApplication::translate(
             "DocumentFile", "レイヤーの一覧とドキュメントの大きさが一致しません。"));
 
-    const std::optional<QImage> picture = decodePng(zip, stack->pictureSrc);
+    const std::optional<QImage> picture = decodePng(zip, stack->pictureSrc, &r.picturePng);
     if (!picture)
         return failed(
             QCoreApplication::translate("DocumentFile", "下絵のレイヤーを読み込めませんでした。"));
@@ -223,12 +270,16 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
         return failed(
             QCoreApplication::translate("DocumentFile", "下絵のレイヤーの大きさが一致しません。"));
     s.picture = *grey;
+    // Bytes that a save would not write the same way (a grey with a
+    // transparent value, other colours among the marks) are not handed on.
+    if (picture->format() != QImage::Format_Grayscale8) r.picturePng.clear();
     if (!stack->marksSrc.isEmpty()) {
-        const std::optional<QImage> marks = decodePng(zip, stack->marksSrc);
+        const std::optional<QImage> marks = decodePng(zip, stack->marksSrc, &r.marksPng);
         if (!marks)
             return failed(QCoreApplication::translate(
                 "DocumentFile", "始点終点のレイヤーを読み込めませんでした。"));
         s.marks = MarksFromLayer(*marks);
+        if (!onlyMarkColours(*marks)) r.marksPng.clear();
     }
     if (const auto e = ValidateSnapshot(s)) return failed(QString::fromStdString(*e));
     r.kind = DocumentReadResult::Kind::Document;

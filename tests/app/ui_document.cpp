@@ -21,6 +21,8 @@
 #include "app/recent_files.h"
 #include "app/recovery.h"
 #include "io/document_file.h"
+#include "io/layer_images.h"
+#include "io/zip_archive.h"
 #include "scripted_dialogs.h"
 #include "ui_test_support.h"
 
@@ -194,6 +196,64 @@ private slots:
             second->CmdRedraw_Click();
             QVERIFY2(engineImagePixels(doc.viewImage.handle) == view, c.file);
             QVERIFY2(second->pictDisp().backing() == screen, c.file);  // overlay lines included
+        }
+    }
+
+    // The picture layer's bytes from the file opened are written again by
+    // the next save while the picture is unchanged. The file's bytes are
+    // made unlike a save's (zlib level 0), so their reuse shows.
+    void savingReusesThePictureLayerOfTheFileOpened() {
+        ScriptedDialogs dialogs;
+        auto first = windowWithPicture(dialogs);
+        QVERIFY(first);
+        layStrokes(*first);
+        QVERIFY(first->saveDocument(path("reuse-saved.ora")));
+        first.reset();
+        QFile saved(path("reuse-saved.ora"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray savedBytes = saved.readAll();
+        const ruvel::io::ZipReader source(savedBytes);
+        const ruvel::io::DocumentReadResult read = ruvel::io::DecodeDocument(savedBytes);
+        QCOMPARE(read.kind, ruvel::io::DocumentReadResult::Kind::Document);
+        const QByteArray primed =
+            ruvel::io::EncodePng(ruvel::io::GreyImage(read.snapshot.picture), 100);
+        ruvel::io::ZipWriter zip;
+        for (const QString& name : source.names())
+            QVERIFY(zip.add(name,
+                            name == "data/picture.png" ? primed : *source.read(name, 1 << 26),
+                            false));
+        QFile primedFile(path("reuse-primed.ora"));
+        QVERIFY(primedFile.open(QIODevice::WriteOnly));
+        primedFile.write(*zip.finish());
+        primedFile.close();
+
+        struct Case {
+            const char* name;
+            bool changePicture;
+        };
+        for (const Case c : {Case{"a stroke more", false}, Case{"the picture changed", true}}) {
+            ScriptedDialogs dialogs2;
+            FormMain w(dialogs2);
+            w.show();
+            QVERIFY(w.openDocument(path("reuse-primed.ora")));
+            ruvel::Document& doc = w.document();
+            doc.DrawWedge(100, 150, 150, 100, 0);
+            if (c.changePicture) RVDrawLine(doc.baseImage.handle, 3, 3, 40, 3, 0, 1);
+            QVERIFY(w.saveDocument(path("reuse-again.ora")));
+            QFile again(path("reuse-again.ora"));
+            QVERIFY(again.open(QIODevice::ReadOnly));
+            const ruvel::io::ZipReader written(again.readAll());
+            const QByteArray picture = written.read("data/picture.png", 1 << 26).value_or("");
+            QVERIFY2((picture == primed) == !c.changePicture, c.name);
+            const ruvel::io::DocumentReadResult back =
+                ruvel::io::ReadDocumentFile(path("reuse-again.ora"));
+            QCOMPARE(back.kind, ruvel::io::DocumentReadResult::Kind::Document);
+            const RVImageHandle reread = RVCreateImageFromPixels(
+                back.snapshot.picture.width, back.snapshot.picture.height,
+                back.snapshot.picture.bytes.data(), back.snapshot.picture.width);
+            const bool same = engineImagePixels(doc.baseImage.handle) == engineImagePixels(reread);
+            RVFreeImage(reread);
+            QVERIFY2(same, c.name);
         }
     }
 
