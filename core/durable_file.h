@@ -15,13 +15,9 @@ namespace ruvel {
 // or a device in the file's place cannot stall the caller.
 std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit);
 
-// Replaces `path` with `bytes`: written to a new temporary file beside it
-// (".ruvel-XXXXXXXXXXXX.tmp"), flushed to disk, renamed over the old file,
-// then the folder flushed, so after a true return the new contents survive
-// a power loss and at no moment is the old file half-replaced. A symbolic
-// link is followed (the link stays). Own temporary files older than a
-// minute in that folder, left by a save that was killed half-way, are
-// removed first. false, with the old file untouched, on any failure.
+// Replaces `path` with `bytes` durably: the engine's own rule
+// (ruvel/support/durable_write.h), so a power loss or a killed save never
+// costs the old contents. false, with the old file untouched, on any failure.
 bool WriteFileDurably(const std::string& path, std::string_view bytes);
 
 // Removes the ".ruvel-*.tmp" files in `folder` last modified more than

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <vector>
 
-#include "grey.h"  // the engine's luma and over-white rule, shared
+// The engine's luma and over-white rule, so a picture opened here greys
+// exactly as a pasted one.
+#include "ruvel/support/grey.h"
 
 namespace ruvel::io {
 namespace {
@@ -115,8 +117,9 @@ inline uint8_t greyOfArgb(QRgb c) {
     const auto r = static_cast<uint32_t>(qRed(c));
     const auto g = static_cast<uint32_t>(qGreen(c));
     const auto b = static_cast<uint32_t>(qBlue(c));
-    if (a == 255) return rv::lumaGrey(r, g, b);
-    return rv::lumaGrey(rv::overWhite(r, a), rv::overWhite(g, a), rv::overWhite(b, a));
+    if (a == 255) return support::lumaGrey(r, g, b);
+    using support::overWhite;
+    return support::lumaGrey(overWhite(r, a), overWhite(g, a), overWhite(b, a));
 }
 
 bool isDeep(QImage::Format f) {

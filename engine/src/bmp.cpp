@@ -7,7 +7,7 @@
 // headers. Pixels become grey levels:
 //  - palette files: pixel p becomes the blue byte of palette entry p; an
 //    index beyond the palette reads as entry 0;
-//  - 16/24/32-bit files: lumaGrey (grey.h) of the pixel's colour; a mask
+//  - 16/24/32-bit files: lumaGrey (ruvel/support/grey.h) of the pixel's colour; a mask
 //    wider than 8 bits is scaled to 0...255 first, rounded to nearest; any
 //    alpha or unused bits are ignored.
 // RLE8 and RLE4 files (bottom-up only, as the format allows) are decoded with
@@ -24,35 +24,31 @@
 // palette; missing bytes count as index 255 before that conversion. In every
 // other file the pixels start at bfOffBits, only the `width` pixels of each
 // row are converted, and pixels the file is too short to hold stay white.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bmp_format.h"
 #include "byte_order.h"
-#include "grey.h"
 #include "image_store.h"
+#include "ruvel/support/durable_write.h"
+#include "ruvel/support/grey.h"
 
 namespace rv {
 namespace {
 
 namespace fmt = bmp;
+using ruvel::support::lumaGrey;
 
 // A regular file opened for reading; every read names its offset and length,
 // so nothing is ever read past what the file holds.
@@ -448,90 +444,6 @@ bool readRunLength(const InFile& file, const Layout& layout, EngineImage& image)
 
 // --- writing ---
 
-bool writeAll(int fd, const uint8_t* data, std::size_t n) {
-    while (n > 0) {
-        const ssize_t put = ::write(fd, data, std::min<std::size_t>(n, std::size_t{1} << 30));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data += put;
-        n -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// The file a save replaces: a symbolic link is followed, so the link stays
-// and its target gets the new contents.
-std::string saveTarget(const char* path) {
-    struct stat st {};
-    if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(path, nullptr)) {
-            std::string target(resolved);
-            std::free(resolved);
-            return target;
-        }
-    }
-    return path;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Creates a new, empty file in `folder` with a name nobody uses; returns its
-// descriptor (or -1) and its path. Mode 0666 less the umask, like any new file.
-int createTemporary(const std::string& folder, std::string& tempPath) {
-    static std::atomic<uint32_t> counter{0};
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const uint64_t tag = static_cast<uint64_t>(now) ^ (uint64_t{++counter} << 40) ^
-                             static_cast<uint64_t>(::getpid()) << 20;
-        char name[40];
-        std::snprintf(name, sizeof name, "/.ruvel-%012llx.tmp",
-                      static_cast<unsigned long long>(tag & 0xFFFFFFFFFFFFull));
-        tempPath = folder + name;
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// Removes this engine's own temporary files (".ruvel-*.tmp") in `folder`
-// that are older than a minute: what a save killed half-way left behind.
-// Nothing else is touched, and a younger one may belong to a save running
-// in another process.
-void removeStaleTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    const std::time_t now = std::time(nullptr);
-    constexpr std::string_view prefix = ".ruvel-";
-    constexpr std::string_view suffix = ".tmp";
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
-            name.substr(name.size() - suffix.size()) != suffix)
-            continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || now - st.st_mtime <= 60) continue;
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-// Flushes a folder's entries (a rename into it) to disk.
-// Only a write error counts as failure: a file system that cannot flush
-// a folder at all (EINVAL) has already placed the file.
-bool syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool ok = ::fsync(fd) == 0 || errno != EIO;
-    ::close(fd);
-    return ok;
-}
-
 int32_t writeBitmap(const char* path, const EngineImage& image) {
     uint8_t head[fmt::kGreyPixelOffset];
     const std::size_t bytes = image.byteCount();
@@ -542,32 +454,10 @@ int32_t writeBitmap(const char* path, const EngineImage& image) {
     putU32(head + fmt::kOffPixelOffset, fmt::kGreyPixelOffset);
     std::memcpy(head + fmt::kFileHeaderSize, image.header.data(), kHeaderBlockSize);
 
-    const std::string target = saveTarget(path);
-    const std::string folder = folderOf(target);
-    removeStaleTemporaries(folder);
-    std::string tempPath;
-    const int fd = createTemporary(folder, tempPath);
-    if (fd < 0) return -1;
-
-    // A replaced file keeps its permission bits.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-
-    bool ok = writeAll(fd, head, sizeof head);
-    if (ok && bytes != 0) ok = writeAll(fd, image.pixels.get(), bytes);
-    // On disk before it takes the name, and the name on disk before success
-    // is reported: a power loss leaves the old file or the new, never an
-    // empty one.
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    // Only a complete file takes the name; the old one stands until then.
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return -1;
-    }
-    return syncFolder(folder) ? 0 : -1;
+    const std::string_view parts[] = {
+        {reinterpret_cast<const char*>(head), sizeof head},
+        {reinterpret_cast<const char*>(image.pixels.get()), bytes}};
+    return ruvel::support::WriteFileDurably(path, parts) ? 0 : -1;
 }
 
 RVImageHandle readBitmap(const InFile& file) {

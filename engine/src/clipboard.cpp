@@ -3,7 +3,7 @@
 // from another thread) every call fails cleanly.
 //
 // Pasting turns any picture into grey levels with the engine's own luma
-// (grey.h) after laying its alpha over white; copying offers the image's
+// (ruvel/support/grey.h) after laying its alpha over white; copying offers the image's
 // `width` x `height` pixels (not its stride) as a grey picture, top row first.
 // Qt serves it to other programs (PNG, BMP, ...) from its event loop, so
 // nothing here waits for another program.
@@ -14,11 +14,14 @@
 #include <QThread>
 #include <cstring>
 
-#include "grey.h"
 #include "image_store.h"
+#include "ruvel/support/grey.h"
 
 namespace rv {
 namespace {
+
+using ruvel::support::lumaGrey;
+using ruvel::support::overWhite;
 
 QClipboard* usableClipboard() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

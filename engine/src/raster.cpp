@@ -258,6 +258,14 @@ void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, u
     };
     std::vector<std::thread> workers;
     std::vector<int64_t> leftOver;
+    try {
+        // Reserved first: nothing below allocates outside a try.
+        workers.reserve(static_cast<std::size_t>(bands - 1));
+        leftOver.reserve(static_cast<std::size_t>(bands - 1));
+    } catch (...) {
+        for (int64_t i = 0; i < bands; ++i) fillWedgesInBand(img, corners, count, value, bandOf(i));
+        return;
+    }
     for (int64_t i = 1; i < bands; ++i) {
         try {
             workers.emplace_back(fillWedgesInBand, std::ref(img), corners, count, value, bandOf(i));
@@ -411,7 +419,13 @@ void RVEraseWedges(RVImageHandle image, RVImageHandle background, const int32_t*
     if (base->stride != img->stride || base->height != img->height) return;
     if (!img->pixels || !base->pixels || img->height <= 0) return;
     if (!kept) keptCount = 0;
-    rv::eraseWedges(*img, *base, erased, erasedCount, kept, keptCount, static_cast<uint8_t>(value));
+    try {
+        rv::eraseWedges(*img, *base, erased, erasedCount, kept, keptCount,
+                        static_cast<uint8_t>(value));
+    } catch (...) {
+        // No memory for the rows' bounds, taken before any pixel changes:
+        // the image stays as it was.
+    }
 }
 
 }  // extern "C"

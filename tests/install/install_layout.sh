@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/ruvel bin/ruvel-render "$libdir/libruvel.so" include/ruvel/engine.h \
          share/applications/io.github.ruvel.Ruvel.desktop \
          share/metainfo/io.github.ruvel.Ruvel.metainfo.xml \
-         share/icons/hicolor/scalable/apps/ruvel.svg; do
+         share/icons/hicolor/scalable/apps/ruvel.svg share/doc/ruvel/copyright; do
     [ -f "$prefix/$f" ] || { echo "install: $f missing" >&2; exit 1; }
 done
 grep -qx 'Icon=ruvel' "$prefix/share/applications/io.github.ruvel.Ruvel.desktop"
@@ -24,8 +24,8 @@ for type in image/bmp image/png image/jpeg image/tiff image/webp image/svg+xml; 
     esac
 done
 
-lib="$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/ruvel" | awk '$1 == "libruvel.so" { print $3 }')"
-[ "$(readlink -f "$lib")" = "$(readlink -f "$prefix/$libdir/libruvel.so")" ] || { echo "install: engine resolved to '$lib'" >&2; exit 1; }
+lib="$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/ruvel" | awk '$1 == "libruvel.so.0" { print $3 }')"
+[ "$(readlink -f "$lib")" = "$(readlink -f "$prefix/$libdir/libruvel.so.0")" ] || { echo "install: engine resolved to '$lib'" >&2; exit 1; }
 version="$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$prefix/bin/ruvel" --version)"
 case "$version" in
     "ruvel "[0-9]*) ;;

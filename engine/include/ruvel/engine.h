@@ -18,6 +18,9 @@
  *    Each thread's generator is its own: a thread that never seeds it starts
  *    from RVInit's seed on a stream of its own. The clipboard calls belong to
  *    the thread of the QGuiApplication.
+ *  - No C++ exception leaves any function. Out of memory, a function does
+ *    nothing and returns its failure value, with the image as it was;
+ *    RVDrawWedges then fills every band on the calling thread.
  */
 #ifndef RUVEL_ENGINE_H
 #define RUVEL_ENGINE_H

@@ -1,10 +1,10 @@
 // Colour to grey, shared by every path that turns a colour picture into an
-// engine image.
+// engine image (the engine's reader and clipboard, and the picture import).
 #pragma once
 
 #include <cstdint>
 
-namespace rv {
+namespace ruvel::support {
 
 // Rec. 601 luma of 8-bit components, rounded half up:
 // (299 R + 587 G + 114 B + 500) / 1000, exact in integers. Pure red gives 76,
@@ -19,4 +19,4 @@ inline uint32_t overWhite(uint32_t c, uint32_t a) {
     return (c * a + 255 * (255 - a) + 127) / 255;
 }
 
-}  // namespace rv
+}  // namespace ruvel::support

@@ -1,0 +1,32 @@
+# Run by CPack after the .debs are built (CPACK_POST_BUILD_SCRIPTS). Every
+# package that CPack gave ldconfig calls in postinst/postrm gets the
+# ldconfig trigger instead, as Debian's libraries have it, and loses those
+# scripts (they hold nothing else).
+find_program(DPKG_DEB dpkg-deb REQUIRED)
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT deb MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(tree "${deb}.tree")
+  file(REMOVE_RECURSE "${tree}")
+  execute_process(COMMAND ${DPKG_DEB} -R "${deb}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+  set(changed FALSE)
+  foreach(script postinst postrm)
+    set(path "${tree}/DEBIAN/${script}")
+    if(EXISTS "${path}")
+      file(STRINGS "${path}" lines)
+      list(FILTER lines EXCLUDE REGEX "^(#!/bin/sh|set -e|if \\[ \"\\$1\" = \"(configure|remove)\" \\]; then|[ \t]*ldconfig|fi)?$")
+      if(lines)
+        message(FATAL_ERROR "${deb}: ${script} does more than call ldconfig: ${lines}")
+      endif()
+      file(REMOVE "${path}")
+      set(changed TRUE)
+    endif()
+  endforeach()
+  if(changed)
+    file(WRITE "${tree}/DEBIAN/triggers" "activate-noawait ldconfig\n")
+    execute_process(COMMAND ${DPKG_DEB} --root-owner-group -b "${tree}" "${deb}"
+      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  file(REMOVE_RECURSE "${tree}")
+endforeach()
