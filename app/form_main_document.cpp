@@ -96,7 +96,8 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     // pixels stay the same.
     using Layer = ruvel::io::LayerPngCache::Layer;
     layerPngs_->clear();
-    if (ruvel::io::IsGrey8Png(r.picturePng)) layerPngs_->keep(Layer::Picture, s.picture, r.picturePng);
+    if (ruvel::io::IsGrey8Png(r.picturePng))
+        layerPngs_->keep(Layer::Picture, s.picture, r.picturePng);
     if (ruvel::io::IsRgba8Png(r.marksPng)) layerPngs_->keep(Layer::Marks, s.marks, r.marksPng);
     ruvel::Document& doc = *document_;
     formParam_->ChkCircleAuto->setChecked(false);
@@ -214,6 +215,15 @@ bool FormMain::startRecovery(const QString& folder) {
     hooks.layers = layerPngs_;
     recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
 
+    // Something that only looks like a copy is never opened, and not offered
+    // again at the next start.
+    const QStringList unreadable = recovery_->unreadableOrphans();
+    for (const QString& file : unreadable) recovery_->moveAside(file);
+    if (!unreadable.isEmpty())
+        dialogs_.showError(
+            this, tr("復元用のファイルが通常のファイルでないか大きすぎるため、開かずに %1 "
+                     "へ移しました。")
+                      .arg(QDir::toNativeSeparators(QDir(recovery_->folder()).filePath("old"))));
     const QStringList left = recovery_->orphans();
     if (left.isEmpty()) return false;
     const bool restore =

@@ -328,6 +328,10 @@ Replace it?</translation>
         <translation>ruvel did not end normally last time. Restore the work?</translation>
     </message>
     <message>
+        <source>復元用のファイルが通常のファイルでないか大きすぎるため、開かずに %1 へ移しました。</source>
+        <translation>A recovery file was not a regular file or was too large; it was moved, unopened, to %1.</translation>
+    </message>
+    <message>
         <source>（復元・未保存）</source>
         <translation> (restored, unsaved)</translation>
     </message>

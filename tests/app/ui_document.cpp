@@ -19,6 +19,7 @@
 #include "app/form_param.h"
 #include "app/pict_disp.h"
 #include "app/recent_files.h"
+#include "app/user_settings.h"
 #include "app/recovery.h"
 #include "io/document_file.h"
 #include "io/layer_images.h"
@@ -65,7 +66,7 @@ private slots:
         QCoreApplication::setApplicationName("ruvel-test-document");
         QVERIFY(dir_.isValid());
         QVERIFY(writePicture(path("page.bmp"), 301, 203, 180));
-        QSettings().clear();
+        user_settings::open()->clear();
     }
 
     void reopenedDocumentContinuesWhereItStopped() {
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(recent_files::withFile(many, "/new").size(), 8);
         QCOMPARE(recent_files::withFile(many, "/new").last(), QString("/f6"));
 
-        QSettings().clear();
+        user_settings::open()->clear();
         QVERIFY(writePicture(path("gone.bmp"), 20, 20, 200));
         ScriptedDialogs dialogs;
         FormMain w(dialogs);
