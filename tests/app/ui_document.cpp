@@ -268,7 +268,7 @@ private slots:
         const QStringList files = corpus.entryList({"*.ora"});
         QVERIFY(files.size() > 10);
         for (const QString& name : files) {
-            if (name == "sound.ora") continue;
+            if (name.startsWith("sound")) continue;  // sound documents open
             dialogs.errors.clear();
             QVERIFY2(!w->openPicture(corpus.filePath(name)), qPrintable(name));
             QCOMPARE(dialogs.errors.size(), 1);
