@@ -84,6 +84,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
         adoptPictureFile(path, {});
         return true;
     }
+    if (!settleUnsavedWork()) return false;
     // The document first (all or nothing), then the tool windows, whose
     // options start the line kind afresh; the kept state is then put back.
     viewHeld_ = true;
@@ -96,9 +97,10 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     // pixels stay the same.
     using Layer = ruvel::io::LayerPngCache::Layer;
     layerPngs_->clear();
+    const QSize dpm = ruvel::io::LayerDotsPerMetre(s);
     if (ruvel::io::IsGrey8Png(r.picturePng))
-        layerPngs_->keep(Layer::Picture, s.picture, r.picturePng);
-    if (ruvel::io::IsRgba8Png(r.marksPng)) layerPngs_->keep(Layer::Marks, s.marks, r.marksPng);
+        layerPngs_->keep(Layer::Picture, s.picture, dpm, r.picturePng);
+    if (ruvel::io::IsRgba8Png(r.marksPng)) layerPngs_->keep(Layer::Marks, s.marks, dpm, r.marksPng);
     ruvel::Document& doc = *document_;
     formParam_->ChkCircleAuto->setChecked(false);
     formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
@@ -107,7 +109,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     ruvel::RestorePointerState(doc, s);
     sourcePath_ = QString::fromStdString(s.sourcePath);
     savePath_ = QString::fromStdString(s.savePath);
-    pictureResolution_ = {};
+    pictureResolution_ = {s.resolutionX, s.resolutionY, true};
     // Neither a pasted picture's caption nor a file the last document wrote
     // carries over.
     fromClipboard_ = false;
@@ -140,6 +142,8 @@ void FormMain::addWindowFields(ruvel::DocumentSnapshot& s) const {
     s.sourcePath = sourcePath_.toStdString();
     s.savePath = savePath_.toStdString();
     s.documentPath = documentPath_.toStdString();
+    s.resolutionX = pictureResolution_.x;
+    s.resolutionY = pictureResolution_.y;
     s.eraserReturnMode = formParam_->eraserReturnMode();
     s.border = static_cast<int16_t>(formParam_->borderValue());
 }

@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cerrno>
+#include <cmath>
 #include <future>
 
 #include "core/document.h"
@@ -51,7 +52,29 @@ struct LayerEntry {
     bool visible;
 };
 
-QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
+// A resolution other programs can read: positive and finite, else 600 dpi.
+double soundResolution(double dpi) {
+    return std::isfinite(dpi) && dpi > 0 && dpi < 1e6 ? dpi : 600;
+}
+
+}  // namespace
+
+QSize LayerDotsPerMetre(const DocumentSnapshot& s) {
+    return {qRound(soundResolution(s.resolutionX) / kMetresPerInch),
+            qRound(soundResolution(s.resolutionY) / kMetresPerInch)};
+}
+
+namespace {
+
+// The layer's pixels with the picture's resolution, for its pHYs chunk.
+QImage withResolution(QImage image, const DocumentSnapshot& s) {
+    const QSize dpm = LayerDotsPerMetre(s);
+    image.setDotsPerMeterX(dpm.width());
+    image.setDotsPerMeterY(dpm.height());
+    return image;
+}
+
+QByteArray stackXml(int32_t width, int32_t height, bool withMarks, double xres, double yres) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);
@@ -60,6 +83,9 @@ QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
     w.writeAttribute("version", "0.0.5");
     w.writeAttribute("w", QString::number(width));
     w.writeAttribute("h", QString::number(height));
+    // Dots per inch, as other painting programs read them.
+    w.writeAttribute("xres", QString::number(soundResolution(xres), 'g', 17));
+    w.writeAttribute("yres", QString::number(soundResolution(yres), 'g', 17));
     w.writeStartElement("stack");
     const LayerEntry layers[] = {{kStrokesName, kStrokesEntry, true},
                                  {kMarksName, kMarksEntry, false},
@@ -83,6 +109,7 @@ QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
 
 struct Stack {
     int32_t width = 0, height = 0;
+    double xres = 600, yres = 600;  // 600 when the file states none
     QString pictureSrc, marksSrc;
 };
 
@@ -98,6 +125,11 @@ std::optional<Stack> readStack(const QByteArray& xml) {
             s.width = a.value("w").toInt(&okW);
             s.height = a.value("h").toInt(&okH);
             sawImage = okW && okH;
+            bool okX = false, okY = false;
+            const double xres = a.value("xres").toDouble(&okX);
+            const double yres = a.value("yres").toDouble(&okY);
+            if (okX) s.xres = soundResolution(xres);
+            if (okY) s.yres = soundResolution(yres);
         } else if (r.name() == u"layer") {
             const QString name = a.value("name").toString();
             if (name == QString::fromUtf8(kPictureName)) s.pictureSrc = a.value("src").toString();
@@ -178,21 +210,25 @@ DocumentReadResult failed(const QString& message) {
 QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCache* cache) {
     const bool withMarks = s.hasMarks();
     // Every PNG on a thread of its own (the merged page is made here in the
-    // meantime); a layer the cache holds is not encoded at all.
-    const auto encode = [pngQuality](const QImage& image) { return EncodePng(image, pngQuality); };
+    // meantime); a layer the cache holds, with this resolution, is not
+    // encoded at all.
+    const QSize dpm = LayerDotsPerMetre(s);
+    const auto encode = [pngQuality, &s](const QImage& image) {
+        return EncodePng(withResolution(image, s), pngQuality);
+    };
     const auto layerPng = [&](LayerPngCache::Layer layer, const GreyPixels& pixels,
                               QImage (*makeImage)(const GreyPixels&)) -> std::future<QByteArray> {
         if (cache != nullptr)
-            if (QByteArray kept = cache->find(layer, pixels); !kept.isEmpty()) {
+            if (QByteArray kept = cache->find(layer, pixels, dpm); !kept.isEmpty()) {
                 std::promise<QByteArray> ready;
                 ready.set_value(std::move(kept));
                 return ready.get_future();
             }
         return std::async(std::launch::async | std::launch::deferred,
-                          [&encode, cache, layer, &pixels, makeImage] {
+                          [&encode, cache, layer, &pixels, makeImage, dpm] {
                               QByteArray png = encode(makeImage(pixels));
                               if (cache != nullptr && !png.isEmpty())
-                                  cache->keep(layer, pixels, png);
+                                  cache->keep(layer, pixels, dpm, png);
                               return png;
                           });
     };
@@ -221,7 +257,10 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     // The mimetype comes first and stored, so the type shows at a fixed
     // offset; pictures are stored too (PNG is compressed already).
     bool ok = zip.add("mimetype", kMimeType, false) &&
-              zip.add("stack.xml", stackXml(s.picture.width, s.picture.height, withMarks), true) &&
+              zip.add("stack.xml",
+                      stackXml(s.picture.width, s.picture.height, withMarks, s.resolutionX,
+                               s.resolutionY),
+                      true) &&
               zip.add(kStrokesEntry, strokesPng, false) &&
               (!withMarks || zip.add(kMarksEntry, marksPng, false)) &&
               zip.add(kPictureEntry, picturePng, false) &&
@@ -374,9 +413,14 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
         return failed(
             QCoreApplication::translate("DocumentFile", "下絵のレイヤーの大きさが一致しません。"));
     s.picture = *grey;
+    s.resolutionX = stack->xres;
+    s.resolutionY = stack->yres;
     // Bytes that a save would not write the same way (a grey with a
-    // transparent value, other colours among the marks) are not handed on.
-    if (picture.format() != QImage::Format_Grayscale8) r.picturePng.clear();
+    // transparent value, other colours among the marks, another or no
+    // resolution) are not handed on.
+    if (picture.format() != QImage::Format_Grayscale8 ||
+        !CarriesDotsPerMetre(r.picturePng, LayerDotsPerMetre(s)))
+        r.picturePng.clear();
     picture = QImage();
     if (!stack->marksSrc.isEmpty()) {
         QImage marks;
@@ -384,7 +428,8 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
             return failed(QCoreApplication::translate(
                 "DocumentFile", "始点終点のレイヤーを読み込めませんでした。"));
         s.marks = MarksFromLayer(marks);
-        if (!onlyMarkColours(marks)) r.marksPng.clear();
+        if (!onlyMarkColours(marks) || !CarriesDotsPerMetre(r.marksPng, LayerDotsPerMetre(s)))
+            r.marksPng.clear();
     }
     if (const auto e = ValidateSnapshot(s)) return failed(QString::fromStdString(*e));
     r.kind = DocumentReadResult::Kind::Document;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include "core/document_snapshot.h"
@@ -29,6 +30,10 @@ inline constexpr int kDocumentPngQuality = 80;
 // pixels it holds are taken from it, and the ones encoded are kept in it.
 QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality = kDocumentPngQuality,
                           LayerPngCache* cache = nullptr);
+
+// The resolution every layer PNG states (pHYs, dots per metre) for the
+// snapshot's resolution.
+QSize LayerDotsPerMetre(const DocumentSnapshot& s);
 
 // Encodes and writes atomically and durably. False with a message for the
 // user (the file that stood at `path` is then untouched).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <array>
 #include <mutex>
 
@@ -17,16 +18,18 @@ public:
     enum class Layer { Picture, Marks };
 
     // The bytes kept for `layer` if they were made from exactly `pixels`
-    // (compared byte for byte); else empty.
-    QByteArray find(Layer layer, const GreyPixels& pixels) const;
+    // (compared byte for byte) with the resolution `dotsPerMetre` in their
+    // pHYs chunk; else empty.
+    QByteArray find(Layer layer, const GreyPixels& pixels, QSize dotsPerMetre) const;
     // Keeps `png` as the encoding of `pixels` (copied) for `layer`.
-    void keep(Layer layer, const GreyPixels& pixels, const QByteArray& png);
+    void keep(Layer layer, const GreyPixels& pixels, QSize dotsPerMetre, const QByteArray& png);
     // Forgets everything (a new picture).
     void clear();
 
 private:
     struct Entry {
         GreyPixels pixels;
+        QSize dotsPerMetre;
         QByteArray png;
     };
     mutable std::mutex mutex_;
@@ -39,5 +42,8 @@ private:
 bool IsGrey8Png(const QByteArray& png);
 // The same for 8-bit RGBA (the marks layer's form).
 bool IsRgba8Png(const QByteArray& png);
+// True when the PNG has a pHYs chunk (before its pixels) stating exactly
+// `dotsPerMetre` in metres.
+bool CarriesDotsPerMetre(const QByteArray& png, QSize dotsPerMetre);
 
 }  // namespace ruvel::io
