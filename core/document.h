@@ -210,6 +210,9 @@ public:
     // copies it to the background, draws the strokes, and sets the view
     // origin from baseImage's origin.
     void buildView(int16_t n);
+    // How many times the view has been built (one page reduction and a fill
+    // of every stroke each): what opening a document or a picture costs.
+    int64_t viewBuilds() const { return viewBuilds_; }
 
     // --- overlay, drawn through the host in picture-box coordinates
     int16_t PictureToScreenX(int32_t x) const;
@@ -280,6 +283,7 @@ private:
     mutable std::vector<std::optional<EffectLines>> effectLines_;
     mutable std::vector<std::optional<EffectError>> effectErrors_;
     int32_t selectedEffect_ = -1;
+    int64_t viewBuilds_ = 0;
 };
 
 }  // namespace ruvel
