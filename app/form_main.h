@@ -10,7 +10,7 @@
 
 #include "core/document.h"
 #include "core/document_snapshot.h"
-#include "core/editor_commands.h"
+#include "app/editor_commands.h"
 #include "core/status_text.h"
 #include "core/view_scale.h"
 #include "io/picture_import.h"
