@@ -262,15 +262,15 @@ void FormMain::MenuDisp_Open() {
 }
 
 void FormMain::CmdOrigin_Click() {
-    if (document_->canEdit == -1) document_->CmdOrigin_Click();
+    if (document_->canEdit == -1) document_->resetCentre();
 }
 
 void FormMain::CmdModeConcent_Click() {
-    document_->CmdModeConcent_Click();
+    document_->startConcentrationLines();
 }
 
 void FormMain::CmdModeLine_Click() {
-    document_->CmdModeLine_Click();
+    document_->startParallelLines();
 }
 
 void FormMain::DeleteMode(int16_t mode) {
@@ -289,7 +289,7 @@ void FormMain::CmdForward_Click() {
 }
 
 void FormMain::CmdBackAll_Click() {
-    document_->CmdBackAll_Click();
+    document_->takeBackAll();
 }
 
 void FormMain::CmdQuit_Click() {

@@ -146,7 +146,7 @@ public:
     RVImageHandle renderExport();
     void TakeBack();
     void Restore();
-    void CmdBackAll_Click();
+    void takeBackAll();
     void FindNearestStroke(int16_t x, int16_t y);
     void EraseStroke();
     void DeleteMode(int16_t mode);
@@ -160,9 +160,9 @@ public:
     void AutoPointerDown(int button);
     void PointerUp();
     // Start the chosen line kind afresh (also the origin command).
-    void CmdModeConcent_Click();
-    void CmdModeLine_Click();
-    void CmdOrigin_Click();
+    void startConcentrationLines();
+    void startParallelLines();
+    void resetCentre();
 
     // --- view images: steps of the zoom command that touch no widget.
     // Frees and recreates ViewImage and ViewBackground at factor n (>= 1),

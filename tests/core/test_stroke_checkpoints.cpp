@@ -165,7 +165,7 @@ protected:
                 doc.Restore();
                 break;
             case 10:
-                doc.CmdBackAll_Click();
+                doc.takeBackAll();
                 break;
             case 11:
                 if (doc.strokes.triangleCount > 0) {
