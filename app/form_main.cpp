@@ -216,7 +216,7 @@ void FormMain::buildDispMenu() {
     MenuDisp->addSeparator();
     for (int m : {2, 4}) {
         CmdMagnify[m] =
-            MenuDisp->addAction(tr("%1倍").arg(m), this, [this, m] { CmdMagnify_Click(m); });
+            MenuDisp->addAction(tr("%1倍").arg(m), this, [this, m] { magnify(m); });
         CmdMagnify[m]->setCheckable(true);
     }
     MenuDisp->addSeparator();
