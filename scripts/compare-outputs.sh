@@ -94,11 +94,20 @@ for i in range(7):
 open(sys.argv[1], "w").write("\n".join(runs) + "\n")
 PY
 
-# Only the clock differs between two writes of the same result: a PDF's
-# creation date and the document archive's entry times. Those are set aside;
-# every other byte is compared (an archive as its entries in order, each with
-# its method, sizes, checksum and contents).
-clockFree() {
+# Two writes of the same result differ only where the clock or unset bits
+# reach the file: a PDF's creation date, the document archive's entry times,
+# and the unused bits that pad the rows of a 1-bit TIFF (so its compressed
+# strip and size vary from run to run, in the old commit alike). Those are
+# set aside: a TIFF is compared by its pixels and tags (ImageMagick), an
+# archive by its entries in order, each with its method, sizes, checksum and
+# contents; every other byte is compared.
+canonical() {
+    for f in "$1"/*.tif; do
+        [ -e "$f" ] || continue
+        { identify -format '%w %h %z %x %y %C %[tiff:photometric]\n' "$f"
+          convert "$f" -depth 8 gray:- | sha256sum; } >"$f.txt"
+        rm "$f"
+    done
     python3 - "$1" <<'PY'
 import hashlib, re, sys, zipfile
 from pathlib import Path
@@ -129,7 +138,7 @@ while IFS= read -r opts; do
             # Messages name the output folder, which differs by side.
             sed "s|$out|OUT|g" "$out.raw" >"$out.log"
             echo "exit $rc" >>"$out.log"
-            clockFree "$out"
+            canonical "$out"
         done
         a="$work/out/$run-$format-old"
         b="$work/out/$run-$format-new"
