@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/batch.h"
+#include "cli/page_list.h"
 #include "cli/render_options.h"
 #include "core/durable_file.h"
 #include "core/parameter_file.h"
@@ -19,6 +20,19 @@ namespace {
 // A parameter file is a few hundred bytes; the program reads it with the same cap.
 std::optional<std::string> readParameterFile(const std::string& path) {
     return ruvel::ReadSmallRegularFile(path, ruvel::kParameterFileLimit);
+}
+
+// The page list of --from: a file, or standard input for "-", read whole.
+std::optional<std::string> readPageList(const std::string& path) {
+    std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return std::nullopt;
+    std::string text;
+    char block[65536];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    const bool failed = std::ferror(in) != 0;
+    if (in != stdin) std::fclose(in);
+    if (failed) return std::nullopt;
+    return text;
 }
 
 // Only errors reach standard error: Qt's notes about the environment (a
@@ -33,9 +47,11 @@ void onlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const QStri
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const ruvel::render::ParsedOptions parsed =
+    ruvel::render::ParsedOptions parsed =
         ruvel::render::ParseRenderOptions(args, cores, readParameterFile);
-    if (!parsed.options) {
+    if (parsed.options && !parsed.options->help)
+        parsed.error = ruvel::render::ResolvePageList(*parsed.options, readPageList);
+    if (!parsed.options || !parsed.error.empty()) {
         std::fprintf(stderr, "ruvel-render: %s\nTry 'ruvel-render --help'.\n",
                      parsed.error.c_str());
         return 2;

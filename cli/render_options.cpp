@@ -115,6 +115,9 @@ std::string rangeText(const NumberOption& o) {
     return formatNumber(o.minimum) + " to " + formatNumber(o.maximum) + " " + o.unit;
 }
 
+// More shards than this is a typing slip, not a cluster.
+constexpr int64_t kMaxShards = 1000000;
+
 std::optional<int64_t> wholeNumber(const std::string& text) {
     const std::optional<double> v = ParseNumber(text);
     if (!v || text.find('.') != std::string::npos || std::fabs(*v) > 9.0e15) return std::nullopt;
@@ -146,7 +149,10 @@ public:
             if (!parseWord(i, a)) return {std::nullopt, error_};
         }
         if (options_.help) return {options_, ""};
-        if (options_.pictures.empty()) return fail("no picture given");
+        if (options_.nulSeparated && !options_.listFile)
+            return fail("--null needs --from (it tells how the list is separated)");
+        // With --from the list may bring every picture; it is checked once read.
+        if (options_.pictures.empty() && !options_.listFile) return fail("no picture given");
         if (options_.outputDir.empty()) return fail("no output folder given (-o OUTDIR)");
         return {options_, ""};
     }
@@ -196,9 +202,11 @@ private:
         std::string name, value;
         if (!splitLong(a, name, value)) return error("unknown option " + a);
         const bool hasValue = a.find('=') != std::string::npos;
-        if (name == "help" || name == "quiet") {
+        if (name == "help" || name == "quiet" || name == "null") {
             if (hasValue) return error("--" + name + " takes no value");
-            (name == "help" ? options_.help : options_.quiet) = true;
+            (name == "help"    ? options_.help
+             : name == "quiet" ? options_.quiet
+                               : options_.nulSeparated) = true;
             return true;
         }
         if (!hasValue && !takeNext(i, value)) return error("--" + name + " needs a value");
@@ -207,6 +215,8 @@ private:
         if (name == "jobs") return setJobs(value);
         if (name == "format") return setFormat(value);
         if (name == "seed") return setSeed(value);
+        if (name == "from") return setListFile(value);
+        if (name == "shard") return setShard(value);
         if (name == "centre" || name == "center") return setCentre(value);
         for (const NumberOption& o : numberOptions())
             if (name == o.name) return setNumber(o, value);
@@ -243,6 +253,26 @@ private:
         if (!n || *n < 0 || *n > 4294967295LL)
             return error("--seed " + value + ": a whole number from 0 to 4294967295");
         options_.seed = static_cast<uint32_t>(*n);
+        return true;
+    }
+
+    bool setListFile(const std::string& value) {
+        if (value.empty()) return error("--from needs a file, or - for standard input");
+        if (options_.listFile) return error("--from is given twice");
+        options_.listFile = value;
+        return true;
+    }
+
+    bool setShard(const std::string& value) {
+        const std::size_t slash = value.find('/');
+        const std::optional<int64_t> k =
+            slash == std::string::npos ? std::nullopt : wholeNumber(value.substr(0, slash));
+        const std::optional<int64_t> n =
+            slash == std::string::npos ? std::nullopt : wholeNumber(value.substr(slash + 1));
+        if (!k || !n || *n < 1 || *k < 1 || *k > *n || *n > kMaxShards)
+            return error("--shard " + value + ": K/N, whole numbers with 1 <= K <= N <= " +
+                         std::to_string(kMaxShards));
+        options_.shard = Shard{*k, *n};
         return true;
     }
 
@@ -316,6 +346,13 @@ std::string HelpText() {
            "                        ora (the document: strokes, marks and picture as layers)\n"
            "  --params FILE         read the parameters from a parameter file first;\n"
            "                        the options below override it\n"
+           "  --from FILE           the pictures listed in FILE as well, one path a line\n"
+           "                        (- reads the list from standard input)\n"
+           "  --null                the list's paths end in NUL bytes instead of line\n"
+           "                        ends (as find -print0 writes them)\n"
+           "  --shard K/N           only the pages at places K, K+N, K+2N ... of the sorted\n"
+           "                        list of all pictures (1 <= K <= N), so that N runs,\n"
+           "                        on one machine or many, share a book between them\n"
            "  --centre X,Y          centre for pages without a centre mark, in pixels\n"
            "                        from the top-left corner (without it such a page\n"
            "                        is reported and skipped)\n"

@@ -15,8 +15,20 @@ namespace ruvel::render {
 
 enum class OutputFormat { Bmp, Png, Tiff, Svg, Pdf, Ora };
 
+// --shard K/N: the pages at places K, K+N, K+2N ... (counted from 1) of the
+// sorted page list.
+struct Shard {
+    int64_t index = 1;
+    int64_t count = 1;
+};
+
 struct RenderOptions {
     std::vector<std::string> pictures;
+    // --from: a file (or "-", standard input) listing more pictures, one a
+    // line or, with --null, each ended by a NUL byte.
+    std::optional<std::string> listFile;
+    bool nulSeparated = false;
+    std::optional<Shard> shard;
     std::string outputDir;
     OutputFormat format = OutputFormat::Bmp;
     ParameterState params;

@@ -1,0 +1,32 @@
+// The pages of a run: the pictures named on the command line and those read
+// from a list (--from), then, for --shard K/N, only that shard's share of
+// them, so that N runs anywhere together render the book exactly once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/render_options.h"
+
+namespace ruvel::render {
+
+// The paths in a list's text. One a line (a line's trailing CR is dropped, a
+// last line without its end counts, empty lines are skipped), or with `nul`
+// each ended by a NUL byte (empty entries skipped), the form that carries any
+// path, line ends included.
+std::vector<std::string> SplitPageList(const std::string& text, bool nul);
+
+// The pages at places shard.index, shard.index + shard.count, ... (counted
+// from 1) of the list sorted byte by byte. The order the list came in does
+// not matter, so every run that sees the same pages agrees on the shares.
+std::vector<std::string> ShardPages(std::vector<std::string> pages, const Shard& shard);
+
+// Completes options.pictures: appends the list named by --from (read by
+// `readList`, nullopt when it cannot be read) and keeps this shard's share.
+// Returns the usage error, or "" when done. A shard may be left with no page
+// (more shards than pages): that is no error.
+std::string ResolvePageList(RenderOptions& options,
+                            std::optional<std::string> (*readList)(const std::string&));
+
+}  // namespace ruvel::render
