@@ -51,6 +51,12 @@ void Document::SetUpDocument() {
     host_.autoZoom();
 }
 
+void Document::adoptPicture(OwnedImage picture) {
+    FreeImageRecord(baseImage);
+    baseImage.handle = picture.release();
+    SetUpDocument();
+}
+
 void Document::freeAllImages() {
     dropCheckpoints();
     FreeImageRecord(markerImage);

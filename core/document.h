@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/image_record.h"
+#include "core/owned_image.h"
 #include "core/parameters.h"
 #include "core/rubber_band.h"
 #include "core/stroke_checkpoints.h"
@@ -96,6 +97,9 @@ public:
     // set (non-zero): sizes, fresh export and marker images, empty store,
     // state reset, then the host's automatic fit.
     void SetUpDocument();
+    // Frees the current picture, takes `picture` (non-empty) as baseImage and
+    // rebuilds the document around it (SetUpDocument).
+    void adoptPicture(OwnedImage picture);
     // Frees all five images (window unload).
     void freeAllImages();
     // The view rebuilt at the current factor, by the host (the zoom command).
