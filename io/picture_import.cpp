@@ -13,6 +13,7 @@
 
 // The engine's luma and over-white rule, so a picture opened here greys
 // exactly as a pasted one.
+#include "core/owned_image.h"
 #include "ruvel/support/grey.h"
 
 namespace ruvel::io {
@@ -212,20 +213,17 @@ ImportedPicture importBmp(const QString& path, int32_t maxStridePlusHeight) {
     Resolution res;
     if (bmpHeaderFacts(path, width, height, res) && !fits(width, height, maxStridePlusHeight))
         return tooLarge(width, height);
-    const RVImageHandle image = RVReadBitmap(QFile::encodeName(path).constData());
-    if (image == 0)
+    OwnedImage image(RVReadBitmap(QFile::encodeName(path).constData()));
+    if (!image)
         return unreadable(QT_TRANSLATE_NOOP("PictureImport", "BMP ファイルとして読めません。"));
-    ImportedPicture out;
-    out.image = image;
     int32_t stride = 0, rows = 0;
-    RVGetImageSize(image, &stride, &rows);
+    RVGetImageSize(image.get(), &stride, &rows);
+    if (!fits(stride, rows, maxStridePlusHeight)) return tooLarge(stride, rows);
+    ImportedPicture out;
     out.width = width > 0 && width <= stride ? static_cast<int32_t>(width) : stride;
     out.height = rows;
     out.resolution = res;
-    if (!fits(stride, rows, maxStridePlusHeight)) {
-        RVFreeImage(image);
-        return tooLarge(stride, rows);
-    }
+    out.image = image.release();
     return out;
 }
 
