@@ -40,7 +40,9 @@ TEST(OwnedImage, EachWayOfLettingGoFreesOnceOrHandsOver) {
             second = other.get();
             ASSERT_TRUE(owner) << c.what;
             c.act(owner, other);
-            if (c.originalAlive) EXPECT_FALSE(owner) << c.what;
+            if (c.originalAlive) {
+                EXPECT_FALSE(owner) << c.what;
+            }
         }
         EXPECT_EQ(alive(original), c.originalAlive) << c.what;
         EXPECT_FALSE(alive(second)) << c.what;
