@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QStylePainter>
 
+#include "app/caption_room.h"
 #include "app/number_box.h"
 #include "app/tool_controls.h"
 #include "core/auto_draw.h"
@@ -128,6 +129,7 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
         label->setFont(fixed);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    MakeRoomForCaptions(*this);
     // The last label reaches below the given client height (to 3495 twips):
     // the window grows to show every control whole.
     resize(width(), std::max(height(), childrenRect().bottom() + 1));

@@ -11,6 +11,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/dialogs.h"
@@ -82,9 +84,17 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     formAuto_ = new FormAuto(*this, this);
     formAuto_->CmdAutoDeleteAll->setEnabled(false);
     formAuto_->CmdAutoDraw->setEnabled(false);
+    // Transients of this window, so a window manager keeps them above it
+    // and minimises them with it: that needs this window's own handle
+    // before theirs are made.
+    createWinId();
+    for (QWidget* tool : {static_cast<QWidget*>(formParam_), static_cast<QWidget*>(formAuto_)}) {
+        tool->createWinId();
+        tool->windowHandle()->setTransientParent(windowHandle());
+    }
     // The places the user left them in last time, over the first-run places.
     RestoreWindowPlace(*formParam_, "param");
-    RestoreWindowPlace(*formAuto_, "auto");
+    autoPlaced_ = RestoreWindowPlace(*formAuto_, "auto");
 
     document_ = std::make_unique<ruvel::Document>(*this, formParam_->params(), formAuto_->params());
     document_->zoom = 1;
@@ -103,7 +113,11 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     resize(5895 / 15,
            3120 / 15 + menuBar()->sizeHint().height() + messageBar_->sizeHint().height());
 
-    formParam_->show();  // it places its own client area
+    // The parameter window shows once this window is on the screen (a
+    // window manager takes a window as a transient only of one it already
+    // manages); what its first showing does happens now, before the
+    // parameter file is read.
+    formParam_->Form_Activate();
     LoadParameters();
     // Every automatic member and box holds its slider's value, whatever the
     // file changed (the boxes are otherwise filled only on first showing).
@@ -223,7 +237,10 @@ void FormMain::buildDispMenu() {
     CmdParam = MenuDisp->addAction(tr("パラメータウィンドウ(&W)"), this, [this] {
         formParam_->show();
         formParam_->raise();
-        formAuto_->setVisible(document_->autoMode != 0);
+        if (document_->autoMode != 0)
+            showFormAuto();
+        else
+            formAuto_->hide();
     });
     connect(MenuDisp, &QMenu::aboutToShow, this, &FormMain::MenuDisp_Open);
     connect(MenuDisp, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuDisp); });
@@ -354,7 +371,11 @@ void FormMain::enablePictureControls() {
 bool FormMain::event(QEvent* event) {
     // The size at the first showing is the minimum, whatever a picture
     // opened before the first activation (from the command line) made of it.
-    if (event->type() == QEvent::Show) recordMinimumSize();
+    if (event->type() == QEvent::Show) {
+        // Queued: after this window's own mapping.
+        if (minHeight_ == 0) QTimer::singleShot(0, formParam_, [this] { formParam_->show(); });
+        recordMinimumSize();
+    }
     if (event->type() == QEvent::WindowActivate) {
         firstActivation();
         UpdateStatusText();

@@ -190,6 +190,8 @@ private:
     void recordMinimumSize();
     void placeViewControls(int w, int h);
     void checkViewScaleItems(int n);
+    // Shows the automatic window, the first time beside the picture box.
+    void showFormAuto();
 
     // Wheel and Space+drag (form_main_navigate.cpp).
     void wheelTurned(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
@@ -239,7 +241,13 @@ private:
     QString confirmedPath_;
     QLabel* statusLabel_ = nullptr;
     ruvel::StepAccumulator wheelX_, wheelY_, wheelZoom_, panX_, panY_;
+    // Some X servers deliver a held key's repeats as release/press pairs
+    // not flagged as repeats: a Space press at once after its release
+    // (no other key between) is such a repeat.
+    bool panKeyJustReleased_ = false;
+    quint64 panKeyReleasedAt_ = 0;  // the release's event time, in ms
     bool adjusting_ = false;
     int minWidth_ = 0, minHeight_ = 0;
     bool activated_ = false;
+    bool autoPlaced_ = false;  // the automatic window has a place of its own
 };

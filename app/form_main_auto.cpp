@@ -1,13 +1,18 @@
 // The switch between manual and automatic mode.
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
+#include "app/pict_disp.h"
+#include "app/window_places.h"
 
 void FormMain::CmdAutoMode_Click() {
     document_->autoMode = -1;
     formAuto_->AutoModeEnable(-1);
     formParam_->show();
-    formAuto_->show();
+    showFormAuto();
     CmdRedraw_Click();  // the view now shows the marks over the picture
     // Strokes are laid by the automatic run: the moving line goes.
     if (document_->clickState != 0) {
@@ -27,4 +32,17 @@ void FormMain::CmdManualMode_Click() {
         document_->AddRubberLine(document_->ox, document_->oy, document_->ox, document_->oy);
         document_->XorLastRubberLine();
     }
+}
+
+void FormMain::showFormAuto() {
+    if (!autoPlaced_ && !formAuto_->isVisible()) {
+        autoPlaced_ = true;
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        // Its frame is not known before it is shown: this window's serves.
+        const QSize margins = frameGeometry().size() - size();
+        const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
+        formAuto_->move(PlaceBesideBox(frameGeometry(), box, formAuto_->size() + margins,
+                                       screen ? screen->availableGeometry() : frameGeometry()));
+    }
+    formAuto_->show();
 }

@@ -200,6 +200,15 @@ bool FormMain::startRecovery(const QString& folder) {
     hooks.finishCapture = [this](ruvel::DocumentSnapshot& s) { addWindowFields(s); };
     recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
 
+    // Something that only looks like a copy is never opened, and not offered
+    // again at the next start.
+    const QStringList unreadable = recovery_->unreadableOrphans();
+    for (const QString& file : unreadable) recovery_->moveAside(file);
+    if (!unreadable.isEmpty())
+        dialogs_.showError(
+            this, tr("復元用のファイルが通常のファイルでないか大きすぎるため、開かずに %1 "
+                     "へ移しました。")
+                      .arg(QDir::toNativeSeparators(QDir(recovery_->folder()).filePath("old"))));
     const QStringList left = recovery_->orphans();
     if (left.isEmpty()) return false;
     const bool restore =

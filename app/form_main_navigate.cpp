@@ -91,13 +91,25 @@ void FormMain::scrollViewBy(double viewDx, double viewDy, ruvel::StepAccumulator
     if (movedX || movedY) repaintScrolled();
 }
 
+namespace {
+// A release and a press this close together are one key held down: no hand
+// lifts and presses a key again within it.
+constexpr quint64 kRepeatGapMs = 10;
+}  // namespace
+
 void FormMain::keyPressEvent(QKeyEvent* event) {
+    const bool afterRelease = panKeyJustReleased_;
+    panKeyJustReleased_ = false;
     if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat()) {
+        const bool repeat = event->isAutoRepeat() ||
+                            (afterRelease && event->timestamp() >= panKeyReleasedAt_ &&
+                             event->timestamp() - panKeyReleasedAt_ <= kRepeatGapMs);
+        if (!repeat) {
             panX_.reset();
             panY_.reset();
-            PictDisp_->setPanKeyHeld(true);
         }
+        PictDisp_->setPanKeyHeld(true);
+        if (repeat) PictDisp_->resumePan();
         event->accept();
         return;
     }
@@ -106,9 +118,14 @@ void FormMain::keyPressEvent(QKeyEvent* event) {
 
 void FormMain::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat()) PictDisp_->setPanKeyHeld(false);
+        if (!event->isAutoRepeat()) {
+            PictDisp_->setPanKeyHeld(false);
+            panKeyJustReleased_ = true;
+            panKeyReleasedAt_ = event->timestamp();
+        }
         event->accept();
         return;
     }
+    panKeyJustReleased_ = false;
     QMainWindow::keyReleaseEvent(event);
 }

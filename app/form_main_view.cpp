@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <algorithm>
 
 #include "app/form_main.h"
@@ -102,24 +103,34 @@ void FormMain::CmdAutoZoom_Click() {
     if (doc.canEdit != -1) return;
 
     // Room from the picture box's top-left corner to the screen's
-    // bottom-right corner; no allowance for frames, menus or task bars.
-    // (The screen's far edges, so a window on a second screen is measured
-    // against that screen.)
+    // bottom-right corner; no allowance for frames, menus or task bars, but
+    // the window's own status bar below the box keeps its place on the
+    // screen. (The screen's far edges, so a window on a second screen is
+    // measured against that screen.)
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QPoint boxInClient = PictDisp_->mapTo(centralWidget(), QPoint(0, 0));
+    const int statusHeight =
+        messageBar_->isVisibleTo(this) ? messageBar_->sizeHint().height() : 0;
     const double aw = area.x() + area.width() - frameGeometry().x() - boxInClient.x();
-    const double ah = area.y() + area.height() - frameGeometry().y() - boxInClient.y();
+    const double ah =
+        area.y() + area.height() - frameGeometry().y() - boxInClient.y() - statusHeight;
     const int n = ruvel::FitZoom(doc.baseImage.width, doc.baseImage.height, aw, ah);
     doc.zoom = static_cast<int16_t>(std::min(n, 32767));
     PictDisp_->setMagnification(1);
     zoomCommand(doc.zoom);
 
     // Fit the window to the view; the size handling follows, and the window
-    // never goes below its first size.
+    // never goes below its first size. Like a window system, the fit grows
+    // the window no lower than the screen's bottom edge, so the status bar
+    // stays in sight (the scroll bar then reaches the rest of the view).
     const int dx = doc.viewImage.width - PictDisp_->innerWidth();
     const int dy = doc.viewImage.height - PictDisp_->innerHeight();
-    if (!isMaximized() && !isMinimized() && !isFullScreen()) resize(width() + dx, height() + dy);
+    if (!isMaximized() && !isMinimized() && !isFullScreen()) {
+        const QRect frame = frameGeometry();
+        const int lowest = area.y() + area.height() - frame.y() - (frame.height() - height());
+        resize(width() + dx, std::min(height() + dy, lowest));
+    }
 
     doc.viewImage.originX = doc.viewImage.originY = 0;
     doc.baseImage.originX = doc.baseImage.originY = 0;

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <algorithm>
 
+#include "app/caption_room.h"
 #include "app/knee_diagram.h"
 #include "app/number_box.h"
 #include "app/tool_controls.h"
@@ -106,6 +107,7 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
                                                       TextKneeRate, LabelKneePos, LabelKneeRate})
         w->setEnabled(false);
     connectHandlers();
+    MakeRoomForCaptions(*this);
 }
 
 void FormParam::buildWidthGroups() {

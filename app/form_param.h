@@ -39,6 +39,10 @@ public:
     // beyond a slider's range included.
     void restoreParams(const ruvel::LineParams& p, int16_t eraserReturnMode, int border);
 
+    // An empty offset box (before the first showing) brings every member and
+    // text box to its slider's value; each showing and activation runs it.
+    void Form_Activate();
+
     // "枠描画": 1 when the saved result gets a one-pixel black frame.
     int borderValue() const;
     void setBorderValue(int value);
@@ -100,7 +104,6 @@ private:
     void connectHandlers();
     QLineEdit* newTextBox(QWidget* parent, QRect geometry);
 
-    void Form_Activate();
     void Slider_Change(const Pair& pair);
     void commitText(const Pair& pair);
     void setMember(ruvel::LineTextBox box, double value);

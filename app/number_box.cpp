@@ -1,6 +1,9 @@
 #include "app/number_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -30,20 +33,18 @@ bool movesOnly(int key) {
     }
 }
 
-// Whether the key may reach the box; Enter commits first.
-bool passes(const QKeyEvent& key, const QString& extra, const std::function<void()>& commit) {
-    const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (held != Qt::NoModifier) return false;
-    const int code = key.key();
-    if (code == Qt::Key_Return || code == Qt::Key_Enter) {
-        commit();
-        return true;
-    }
-    if (code == Qt::Key_Backspace || movesOnly(code)) return true;
-    const QString typed = key.text();
-    if (typed.size() != 1) return false;
-    const QChar c = typed.front();
-    return (c >= u'0' && c <= u'9') || extra.contains(c);
+// Shortcuts that select, copy or take text away, never put any in.
+bool editsWithoutTyping(const QKeyEvent& key) {
+    return key.matches(QKeySequence::SelectAll) || key.matches(QKeySequence::Copy) ||
+           key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Delete) ||
+           key.matches(QKeySequence::DeleteStartOfWord) ||
+           key.matches(QKeySequence::DeleteEndOfWord) ||
+           key.matches(QKeySequence::MoveToPreviousWord) ||
+           key.matches(QKeySequence::MoveToNextWord) ||
+           key.matches(QKeySequence::SelectPreviousWord) ||
+           key.matches(QKeySequence::SelectNextWord) ||
+           key.matches(QKeySequence::SelectStartOfLine) ||
+           key.matches(QKeySequence::SelectEndOfLine);
 }
 
 }  // namespace
@@ -57,10 +58,41 @@ NumberBoxFilter::NumberBoxFilter(QLineEdit* box, QString extraCharacters,
     box->installEventFilter(this);
 }
 
-bool NumberBoxFilter::eventFilter(QObject*, QEvent* event) {
+bool NumberBoxFilter::accepts(QChar c) const {
+    return (c >= u'0' && c <= u'9') || extra_.contains(c);
+}
+
+void NumberBoxFilter::pasteNumber(QLineEdit& box) const {
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty()) return;
+    for (const QChar c : text)
+        if (!accepts(c)) return;
+    box.insert(text);
+}
+
+bool NumberBoxFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-        case QEvent::KeyPress:
-            return !passes(static_cast<const QKeyEvent&>(*event), extra_, commit_);
+        case QEvent::KeyPress: {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (key.matches(QKeySequence::Paste)) {
+                if (auto* box = qobject_cast<QLineEdit*>(watched)) pasteNumber(*box);
+                return true;
+            }
+            if (editsWithoutTyping(key)) return false;
+            const Qt::KeyboardModifiers held =
+                key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+            const int code = key.key();
+            // Ctrl with the cursor keys moves by words or to the ends.
+            if (movesOnly(code) && (held & ~Qt::ControlModifier) == Qt::NoModifier) return false;
+            if (held != Qt::NoModifier) return true;
+            if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+                commit_();
+                return false;
+            }
+            if (code == Qt::Key_Backspace || code == Qt::Key_Delete) return false;
+            const QString typed = key.text();
+            return typed.size() != 1 || !accepts(typed.front());
+        }
         case QEvent::InputMethod:
             return true;
         case QEvent::MouseButtonPress:

@@ -123,6 +123,13 @@ void PictDisp::setPanKeyHeld(bool held) {
     emit panStateChanged();
 }
 
+void PictDisp::resumePan() {
+    if (!panKey_ || !panButtonDown_ || panning_) return;
+    panning_ = true;
+    showPanCursor();
+    emit panStateChanged();
+}
+
 // Over the box the hand replaces the window's pointer; without the pan key
 // the window's pointer shows again.
 void PictDisp::showPanCursor() {
@@ -138,6 +145,7 @@ void PictDisp::mousePressEvent(QMouseEvent* event) {
     if (panKey_) {
         if (event->button() == Qt::LeftButton) {
             panning_ = true;
+            panButtonDown_ = true;
             panFrom_ = event->position();
             showPanCursor();
             emit panStateChanged();
@@ -163,6 +171,7 @@ void PictDisp::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PictDisp::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) panButtonDown_ = false;
     if (panning_) {
         if (event->button() == Qt::LeftButton) {
             panning_ = false;

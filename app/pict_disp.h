@@ -49,6 +49,9 @@ public:
     int magnification() const { return magnify_; }
 
     void setPanKeyHeld(bool held);
+    // The pan key's release turned out to be a key repeat: a drag that it
+    // interrupted goes on while its button is still down.
+    void resumePan();
     bool panKeyHeld() const { return panKey_; }
     bool panning() const { return panning_; }
     static QRgb backgroundColour() { return qRgb(0x80, 0x80, 0x80); }
@@ -88,5 +91,6 @@ private:
     int magnify_ = 1;
     bool panKey_ = false;
     bool panning_ = false;
+    bool panButtonDown_ = false;  // the left button that started a pan is still down
     QPointF panFrom_;
 };

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "app/user_settings.h"
+
 namespace recent_files {
 
 namespace {
@@ -18,14 +20,17 @@ QStringList withFile(QStringList list, const QString& path) {
 }
 
 QStringList load() {
-    QStringList list = QSettings().value(kKey).toStringList();
+    const auto settings = user_settings::open();
+    if (!settings) return {};
+    QStringList list = settings->value(kKey).toStringList();
     while (list.size() > kLimit) list.removeLast();
     return list;
 }
 
 void remember(const QString& path) {
-    QSettings settings;
-    settings.setValue(kKey, withFile(load(), path));
+    const auto settings = user_settings::open();
+    if (!settings) return;
+    settings->setValue(kKey, withFile(settings->value(kKey).toStringList(), path));
 }
 
 }  // namespace recent_files

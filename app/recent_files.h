@@ -1,5 +1,5 @@
 // The last pictures and documents opened, newest first, kept in the user's
-// settings (QSettings: the user's configuration folder).
+// settings (app/user_settings.h).
 #pragma once
 
 #include <QString>

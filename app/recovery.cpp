@@ -1,5 +1,6 @@
 #include "app/recovery.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <QCoreApplication>
@@ -29,6 +30,21 @@ bool processAlive(qint64 pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// A regular file (links followed) of a size a copy can have.
+bool readableCopy(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_size <= Recovery::kCopyLimit;
+}
+
+// Whether a folder entry is a copy left by a run that is gone.
+bool leftByEndedRun(const QFileInfo& f) {
+    const auto m = fileNamePattern().match(f.fileName());
+    if (!m.hasMatch()) return false;
+    const qint64 pid = m.captured(1).toLongLong();
+    return pid != QCoreApplication::applicationPid() && !processAlive(pid);
+}
+
 }  // namespace
 
 Recovery::Recovery(QString folder, Hooks hooks, QObject* parent,
@@ -55,18 +71,22 @@ QString Recovery::ownFile() const {
 QStringList Recovery::orphans() const {
     QFileInfoList found;
     const QFileInfoList files = QDir(folder_).entryInfoList({"ruvel-*.ora"}, QDir::Files);
-    for (const QFileInfo& f : files) {
-        const auto m = fileNamePattern().match(f.fileName());
-        if (!m.hasMatch()) continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid == QCoreApplication::applicationPid() || processAlive(pid)) continue;
-        found << f;
-    }
+    for (const QFileInfo& f : files)
+        if (leftByEndedRun(f) && readableCopy(f.absoluteFilePath())) found << f;
     std::sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
         return a.lastModified() > b.lastModified();
     });
     QStringList out;
     for (const QFileInfo& f : found) out << f.absoluteFilePath();
+    return out;
+}
+
+QStringList Recovery::unreadableOrphans() const {
+    QStringList out;
+    const QFileInfoList entries = QDir(folder_).entryInfoList(
+        {"ruvel-*.ora"}, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& f : entries)
+        if (leftByEndedRun(f) && !readableCopy(f.absoluteFilePath())) out << f.absoluteFilePath();
     return out;
 }
 

@@ -41,11 +41,18 @@ public:
     // Waits for a write in flight, then removes this process's file.
     ~Recovery() override;
 
+    // A recovery copy larger than this is no copy this program wrote.
+    static constexpr qint64 kCopyLimit = qint64{1} << 30;
+
     QString folder() const { return folder_; }
     QString ownFile() const;
     // Files left by runs that did not end normally and whose process is gone,
-    // newest first.
+    // newest first; only regular files (links followed) of at most
+    // kCopyLimit bytes, so that opening one can never wait or run away.
     QStringList orphans() const;
+    // The other files in a copy's name and place: a named pipe, a device or
+    // a link to one, a folder, a file too large. Never to be opened.
+    QStringList unreadableOrphans() const;
     // Moves a file into the folder's "old" subfolder; only the newest three
     // kept there stay.
     void moveAside(const QString& file) const;

@@ -4,11 +4,23 @@
 // unplugged) is not used, so a window never opens out of reach.
 #pragma once
 
+class QPoint;
+class QRect;
+class QSize;
 class QString;
 class QWidget;
 
-// Moves `window` to the place kept under `key`, if there is one on a screen.
-void RestoreWindowPlace(QWidget& window, const QString& key);
+// Moves `window` to the place kept under `key`, if there is one on a screen;
+// true when it was moved.
+bool RestoreWindowPlace(QWidget& window, const QString& key);
 // Keeps the window's current place under `key`; nothing for a window that
 // has never been shown.
 void SaveWindowPlace(const QWidget& window, const QString& key);
+
+// Where a tool window's frame (of size `tool`) goes so that it opens beside
+// the picture box `box` of the main window framed by `main` (all in screen
+// pixels) on `screen`: right of the main window, else left of it, else at
+// the screen's right edge. Its top is level with the box's; only beside
+// the main window may it rise to stay on the screen, so it never covers
+// the main window's menus.
+QPoint PlaceBesideBox(const QRect& main, const QRect& box, const QSize& tool, const QRect& screen);

@@ -1,16 +1,23 @@
 #include "io/document_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cerrno>
 
+#include "core/document.h"
 #include "core/durable_file.h"
 #include "io/document_json.h"
 #include "io/layer_images.h"
 #include "io/picture_import.h"
+#include "io/png_sieve.h"
 #include "io/zip_archive.h"
 
 namespace ruvel::io {
@@ -25,10 +32,16 @@ constexpr char kStrokesEntry[] = "data/strokes.png";
 constexpr char kMarksEntry[] = "data/marks.png";
 constexpr char kPictureEntry[] = "data/picture.png";
 
-// No entry a document holds comes near this; larger ones are refused before
-// they are inflated.
-constexpr qint64 kEntryLimit = qint64{1} << 30;
+// No document comes near these sizes; larger files and entries are refused
+// before they are read or inflated. The program's data holds the strokes:
+// 64 MiB is some two million triangles, eighty times a heavily worked page.
+// A layer's PNG may hold no more than its pixels stored uncompressed, with
+// room for the chunks other programs add.
 constexpr qint64 kFileLimit = qint64{1} << 31;
+constexpr qint64 kEntryLimit = qint64{1} << 30;
+constexpr qint64 kDataLimit = qint64{64} << 20;
+constexpr qint64 kStackLimit = qint64{4} << 20;
+constexpr qint64 kPngSlack = qint64{16} << 20;
 
 struct LayerEntry {
     const char* name;
@@ -93,17 +106,49 @@ std::optional<Stack> readStack(const QByteArray& xml) {
     return s;
 }
 
-std::optional<QImage> decodePng(const ZipReader& zip, const QString& entry) {
-    const std::optional<QByteArray> bytes = zip.read(entry, kEntryLimit);
-    if (!bytes) return std::nullopt;
+// The most bytes a sound PNG of this header holds: its rows unfiltered and
+// stored uncompressed (Adam7's passes add a filter byte per pass row), the
+// deflate stream's block headers, and room for ancillary chunks.
+qint64 pngBound(const PngHeader& h) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int perPixel = h.colourType < 7 ? channels[h.colourType] : 0;
+    const qint64 rowBytes = (qint64{h.width} * perPixel * h.bitDepth + 7) / 8;
+    const qint64 raw = qint64{h.height} * (rowBytes + (h.interlaced ? 7 : 1));
+    return std::min(kEntryLimit, raw + raw / 1024 + kPngSlack);
+}
+
+enum class PngRead { Decoded, Unreadable, WrongSize };
+
+// A PNG entry decoded through the sieve, after its header chunk has been
+// read alone and its size judged by `sizeIsRight`: a picture of the wrong
+// size is refused before its pixels are inflated.
+template <typename SizeCheck>
+PngRead decodePng(const ZipReader& zip, const QString& entry, SizeCheck sizeIsRight,
+                  QImage& image) {
+    const std::optional<QByteArray> start = zip.head(entry, 33);
+    const std::optional<PngHeader> header = start ? readPngHeader(*start) : std::nullopt;
+    if (!header) return PngRead::Unreadable;
+    if (!sizeIsRight(*header)) return PngRead::WrongSize;
+    const std::optional<QByteArray> bytes = zip.read(entry, pngBound(*header));
+    if (!bytes) return PngRead::Unreadable;
     QBuffer buffer;
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
+    PngSieve sieve(&buffer);
+    if (!sieve.openView()) return PngRead::Unreadable;
     AllowLargePictures();  // the limit is the whole program's: never lowered here
-    QImageReader reader(&buffer, "png");
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    return image;
+    QImageReader reader(&sieve, "png");
+    image = reader.read();
+    if (image.isNull()) return PngRead::Unreadable;
+    // The header was judged; the decoded picture must be the one it stated.
+    if (uint32_t(image.width()) != header->width || uint32_t(image.height()) != header->height)
+        return PngRead::Unreadable;
+    return PngRead::Decoded;
+}
+
+// A page the program can hold: width plus height within its limit.
+bool pageFits(int64_t stride, int64_t height) {
+    return stride > 0 && height > 0 && stride + height <= kMaxWidthPlusHeight;
 }
 
 DocumentReadResult failed(const QString& message) {
@@ -163,14 +208,42 @@ bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* 
 }
 
 DocumentReadResult ReadDocumentFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto withPath = [&](const QString& message) { return failed(message + "\n" + path); };
+    // Only a regular file is read: opening never waits (a named pipe), and
+    // what is read is the size it has (never a device that has no end).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return failed(
             QCoreApplication::translate("DocumentFile", "ファイルを開けませんでした。\n%1")
                 .arg(path));
-    if (file.size() > kFileLimit)
-        return failed(QCoreApplication::translate("DocumentFile", "ファイルが大きすぎます。"));
-    DocumentReadResult r = DecodeDocument(file.readAll());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return withPath(
+            QCoreApplication::translate("DocumentFile", "通常のファイルではありません。"));
+    }
+    if (st.st_size > kFileLimit) {
+        ::close(fd);
+        return withPath(QCoreApplication::translate("DocumentFile", "ファイルが大きすぎます。"));
+    }
+    QByteArray bytes;
+    try {
+        bytes.resize(static_cast<qsizetype>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return withPath(QCoreApplication::translate("DocumentFile", "メモリが足りません。"));
+    }
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t r =
+            ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += r;
+    }
+    ::close(fd);
+    bytes.resize(got);  // a file cut short while read is judged as it is
+    DocumentReadResult r = DecodeDocument(bytes);
     if (r.kind == DocumentReadResult::Kind::Failed) r.error += "\n" + path;
     return r;
 }
@@ -188,24 +261,53 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
 
     DocumentReadResult r;
     if (!names.contains(kDocumentDataEntry)) {
-        // Another program's layered picture: its merged image is the picture.
-        const std::optional<QImage> merged = decodePng(zip, "mergedimage.png");
-        if (!merged)
+        // Another program's layered picture: its merged image is the picture,
+        // opened as any picture is, within the same size limit.
+        QImage merged;
+        PngHeader size;
+        const PngRead read = decodePng(
+            zip, "mergedimage.png",
+            [&](const PngHeader& h) {
+                size = h;
+                return pageFits((int64_t{h.width} + 3) / 4 * 4, h.height);
+            },
+            merged);
+        if (read == PngRead::WrongSize)
+            return failed(
+                QCoreApplication::translate("DocumentFile", "統合画像が大きすぎます（%1 × %2）。")
+                    .arg(size.width)
+                    .arg(size.height));
+        if (read != PngRead::Decoded)
             return failed(QCoreApplication::translate(
                 "DocumentFile", "統合画像（mergedimage.png）を読み込めませんでした。"));
-        r.snapshot.picture = GreyFromPicture(*merged);
+        r.snapshot.picture = GreyFromPicture(merged);
+        if (r.snapshot.picture.empty())
+            return failed(QCoreApplication::translate("DocumentFile", "メモリが足りません。"));
         r.kind = DocumentReadResult::Kind::Picture;
         return r;
     }
 
-    const std::optional<QByteArray> json = zip.read(kDocumentDataEntry, kEntryLimit);
+    bool tooLarge = false;
+    const std::optional<QByteArray> json = zip.read(kDocumentDataEntry, kDataLimit, &tooLarge);
     if (!json)
-        return failed(QCoreApplication::translate("DocumentFile",
-                                                  "ドキュメントのデータを読み込めませんでした。"));
+        return failed(tooLarge
+                          ? QCoreApplication::translate("DocumentFile",
+                                                        "ドキュメントのデータが大きすぎます。")
+                          : QCoreApplication::translate(
+                                "DocumentFile", "ドキュメントのデータを読み込めませんでした。"));
     DocumentSnapshot& s = r.snapshot;
     if (const auto e = DocumentFromJson(*json, s)) return failed(*e);
+    // The page the data states, judged before any layer is inflated.
+    if (s.picture.width % 4 != 0 || !pageFits(s.picture.width, s.picture.height))
+        return failed(QCoreApplication::translate(
+                          "DocumentFile", "ドキュメントの大きさが正しくありません（%1 × %2）。")
+                          .arg(s.picture.width)
+                          .arg(s.picture.height));
+    auto pageSized = [&](const PngHeader& h) {
+        return h.width == uint32_t(s.picture.width) && h.height == uint32_t(s.picture.height);
+    };
 
-    const std::optional<QByteArray> stackBytes = zip.read("stack.xml", kEntryLimit);
+    const std::optional<QByteArray> stackBytes = zip.read("stack.xml", kStackLimit);
     const std::optional<Stack> stack = stackBytes ? readStack(*stackBytes) : std::nullopt;
     if (!stack || stack->pictureSrc.isEmpty())
         return failed(QCoreApplication::translate("DocumentFile",
@@ -214,21 +316,24 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
         return failed(QCoreApplication::translate(
             "DocumentFile", "レイヤーの一覧とドキュメントの大きさが一致しません。"));
 
-    const std::optional<QImage> picture = decodePng(zip, stack->pictureSrc);
-    if (!picture)
+    QImage picture;
+    const PngRead pictureRead = decodePng(zip, stack->pictureSrc, pageSized, picture);
+    if (pictureRead == PngRead::Unreadable)
         return failed(
             QCoreApplication::translate("DocumentFile", "下絵のレイヤーを読み込めませんでした。"));
-    const std::optional<GreyPixels> grey = GreyFromLayer(*picture);
+    const std::optional<GreyPixels> grey =
+        pictureRead == PngRead::Decoded ? GreyFromLayer(picture) : std::nullopt;
     if (!grey || grey->width != s.picture.width || grey->height != s.picture.height)
         return failed(
             QCoreApplication::translate("DocumentFile", "下絵のレイヤーの大きさが一致しません。"));
     s.picture = *grey;
+    picture = QImage();
     if (!stack->marksSrc.isEmpty()) {
-        const std::optional<QImage> marks = decodePng(zip, stack->marksSrc);
-        if (!marks)
+        QImage marks;
+        if (decodePng(zip, stack->marksSrc, pageSized, marks) != PngRead::Decoded)
             return failed(QCoreApplication::translate(
                 "DocumentFile", "始点終点のレイヤーを読み込めませんでした。"));
-        s.marks = MarksFromLayer(*marks);
+        s.marks = MarksFromLayer(marks);
     }
     if (const auto e = ValidateSnapshot(s)) return failed(QString::fromStdString(*e));
     r.kind = DocumentReadResult::Kind::Document;

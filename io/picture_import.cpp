@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "core/owned_image.h"
+#include "io/png_sieve.h"
 // The engine's luma and over-white rule, so a picture opened here greys
 // exactly as a pasted one.
-#include "core/owned_image.h"
 #include "ruvel/support/grey.h"
 
 namespace ruvel::io {
@@ -244,7 +246,25 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
     if (looksLikeBmp(path)) return importBmp(path, maxStridePlusHeight);
 
     AllowLargePictures();
-    QImageReader reader(path);
+    // A PNG is decoded through the sieve, which leaves out every chunk the
+    // picture does not need before anything is inflated; its size is read
+    // from the header chunk first.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return unreadable(file.errorString());
+    std::optional<PngSieve> sieve;
+    if (looksLikePng(file.peek(8))) {
+        sieve.emplace(&file);
+        if (!sieve->header()) return unreadable(sieve->problem());
+        const PngHeader& h = *sieve->header();
+        if (!fits(h.width, h.height, maxStridePlusHeight)) return tooLarge(h.width, h.height);
+        if (!sieve->openView()) return unreadable(sieve->problem());
+    }
+    QImageReader reader;
+    if (sieve)
+        reader.setDevice(&*sieve);
+    else
+        reader.setFileName(path);
     reader.setAutoTransform(false);  // pixels as stored, as other converters read them
     if (!reader.canRead()) return unreadable(reader.errorString());
     const QSize announced = reader.size();

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <cmath>
 
 #include "core/durable_file.h"
 #include "core/owned_image.h"
@@ -125,9 +126,35 @@ std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
     return bytes;
 }
 
-// Qt's PDF pages are whole points (1/72 inch): the page is the picture's
-// size at its resolution rounded to points, and the strokes are scaled to
-// fill exactly that page, so a viewer's picture-sized raster lines up.
+// Qt's PDF pages are whole points (1/72 inch), and its page content is
+// flipped about the page's top edge. The strokes are painted at the picture's
+// exact size at its resolution from the top-left corner of a page rounded up
+// to whole points; the page's box is then narrowed to exactly that area, so
+// a page placed at the picture's size lines up with it. The box is rewritten
+// in place (no byte moves, so the file's offsets stay right); should Qt write
+// it some other way, the page keeps its whole points and the strokes their
+// exact size at its top-left corner.
+bool setExactMediaBox(QByteArray& pdf, const QSize& points, double width, double height) {
+    const QByteArray written = QStringLiteral("/MediaBox [0 0 %1 %2]")
+                                   .arg(double(points.width()), 0, 'f', 6)
+                                   .arg(double(points.height()), 0, 'f', 6)
+                                   .toLatin1();
+    const qsizetype at = pdf.indexOf(written);
+    if (at < 0 || pdf.indexOf(written, at + 1) >= 0) return false;
+    // The bottom edge rises by what rounding up added; the top stays where
+    // Qt's content puts it. Whole top, five decimals at the bottom: never
+    // longer than what Qt wrote, and a pad of spaces keeps every offset.
+    QByteArray exact = QStringLiteral("/MediaBox [0 %1 %2 %3]")
+                           .arg(std::max(0.0, points.height() - height), 0, 'f', 5)
+                           .arg(width, 0, 'f', 6)
+                           .arg(points.height())
+                           .toLatin1();
+    if (exact.size() > written.size()) return false;
+    exact.insert(exact.size() - 1, QByteArray(written.size() - exact.size(), ' '));
+    pdf.replace(at, written.size(), exact);
+    return true;
+}
+
 std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -135,16 +162,19 @@ std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
     QPdfWriter writer(&buffer);
     writer.setCreator("ruvel");
     writer.setResolution(kPdfDeviceDpi);
-    const QSize points(std::max(1, qRound(sheet.width * 72.0 / sheet.resolution.x)),
-                       std::max(1, qRound(sheet.height * 72.0 / sheet.resolution.y)));
+    const double width = sheet.width * 72.0 / sheet.resolution.x;
+    const double height = sheet.height * 72.0 / sheet.resolution.y;
+    const QSize points(std::max(1, static_cast<int>(std::ceil(width - 1e-9))),
+                       std::max(1, static_cast<int>(std::ceil(height - 1e-9))));
     const QPageSize page(points, QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&writer)) return std::nullopt;
-    painter.scale(points.width() * (kPdfDeviceDpi / 72.0) / sheet.width,
-                  points.height() * (kPdfDeviceDpi / 72.0) / sheet.height);
+    painter.scale(kPdfDeviceDpi / sheet.resolution.x, kPdfDeviceDpi / sheet.resolution.y);
     paintStrokes(painter, sheet);
     if (!painter.end()) return std::nullopt;
+    buffer.close();
+    setExactMediaBox(bytes, points, width, height);
     return bytes;
 }
 

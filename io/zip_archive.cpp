@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace ruvel::io {
 
 struct ZipWriter::Impl {
@@ -110,21 +112,35 @@ QStringList ZipReader::names() const {
     return out;
 }
 
-std::optional<QByteArray> ZipReader::read(const QString& name, qint64 limit) const {
+namespace {
+
+// Inflated at most this much at a time, so memory follows what the entry
+// really holds rather than what it states.
+constexpr zip_uint64_t kPiece = zip_uint64_t{1} << 20;
+
+}  // namespace
+
+std::optional<QByteArray> ZipReader::read(const QString& name, qint64 limit, bool* tooLarge) const {
+    if (tooLarge) *tooLarge = false;
     if (!d_->archive) return std::nullopt;
     const QByteArray n = name.toUtf8();
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(d_->archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-        st.size > static_cast<zip_uint64_t>(limit))
+    if (zip_stat(d_->archive, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return std::nullopt;
+    if (st.size > static_cast<zip_uint64_t>(limit)) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
     zip_file_t* file = zip_fopen_index(d_->archive, st.index, 0);
     if (!file) return std::nullopt;
-    QByteArray out(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    QByteArray out;
     zip_uint64_t got = 0;
     bool good = true;
     while (good && got < st.size) {
-        const zip_int64_t r = zip_fread(file, out.data() + got, st.size - got);
+        const zip_uint64_t piece = std::min(kPiece, st.size - got);
+        out.resize(static_cast<qsizetype>(got + piece));
+        const zip_int64_t r = zip_fread(file, out.data() + got, piece);
         if (r <= 0)
             good = false;
         else
@@ -136,6 +152,23 @@ std::optional<QByteArray> ZipReader::read(const QString& name, qint64 limit) con
     if (good && zip_fread(file, &extra, 1) != 0) good = false;
     if (zip_fclose(file) != 0) good = false;
     if (!good) return std::nullopt;
+    return out;
+}
+
+std::optional<QByteArray> ZipReader::head(const QString& name, qint64 count) const {
+    if (!d_->archive || count < 0) return std::nullopt;
+    zip_file_t* file = zip_fopen(d_->archive, name.toUtf8().constData(), 0);
+    if (!file) return std::nullopt;
+    QByteArray out(count, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < count) {
+        const zip_int64_t r =
+            zip_fread(file, out.data() + got, static_cast<zip_uint64_t>(count - got));
+        if (r <= 0) break;
+        got += r;
+    }
+    zip_fclose(file);
+    out.resize(got);
     return out;
 }
 

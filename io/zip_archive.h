@@ -42,8 +42,16 @@ public:
     // Entry names in the archive's order.
     QStringList names() const;
     // An entry's bytes; nullopt when it does not exist, is larger than
-    // `limit` or cannot be read whole (damaged data, bad checksum).
-    std::optional<QByteArray> read(const QString& name, qint64 limit) const;
+    // `limit` or cannot be read whole (damaged data, bad checksum). The size
+    // the archive states is checked before anything is inflated, and the
+    // bytes are inflated piece by piece: an entry that inflates past its
+    // stated size or the limit is given up there. `tooLarge`, when given,
+    // says whether the limit was the reason.
+    std::optional<QByteArray> read(const QString& name, qint64 limit,
+                                   bool* tooLarge = nullptr) const;
+    // The first `count` bytes of an entry (all of it when shorter), for a
+    // look at its header before the whole is read; nullopt as for read().
+    std::optional<QByteArray> head(const QString& name, qint64 count) const;
 
 private:
     struct Impl;

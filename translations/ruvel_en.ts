@@ -83,6 +83,26 @@
         <translation>The document could not be saved.
 %1</translation>
     </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>There is not enough memory.</translation>
+    </message>
+    <message>
+        <source>統合画像が大きすぎます（%1 × %2）。</source>
+        <translation>The merged image is too large (%1 × %2).</translation>
+    </message>
+    <message>
+        <source>ドキュメントのデータが大きすぎます。</source>
+        <translation>The document&apos;s data is too large.</translation>
+    </message>
+    <message>
+        <source>ドキュメントの大きさが正しくありません（%1 × %2）。</source>
+        <translation>The document&apos;s size is wrong (%1 × %2).</translation>
+    </message>
 </context>
 <context>
     <name>FormAuto</name>
@@ -328,6 +348,10 @@ Replace it?</translation>
         <translation>ruvel did not end normally last time. Restore the work?</translation>
     </message>
     <message>
+        <source>復元用のファイルが通常のファイルでないか大きすぎるため、開かずに %1 へ移しました。</source>
+        <translation>A recovery file was not a regular file or was too large; it was moved, unopened, to %1.</translation>
+    </message>
+    <message>
         <source>（復元・未保存）</source>
         <translation> (restored, unsaved)</translation>
     </message>
@@ -440,6 +464,21 @@ Replace it?</translation>
     <message>
         <source>集中線・平行線描画ツール</source>
         <translation>Concentration and speed line tool</translation>
+    </message>
+</context>
+<context>
+    <name>PngSieve</name>
+    <message>
+        <source>PNG ファイルを読めません。</source>
+        <translation>The PNG file cannot be read.</translation>
+    </message>
+    <message>
+        <source>PNG ファイルの見出しが壊れています。</source>
+        <translation>The PNG file&apos;s header is damaged.</translation>
+    </message>
+    <message>
+        <source>PNG ファイルのチャンクが多すぎます。</source>
+        <translation>The PNG file has too many chunks.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QWindow>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -14,6 +17,7 @@
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
+#include "app/user_settings.h"
 #include "scripted_dialogs.h"
 #include "ui_test_support.h"
 
@@ -205,6 +209,49 @@ private slots:
         QCOMPARE(doc.clickState, int16_t(0));
     }
 
+    // Held Space repeats: Qt flags some repeats; some X servers send a
+    // release and a press at the same moment instead. Either way the drag
+    // goes on; a real release and a later press does not resume it.
+    void spaceRepeatKeepsPanning() {
+        struct Case {
+            const char* what;
+            bool flagged;          // Qt marks the pair as a repeat
+            quint64 releaseAt, pressAt;
+            bool dragGoesOn;
+        } cases[] = {
+            {"flagged repeat", true, 5000, 5000, true},
+            {"unflagged pair, same time", false, 5000, 5000, true},
+            {"unflagged pair, 1 ms apart", false, 5000, 5001, true},
+            {"released, pressed again later", false, 5000, 5300, false},
+        };
+        for (const Case& c : cases) {
+            auto window = scrolledWindow();
+            QVERIFY2(window, c.what);
+            PictDisp& box = window->pictDisp();
+            box.setFocus();
+            const auto sendKey = [&window](QEvent::Type type, bool flagged, quint64 at) {
+                QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, " ", flagged);
+                key.setTimestamp(at);
+                QApplication::sendEvent(window.get(), &key);
+            };
+            sendKey(QEvent::KeyPress, false, 4000);
+            QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+            QTest::mouseMove(&box, QPoint(80, 90));
+            QCOMPARE(window->hScroll().value(), 120);
+            sendKey(QEvent::KeyRelease, c.flagged, c.releaseAt);
+            sendKey(QEvent::KeyPress, c.flagged, c.pressAt);
+            QVERIFY2(box.panKeyHeld(), c.what);
+            QTest::mouseMove(&box, QPoint(60, 80));
+            QVERIFY2(box.panning() == c.dragGoesOn, c.what);
+            QVERIFY2(window->hScroll().value() == (c.dragGoesOn ? 140 : 120), c.what);
+            QVERIFY2(window->vScroll().value() == (c.dragGoesOn ? 70 : 60), c.what);
+            QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+            sendKey(QEvent::KeyRelease, false, 9000);
+            QVERIFY2(!box.panKeyHeld(), c.what);
+            QCOMPARE(window->document().strokes.triangleCount, 0);
+        }
+    }
+
     void secondShortcutsReachTheCommands() {
         auto window = scrolledWindow();
         QVERIFY(window);
@@ -257,6 +304,38 @@ private slots:
         FormMain window(dialogs_);
         QVERIFY(window.formAuto().pos() != QPoint(5000, 5000));
         QVERIFY(QGuiApplication::screenAt(window.formAuto().pos() + QPoint(8, 8)) != nullptr);
+    }
+
+    // A window manager keeps transients above their main window and
+    // minimises them with it; the automatic window first opens beside the
+    // picture box, clear of the menus.
+    void toolWindowsAreTransientsOfTheMainWindow() {
+        user_settings::open()->remove("windows");  // no places kept from earlier runs
+        auto window = std::make_unique<FormMain>(dialogs_);
+        window->move(0, 0);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->openPicture(dir_.filePath("page.bmp")));
+        window->resize(420, 320);
+        window->formParam().ChkCircleAuto->click();
+        QVERIFY(window->formAuto().isVisible());
+        for (QWidget* tool : {static_cast<QWidget*>(&window->formParam()),
+                              static_cast<QWidget*>(&window->formAuto())}) {
+            QVERIFY(tool->windowHandle());
+            QCOMPARE(tool->windowHandle()->transientParent(), window->windowHandle());
+        }
+        const QRect autoFrame = window->formAuto().frameGeometry();
+        const QRect menus(window->menuBar()->mapToGlobal(QPoint(0, 0)), window->menuBar()->size());
+        const QRect box(window->pictDisp().mapToGlobal(QPoint(0, 0)), window->pictDisp().size());
+        QVERIFY(!autoFrame.intersects(menus));
+        QVERIFY(!autoFrame.intersects(window->frameGeometry()));
+        QCOMPARE(autoFrame.top(), box.top());
+        // Closed and opened again, it stays where it was.
+        window->formAuto().move(autoFrame.topLeft() + QPoint(5, 7));
+        window->formParam().ChkCircleAuto->click();
+        window->formParam().ChkCircleAuto->click();
+        QCOMPARE(window->formAuto().pos(), autoFrame.topLeft() + QPoint(5, 7));
+        window->document().saved = -1;
     }
 
     void statusBarSaysWhatTheNextClickDoes() {

@@ -18,6 +18,7 @@
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/recent_files.h"
+#include "app/user_settings.h"
 #include "app/recovery.h"
 #include "io/document_file.h"
 #include "scripted_dialogs.h"
@@ -62,7 +63,7 @@ private slots:
         QCoreApplication::setApplicationName("ruvel-test-document");
         QVERIFY(dir_.isValid());
         QVERIFY(writePicture(path("page.bmp"), 301, 203, 180));
-        QSettings().clear();
+        user_settings::open()->clear();
     }
 
     void reopenedDocumentContinuesWhereItStopped() {
@@ -160,7 +161,7 @@ private slots:
         const QStringList files = corpus.entryList({"*.ora"});
         QVERIFY(files.size() > 10);
         for (const QString& name : files) {
-            if (name == "sound.ora") continue;
+            if (name.startsWith("sound")) continue;  // sound documents open
             dialogs.errors.clear();
             QVERIFY2(!w->openPicture(corpus.filePath(name)), qPrintable(name));
             QCOMPARE(dialogs.errors.size(), 1);
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(recent_files::withFile(many, "/new").size(), 8);
         QCOMPARE(recent_files::withFile(many, "/new").last(), QString("/f6"));
 
-        QSettings().clear();
+        user_settings::open()->clear();
         QVERIFY(writePicture(path("gone.bmp"), 20, 20, 200));
         ScriptedDialogs dialogs;
         FormMain w(dialogs);

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 #include <algorithm>
 
@@ -249,12 +251,16 @@ private slots:
         QCOMPARE(form.SliderAuto[2]->value(), 125);
         typeInto(form.TextAuto[3], "a-7x,", false);
         QCOMPARE(form.TextAuto[3]->text(), QString("7"));
-        // Delete, the clipboard shortcuts and the context menu's paste are kept out.
+        // Delete edits; a paste of something not a number and the context
+        // menu are kept out.
+        QGuiApplication::clipboard()->setText("5x");
+        QTest::keySequence(form.TextAuto[3], QKeySequence::Paste);
+        QCOMPARE(form.TextAuto[3]->text(), QString("7"));
         QTest::keyClick(form.TextAuto[3], Qt::Key_Home);
         QTest::keyClick(form.TextAuto[3], Qt::Key_Delete);
-        QTest::keySequence(form.TextAuto[3], QKeySequence::Cut);
-        QCOMPARE(form.TextAuto[3]->text(), QString("7"));
+        QCOMPARE(form.TextAuto[3]->text(), QString(""));
         QCOMPARE(form.TextAuto[3]->contextMenuPolicy(), Qt::NoContextMenu);
+        typeInto(form.TextAuto[3], "7", false);
         QTest::keyClick(form.TextAuto[3], Qt::Key_End);
         QTest::keyClick(form.TextAuto[3], Qt::Key_Backspace);
         QCOMPARE(form.TextAuto[3]->text(), QString(""));

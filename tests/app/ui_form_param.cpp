@@ -270,17 +270,49 @@ private slots:
         QCOMPARE(text->text(), kept);
     }
 
-    void clipboardAndEditingShortcutsAreDiscarded() {
+    // The usual editing keys work in every box; only characters the box
+    // accepts ever get in, by typing or by a paste.
+    void editingKeysAndNumberPaste() {
+        const QKeySequence selectAll(QKeySequence::SelectAll), copy(QKeySequence::Copy),
+            cut(QKeySequence::Cut), paste(QKeySequence::Paste), del(Qt::Key_Delete),
+            home(Qt::Key_Home), end(Qt::Key_End), left(Qt::Key_Left),
+            shiftEnd(Qt::SHIFT | Qt::Key_End), shiftInsert(Qt::SHIFT | Qt::Key_Insert),
+            ctrlZ(Qt::CTRL | Qt::Key_Z), two(Qt::Key_2), minus(Qt::Key_Minus);
+        struct Case {
+            const char* what;
+            int box;
+            const char* before;
+            const char* clipboard;
+            QList<QKeySequence> keys;
+            const char* after;
+            const char* clipboardAfter;
+        } cases[] = {
+            {"Ctrl+A then a digit replaces", Offset, "5", "", {selectAll, two}, "2", ""},
+            {"Delete at the start", Haba, "123", "", {home, del}, "23", ""},
+            {"Delete before the last", Haba, "123", "", {end, left, del}, "12", ""},
+            {"Shift+End selects for Delete", Angle, "12.5", "", {home, shiftEnd, del}, "", ""},
+            {"Ctrl+C copies", KneePos, "37", "x", {selectAll, copy}, "37", "37"},
+            {"Ctrl+X cuts", Offset, "-8", "x", {selectAll, cut}, "", "-8"},
+            {"paste a number", Offset, "5", "-42", {selectAll, paste}, "-42", "-42"},
+            {"paste drops blanks", HabaRnd, "", " 17\n", {paste}, "17", " 17\n"},
+            {"Shift+Insert pastes", Angle, "1", "2.5", {end, shiftInsert}, "12.5", "2.5"},
+            {"no letters by paste", Offset, "0", "99abc", {selectAll, paste}, "0", "99abc"},
+            {"no point in the offset", Offset, "3", "4.5", {end, paste}, "3", "4.5"},
+            {"no minus in a width", Haba, "3", "-4", {end, paste, minus}, "3", "-4"},
+            {"no undo", Haba, "3", "", {end, two, ctrlZ}, "32", ""},
+        };
         FormParam& f = shown();
-        QGuiApplication::clipboard()->setText("99abc");
-        f.TextOffset->setFocus();
-        f.TextOffset->selectAll();
-        for (const QKeySequence& keys :
-             {QKeySequence(QKeySequence::Paste), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-              QKeySequence(QKeySequence::Cut), QKeySequence(Qt::Key_Delete),
-              QKeySequence(Qt::CTRL | Qt::Key_Z)})
-            QTest::keySequence(f.TextOffset, keys);
-        QCOMPARE(f.TextOffset->text(), QString("0"));
+        f.ChkKnee->setChecked(true);  // the knee boxes take keys only then
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        for (const Case& c : cases) {
+            QLineEdit* text = textOf(f, c.box);
+            text->setText(c.before);
+            clipboard->setText(c.clipboard);
+            text->setFocus();
+            for (const QKeySequence& keys : c.keys) QTest::keySequence(text, keys);
+            QVERIFY2(text->text() == c.after, qPrintable(QString("%1: %2").arg(c.what, text->text())));
+            QVERIFY2(clipboard->text() == c.clipboardAfter, c.what);
+        }
         QCOMPARE(f.TextOffset->contextMenuPolicy(), Qt::NoContextMenu);
     }
 

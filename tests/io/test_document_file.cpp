@@ -2,6 +2,7 @@
 // structure as other readers expect it, other programs' layered pictures,
 // and damaged files refused whole.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QXmlStreamReader>
 #include <cstring>
 
+#include "child_memory.h"
 #include "io/document_file.h"
 #include "io/layer_images.h"
 #include "io/zip_archive.h"
@@ -259,10 +261,14 @@ TEST(DocumentFile, DamagedFilesAreRefusedWithTheirReason) {
         {"stack_size_differs.ora", "レイヤーの一覧とドキュメントの大きさが一致しません"},
         {"mimetype_wrong.ora", "OpenRaster ファイルではありません"},
         {"mimetype_not_first.ora", "OpenRaster ファイルではありません"},
+        {"data_inflates_100mib.ora", "ドキュメントのデータが大きすぎます"},
+        {"data_inflates_past_stated_size.ora", "ドキュメントのデータを読み込めませんでした"},
+        {"merged_image_22000_wide.ora", "統合画像が大きすぎます（22000 × 16000）"},
+        {"picture_layer_22000_wide.ora", "下絵のレイヤーの大きさが一致しません"},
     };
     const QDir corpus(RUVEL_ORA_CORPUS);
     QStringList damaged = corpus.entryList({"*.ora"});
-    damaged.removeOne("sound.ora");
+    damaged.removeIf([](const QString& name) { return name.startsWith("sound"); });
     ASSERT_EQ(damaged.size(), static_cast<qsizetype>(std::size(cases)));  // no file untested
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -278,8 +284,11 @@ TEST(DocumentFile, DamagedFilesAreRefusedWithTheirReason) {
         EXPECT_TRUE(r.snapshot.strokes.bytes.empty());
         EXPECT_TRUE(r.snapshot.marks.bytes.empty());
     }
-    const DocumentReadResult sound = ReadDocumentFile(corpus.filePath("sound.ora"));
-    EXPECT_EQ(sound.kind, DocumentReadResult::Kind::Document) << sound.error.toStdString();
+    for (const QString& name : corpus.entryList({"sound*.ora"})) {
+        const DocumentReadResult sound = ReadDocumentFile(corpus.filePath(name));
+        EXPECT_EQ(sound.kind, DocumentReadResult::Kind::Document)
+            << name.toStdString() << ": " << sound.error.toStdString();
+    }
 }
 
 }  // namespace
@@ -334,6 +343,55 @@ TEST(DocumentFile, KritaExportsTheMergedPage) {
                 worst = std::max(worst, std::abs(channel - want));
         }
     EXPECT_LE(worst, 2);
+}
+
+// Files built to stall or exhaust the reader: a named pipe, a link to a
+// device without end, data that inflates far past its size or past what the
+// archive states, layers whose headers state a huge picture, and text that
+// inflates to 96 MiB inside a layer. Each is refused with its reason (the
+// last opens), never taking 64 MiB more than reading a sound document.
+// Each runs in a child process, so a reader that stalls or runs away fails
+// the test instead of ending it.
+TEST(DocumentFile, HostileFilesAreRefusedWithoutLargeMemory) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.ora");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.ora");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QDir corpus(RUVEL_ORA_CORPUS);
+
+    // Why a file is refused; empty: it opens as a document.
+    auto read = [](const QString& file, const QString& reason) {
+        return [file, reason] {
+            const DocumentReadResult r = ReadDocumentFile(file);
+            if (reason.isEmpty()) return r.kind == DocumentReadResult::Kind::Document ? 0 : 1;
+            return r.kind == DocumentReadResult::Kind::Failed && r.error.startsWith(reason) &&
+                           r.error.endsWith(file) && r.snapshot.triangles.empty()
+                       ? 0
+                       : 1;
+        };
+    };
+    const ChildRun baseline = runInChild(read(corpus.filePath("sound.ora"), {}), 60, 1536);
+    ASSERT_EQ(baseline.exitCode, 0);
+
+    const std::pair<QString, QString> cases[] = {
+        {fifo, "通常のファイルではありません。"},
+        {zero, "通常のファイルではありません。"},
+        {corpus.filePath("data_inflates_100mib.ora"), "ドキュメントのデータが大きすぎます。"},
+        {corpus.filePath("data_inflates_past_stated_size.ora"),
+         "ドキュメントのデータを読み込めませんでした。"},
+        {corpus.filePath("picture_layer_22000_wide.ora"), "下絵のレイヤーの大きさが一致しません。"},
+        {corpus.filePath("merged_image_22000_wide.ora"),
+         "統合画像が大きすぎます（22000 × 16000）。"},
+        {corpus.filePath("sound_picture_layer_text_bomb.ora"), {}},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        const ChildRun run = runInChild(read(file, reason), 60, 1536);
+        EXPECT_EQ(run.exitCode, 0) << "expected: " << reason.toStdString();
+        EXPECT_LT(run.peakKiB - baseline.peakKiB, 64 * 1024)
+            << run.peakKiB << " KiB against " << baseline.peakKiB << " KiB";
+    }
 }
 
 }  // namespace

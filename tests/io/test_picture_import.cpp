@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "child_memory.h"
 #include "client_tools.h"
 #include "io/picture_import.h"
 
@@ -259,6 +260,72 @@ TEST(PictureImport, ResolutionIsTheFilesOr600) {
         EXPECT_NEAR(got.resolution.y, c.dpi, 0.05);
         EXPECT_EQ(got.resolution.fromFile, c.fromFile);
         RVFreeImage(got.image);
+    }
+}
+
+// Chunks a picture does not need cost nothing: text that inflates to
+// gigabytes, chunks that claim gigabytes, colour profiles that claim more,
+// before or after the pixels. The picture beside them opens as it is, or the
+// file is refused with a reason; never more than 64 MiB beyond what opening
+// a sound picture of the same size takes. Each runs in a child process, so a
+// reader that does take gigabytes fails the test instead of ending it.
+TEST(PictureImport, ChunkBombsCostNoMoreThanThePicture) {
+    QTemporaryDir dir;
+    const QString sound = dir.filePath("sound.png");
+    ASSERT_TRUE(QImage(8, 4, QImage::Format_Grayscale8).save(sound));
+
+    // A file of 70,000 empty pixel chunks, each after a text chunk: a view
+    // that left the text out would be 70,000 pieces.
+    const QString pieces = dir.filePath("pieces.png");
+    {
+        QFile sample(RUVEL_PNG_CORPUS "/ztxt_bomb.png");
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        const QByteArray head = sample.read(33);  // signature and header chunk
+        QByteArray body = head;
+        const QByteArray text("\0\0\0\0tEXt\0\0\0\0", 12);  // checksums are not read
+        const QByteArray empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+        for (int i = 0; i < 70000; ++i) body += text + empty;
+        QFile out(pieces);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(body);
+    }
+
+    enum Outcome { Opens = 0, Refused = 1, Other = 2 };
+    auto import = [](const QString& file) {
+        return [file] {
+            const ImportedPicture got = importPicture(file, kEditorLimit);
+            if (got.image == 0)
+                return got.failure == ImportedPicture::Failure::Unreadable && !got.reason.isEmpty()
+                           ? Refused
+                           : Other;
+            const QByteArray grey = engineGrey(got.image, 8);
+            RVFreeImage(got.image);
+            return got.width == 8 && got.height == 4 && grey == QByteArray(32, char(128)) ? Opens
+                                                                                          : Other;
+        };
+    };
+    const ChildRun baseline = runInChild([&] {
+        QImage image(8, 4, QImage::Format_Grayscale8);
+        image.fill(128);
+        return image.save(sound) ? import(sound)() : Other;
+    });
+    ASSERT_EQ(baseline.exitCode, Opens);
+
+    const std::pair<QString, Outcome> cases[] = {
+        {RUVEL_PNG_CORPUS "/text_length_2gib.png", Refused},
+        {RUVEL_PNG_CORPUS "/exif_length_2gib.png", Refused},
+        {RUVEL_PNG_CORPUS "/ztxt_bomb.png", Opens},
+        {RUVEL_PNG_CORPUS "/ztxt_bomb_after_pixels.png", Opens},
+        {RUVEL_PNG_CORPUS "/itxt_bomb.png", Opens},
+        {RUVEL_PNG_CORPUS "/iccp_bomb.png", Opens},
+        {pieces, Refused},
+    };
+    for (const auto& [file, outcome] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        const ChildRun run = runInChild(import(file));
+        EXPECT_EQ(run.exitCode, outcome);
+        EXPECT_LT(run.peakKiB - baseline.peakKiB, 64 * 1024)
+            << run.peakKiB << " KiB against " << baseline.peakKiB << " KiB";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "client_tools.h"
@@ -151,9 +152,9 @@ TEST(StrokeExport, VectorOutputsRasteriseToTheBmp) {
         runTool("pdftoppm", {"-gray", "-singlefile", "-scale-to-x", QString::number(kWidth),
                              "-scale-to-y", QString::number(kHeight), pdf, pdfBase});
         const QByteArray pdfGrey = magick({pdfBase + ".pgm", "-depth", "8", "gray:-"});
-        // 200 x 152 pixels at 300 dpi is 48 x 36.48 points; Qt's pages are whole points.
+        // 200 x 152 pixels at 300 dpi is 48 x 36.48 points.
         const QByteArray pageSize = runTool("pdfinfo", {pdf});
-        EXPECT_TRUE(pageSize.contains("48 x 36 pts")) << pageSize.toStdString();
+        EXPECT_TRUE(pageSize.contains("48 x 36.48 pts")) << pageSize.toStdString();
 
         const int black = blackCount(reference);
         for (const auto& [name, grey] : {std::pair{"svg", svgGrey}, std::pair{"pdf", pdfGrey}}) {
@@ -163,6 +164,89 @@ TEST(StrokeExport, VectorOutputsRasteriseToTheBmp) {
             // edges of thin strokes; bounded at 8 % of the black area.
             EXPECT_LT(differ, black * 8 / 100) << differ << " of " << black;
             EXPECT_GT(blackCount(grey), black * 9 / 10);
+        }
+    }
+}
+
+// Where a frame line lies in a grey raster `rasterWidth` wide: the
+// ink-weighted mean position across the line, within `reach` pixels of
+// `expected`, over the middle half of the line's length (clear of the
+// corners and the strokes).
+double frameLine(const QByteArray& grey, int rasterWidth, int rasterHeight, bool vertical,
+                 double expected, int reach) {
+    const int length = vertical ? rasterHeight : rasterWidth;
+    const int across = vertical ? rasterWidth : rasterHeight;
+    double sum = 0, at = 0;
+    for (int along = length / 4; along < length * 3 / 4; ++along)
+        for (int p = int(expected) - reach; p <= int(expected) + reach; ++p) {
+            if (p < 0 || p >= across) continue;
+            const int x = vertical ? p : along, y = vertical ? along : p;
+            const double ink = 255 - uint8_t(grey[qsizetype{y} * rasterWidth + x]);
+            sum += ink;
+            at += ink * (p + 0.5);
+        }
+    return sum > 0 ? at / sum : -1000;
+}
+
+// A PDF placed at the picture's own size (its pixels at its resolution, not
+// stretched to a box) lines up with the picture: the page is the picture's
+// exact size in points, and the frame sits where the BMP has it.
+TEST(StrokeExport, PdfPageIsExactlyThePicturesSize) {
+    REQUIRE_TOOLS("pdftoppm", "pdfinfo", "convert", "identify");
+    const TriangleList list = sampleStrokes();
+    struct Case {
+        int32_t width, height;
+        double dpi;
+    };
+    const Case cases[] = {{200, 152, 300}, {1001, 703, 600}, {203, 157, 72}, {250, 333, 96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.dpi);
+        StrokeSheet sheet = sheetOf(list, true);
+        sheet.width = c.width;
+        sheet.height = c.height;
+        sheet.resolution = {c.dpi, c.dpi, true};
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Bmp, dir.filePath("r.bmp")));
+        const QByteArray reference = magick({dir.filePath("r.bmp"), "-depth", "8", "gray:-"});
+        ASSERT_EQ(reference.size(), qsizetype{c.width} * c.height);
+
+        const QString pdf = dir.filePath("r.pdf");
+        ASSERT_TRUE(writeStrokes(sheet, ResultFormat::Pdf, pdf));
+        const QString info = QString::fromLatin1(runTool("pdfinfo", {pdf}));
+        const QRegularExpressionMatch m =
+            QRegularExpression(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)").match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.width * 72 / c.dpi, 0.01);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.height * 72 / c.dpi, 0.01);
+
+        // Rasterised at the picture's resolution: a pixel for a pixel (a
+        // rasteriser may round a page edge up by one).
+        const QString base = dir.filePath("page");
+        runTool("pdftoppm", {"-gray", "-singlefile", "-r", QString::number(c.dpi), pdf, base});
+        const QString pgm = base + ".pgm";
+        const QStringList size =
+            QString::fromLatin1(runTool("identify", {"-format", "%w %h", pgm})).split(' ');
+        ASSERT_EQ(size.size(), 2);
+        const int rasterWidth = size[0].toInt(), rasterHeight = size[1].toInt();
+        EXPECT_GE(rasterWidth, c.width);
+        EXPECT_LE(rasterWidth, c.width + 1);
+        EXPECT_GE(rasterHeight, c.height);
+        EXPECT_LE(rasterHeight, c.height + 1);
+        const QByteArray page = magick({pgm, "-depth", "8", "gray:-"});
+        ASSERT_EQ(page.size(), qsizetype{rasterWidth} * rasterHeight);
+        // The frame's four lines where the BMP has them, near the picture's
+        // edges.
+        const struct {
+            bool vertical;
+            double near;
+        } lines[] = {{true, 0.5}, {true, c.width - 0.5}, {false, 0.5}, {false, c.height - 0.5}};
+        for (const auto& line : lines) {
+            SCOPED_TRACE(testing::Message() << (line.vertical ? "x " : "y ") << line.near);
+            const double ours =
+                frameLine(reference, c.width, c.height, line.vertical, line.near, 4);
+            ASSERT_NEAR(ours, line.near, 0.5);  // the reference has its frame
+            EXPECT_NEAR(frameLine(page, rasterWidth, rasterHeight, line.vertical, line.near, 4),
+                        ours, 0.5);
         }
     }
 }

@@ -85,3 +85,57 @@ write("stack_not_xml.ora", stack_xml="<image w='8' h='4'><stack>")
 write("stack_size_differs.ora", stack_xml=stack(16, 4))
 write("mimetype_wrong.ora", mimetype=b"image/png")
 write("mimetype_not_first.ora", mimetype_first=False)
+
+# Files built to take the reader's memory and time; each must be refused (or,
+# for the last, opened) without inflating what it claims. Checked without a
+# large memory in tests/io/test_document_file.cpp.
+
+
+def png_header_only(w, h):
+    """A grey PNG that states w x h but holds one row of pixel data."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(b"\0" * (w + 1))) + chunk(b"IEND", b""))
+
+
+def state_size(name, entry, size):
+    """Rewrites the size the archive states for `entry` (local and central)."""
+    data = bytearray(open(name, "rb").read())
+    encoded = entry.encode()
+    # (signature, offset of the stated size, of the name's length, of the name)
+    for signature, size_at, length_at, name_at in ((b"PK\x03\x04", 22, 26, 30),
+                                                   (b"PK\x01\x02", 24, 28, 46)):
+        at = data.find(signature)
+        while at >= 0:
+            name_len = struct.unpack_from("<H", data, at + length_at)[0]
+            if data[at + name_at:at + name_at + name_len] == encoded:
+                struct.pack_into("<I", data, at + size_at, size)
+            at = data.find(signature, at + 4)
+    open(name, "wb").write(bytes(data))
+
+
+# The program's data inflates to 100 MiB (of spaces after a sound document).
+bomb = document() + b" " * (100 << 20)
+write("data_inflates_100mib.ora", json_bytes=bomb)
+# The same, the archive stating the size of the sound document.
+write("data_inflates_past_stated_size.ora", json_bytes=bomb)
+state_size("data_inflates_past_stated_size.ora", "ruvel/document.json", len(document()))
+# A picture layer whose header states 22,000 x 16,000 pixels for an 8 x 4 page.
+write("picture_layer_22000_wide.ora", picture=png_header_only(22000, 16000))
+# Another program's layered picture whose merged image states the same.
+with zipfile.ZipFile("merged_image_22000_wide.ora", "w") as z:
+    z.writestr(zipfile.ZipInfo("mimetype"), b"image/openraster", compress_type=zipfile.ZIP_STORED)
+    z.writestr(zipfile.ZipInfo("stack.xml"), stack(22000, 16000).encode(),
+               compress_type=zipfile.ZIP_DEFLATED)
+    z.writestr(zipfile.ZipInfo("mergedimage.png"), png_header_only(22000, 16000),
+               compress_type=zipfile.ZIP_DEFLATED)
+# A sound document whose picture layer carries compressed text that
+# inflates to 96 MiB: the layer opens, the text is never read.
+text = zlib.compress(b"a" * (4 << 20), 9)
+grey = png_grey(8, 4, 128)
+ztxt = b"".join(struct.pack(">I", len(b"k%d\0\0" % i + text)) + b"zTXt" + b"k%d\0\0" % i + text
+                + struct.pack(">I", zlib.crc32(b"zTXt" + b"k%d\0\0" % i + text)) for i in range(24))
+write("sound_picture_layer_text_bomb.ora", picture=grey[:33] + ztxt + grey[33:])
