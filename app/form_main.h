@@ -152,6 +152,8 @@ public:
     void enablePictureControls() override;
     void showPointerPosition(const std::string& caption) override;
     void savedStateChanged() override;
+    // Stays in the status bar until the next message (form_main_auto.cpp).
+    void ambiguousCentreMark(int64_t regions) override;
 
     // Says something in the status bar for a few seconds (a save, a copy).
     void showTransientMessage(const QString& text);
@@ -216,6 +218,9 @@ private:
     void adoptPictureFile(const QString& path, const ruvel::io::Resolution& resolution);
     bool saveUnderChosenName();
     bool saveToSavePath();
+    // The close question while strokes are unsaved; true when the work may
+    // go (saved, or the user let it go), false when it stays.
+    bool settleUnsavedWork();
 
     Dialogs& dialogs_;
     PictDisp* PictDisp_ = nullptr;

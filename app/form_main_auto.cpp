@@ -1,6 +1,8 @@
-// The switch between manual and automatic mode.
+// The switch between manual and automatic mode, and what the window says
+// about the automatic run.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "app/form_auto.h"
 #include "app/form_main.h"
@@ -32,6 +34,11 @@ void FormMain::CmdManualMode_Click() {
         document_->AddRubberLine(document_->ox, document_->oy, document_->ox, document_->oy);
         document_->XorLastRubberLine();
     }
+}
+
+void FormMain::ambiguousCentreMark(int64_t regions) {
+    messageBar_->showMessage(
+        tr("中心点の印があいまいです：%1 個の離れた領域").arg(static_cast<qlonglong>(regions)));
 }
 
 void FormMain::showFormAuto() {

@@ -84,6 +84,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
         adoptPictureFile(path, {});
         return true;
     }
+    if (!settleUnsavedWork()) return false;
     // The document first (all or nothing), then the tool windows, whose
     // options start the line kind afresh; the kept state is then put back.
     if (!ruvel::RestoreDocument(*document_, s)) {
@@ -98,7 +99,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     ruvel::RestorePointerState(doc, s);
     sourcePath_ = QString::fromStdString(s.sourcePath);
     savePath_ = QString::fromStdString(s.savePath);
-    pictureResolution_ = {};
+    pictureResolution_ = {s.resolutionX, s.resolutionY, true};
     // Neither a pasted picture's caption nor a file the last document wrote
     // carries over.
     fromClipboard_ = false;
@@ -128,6 +129,8 @@ void FormMain::addWindowFields(ruvel::DocumentSnapshot& s) const {
     s.sourcePath = sourcePath_.toStdString();
     s.savePath = savePath_.toStdString();
     s.documentPath = documentPath_.toStdString();
+    s.resolutionX = pictureResolution_.x;
+    s.resolutionY = pictureResolution_.y;
     s.eraserReturnMode = formParam_->eraserReturnMode();
     s.border = static_cast<int16_t>(formParam_->borderValue());
 }

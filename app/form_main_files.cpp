@@ -118,7 +118,8 @@ void FormMain::CmdPaste_Click() {
 }
 
 // Replaces BaseImage with a freshly read picture, or refuses it (freeing it)
-// when it is too large to edit.
+// when it is too large to edit or the unsaved strokes it would replace are
+// kept.
 bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     ruvel::OwnedImage picture(handle);
     int32_t width = 0, height = 0;
@@ -126,6 +127,10 @@ bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
     if (int64_t{width} + height > ruvel::kMaxWidthPlusHeight) {
         picture.reset();
         dialogs_.showError(this, tooLargeMessage(what));
+        return false;
+    }
+    if (!settleUnsavedWork()) {
+        RVFreeImage(handle);
         return false;
     }
     ruvel::FreeImageRecord(document_->baseImage);
@@ -221,28 +226,32 @@ void FormMain::CmdCopy_Click() {
 }
 
 void FormMain::closeEvent(QCloseEvent* event) {
-    if (document_->saved == -1) {
+    if (settleUnsavedWork())
         event->accept();
-        return;
-    }
+    else
+        event->ignore();
+}
+
+// The question before unsaved strokes go (closing, or another picture or
+// document taking their place). Yes writes the result (and the document,
+// when the work has a document file); a failed write has shown its message,
+// and a cancelled choice of name or replacement writes nothing: both keep
+// the work, so the strokes are not lost. No lets them go; Cancel keeps them.
+bool FormMain::settleUnsavedWork() {
+    if (document_->saved == -1) return true;
     // A pasted picture without a save path is named by where it came from.
     const QString target = savePath_.isEmpty() ? tr("クリップボードの画像") : savePath_;
     switch (dialogs_.askYesNoCancel(this, tr("%1への変更を保存しますか？").arg(target))) {
-        case Dialogs::Answer::Yes:
-            // A failed write has shown its message, and a cancelled choice of
-            // name or replacement writes nothing; the window stays open so the
-            // strokes are not lost. Without a save path (a pasted picture)
-            // the save dialog asks for one.
-            if (savePath_.isEmpty() ? saveUnderChosenName() : saveToSavePath())
-                event->accept();
-            else
-                event->ignore();
-            break;
+        case Dialogs::Answer::Yes: {
+            // Without a save path (a pasted picture) the save dialog asks for one.
+            const bool written = savePath_.isEmpty() ? saveUnderChosenName() : saveToSavePath();
+            if (!written) return false;
+            return documentPath_.isEmpty() || saveDocument(documentPath_);
+        }
         case Dialogs::Answer::No:
-            event->accept();
-            break;
+            return true;
         case Dialogs::Answer::Cancel:
-            event->ignore();
-            break;
+            return false;
     }
+    return false;
 }

@@ -95,9 +95,15 @@ void Recovery::moveAside(const QString& file) const {
     QDir().mkpath(old.path());
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz");
     QFile::rename(file, old.filePath(stamp + "-" + QFileInfo(file).fileName()));
-    // Names start with the time, so the newest sort last.
-    QStringList kept = old.entryList({"*.ora"}, QDir::Files, QDir::Name);
-    while (kept.size() > kKeptAside) QFile::remove(old.filePath(kept.takeFirst()));
+    // The copies' own times (a rename keeps them) say which are newest; the
+    // names only say when each was moved, and copies moved together in one
+    // go are moved newest first.
+    QFileInfoList kept = old.entryInfoList({"*.ora"}, QDir::Files);
+    std::sort(kept.begin(), kept.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime ta = a.lastModified(), tb = b.lastModified();
+        return ta != tb ? ta < tb : a.fileName() < b.fileName();
+    });
+    while (kept.size() > kKeptAside) QFile::remove(kept.takeFirst().absoluteFilePath());
 }
 
 void Recovery::check() {

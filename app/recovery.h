@@ -53,8 +53,8 @@ public:
     // The other files in a copy's name and place: a named pipe, a device or
     // a link to one, a folder, a file too large. Never to be opened.
     QStringList unreadableOrphans() const;
-    // Moves a file into the folder's "old" subfolder; only the newest three
-    // kept there stay.
+    // Moves a file into the folder's "old" subfolder; only the three newest
+    // there (by the files' modification times) stay.
     void moveAside(const QString& file) const;
 
     // One look now (the timer calls it): writes when the document changed

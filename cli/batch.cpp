@@ -4,9 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "cli/library_messages.h"
 #include "cli/page_files.h"
 #include "cli/progress.h"
 #include "core/page_run.h"
@@ -49,8 +51,10 @@ std::vector<PagePlan> planPages(const RenderOptions& options) {
     return plans;
 }
 
-std::string outcomeText(PageOutcome outcome) {
+std::string outcomeText(PageOutcome outcome, int64_t centreRegions) {
     switch (outcome) {
+        case PageOutcome::AmbiguousCentre:
+            return "ambiguous centre mark: " + std::to_string(centreRegions) + " separate regions";
         case PageOutcome::NoCentre:
             return "no centre mark (grey 1 to 189) and no --centre: skipped";
         case PageOutcome::CentreOutside:
@@ -66,12 +70,37 @@ std::string outcomeText(PageOutcome outcome) {
     return "";
 }
 
-// Renders one page; returns the reason it failed, or "" when written.
-std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint32_t runSeed) {
-    if (!plan.refusal.empty()) return plan.refusal;
+// A page's end: written, skipped (its marks give no centre to draw from) or
+// failed, with the reason for the last two.
+struct PageResult {
+    enum class Kind { Written, Skipped, Failed };
+    Kind kind = Kind::Written;
+    std::string reason;
+};
+
+PageResult failure(std::string reason) {
+    return {PageResult::Kind::Failed, std::move(reason)};
+}
+
+// `reason` with what the image libraries said meanwhile, if anything.
+std::string withLibraryMessages(std::string reason, const std::string& messages) {
+    if (!messages.empty()) reason += " [" + messages + "]";
+    return reason;
+}
+
+PageResult renderPage(const RenderOptions& options, const PagePlan& plan, uint32_t runSeed) {
+    if (!plan.refusal.empty()) return failure(plan.refusal);
     std::string error;
-    const PagePicture picture = ReadPicture(plan.picture, error);
-    if (picture.image == 0) return error;
+    PagePicture picture;
+    std::string messages;
+    {
+        // One page at a time in the libraries, so what they say is this page's.
+        const std::lock_guard<std::mutex> hold(LibraryLock());
+        TakeLibraryMessages();  // nothing of an earlier page's is left
+        picture = ReadPicture(plan.picture, error);
+        messages = TakeLibraryMessages();
+    }
+    if (picture.image == 0) return failure(withLibraryMessages(error, messages));
 
     QuietHost host;
     Document doc(host, options.params.line, options.params.autoRun);
@@ -81,12 +110,33 @@ std::string renderPage(const RenderOptions& options, const PagePlan& plan, uint3
     const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
     doc.seedRandom(seeds.program);
     RVSeedRandom(seeds.engine);
-    const PageOutcome outcome = RunMarkedPage(doc, picture.image, options.centre);
-    if (outcome != PageOutcome::Drawn) return outcomeText(outcome);
-    if (!WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
-                     plan.picture, plan.output, error))
-        return plan.output + ": " + error;
-    return "";
+    int64_t centreRegions = 0;
+    const PageOutcome outcome =
+        RunMarkedPage(doc, picture.image, options.centre, nullptr, &centreRegions);
+    switch (outcome) {
+        case PageOutcome::Drawn:
+            break;
+        case PageOutcome::NoCentre:
+        case PageOutcome::CentreOutside:
+        case PageOutcome::AmbiguousCentre:
+            return {PageResult::Kind::Skipped, outcomeText(outcome, centreRegions)};
+        case PageOutcome::TooLarge:
+        case PageOutcome::NoMemory:
+            return failure(outcomeText(outcome, centreRegions));
+    }
+    bool written = false;
+    {
+        // A BMP is the engine's own writing; the other formats go through
+        // the image libraries.
+        std::unique_lock<std::mutex> hold(LibraryLock(), std::defer_lock);
+        if (options.format != OutputFormat::Bmp) hold.lock();
+        if (hold.owns_lock()) TakeLibraryMessages();
+        written = WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
+                              plan.picture, plan.output, error);
+        messages = hold.owns_lock() ? TakeLibraryMessages() : std::string();
+    }
+    if (!written) return failure(withLibraryMessages(plan.output + ": " + error, messages));
+    return {};
 }
 
 }  // namespace
@@ -126,10 +176,19 @@ int RunBatch(const RenderOptions& options, bool progressLine) {
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < plans.size();) {
             progress.started(plans[i].picture);
-            const std::string reason = renderPage(options, plans[i], runSeed);
-            if (!reason.empty()) {
-                anyFailed = true;
-                progress.failed(plans[i].picture, reason);
+            const PageResult result = renderPage(options, plans[i], runSeed);
+            switch (result.kind) {
+                case PageResult::Kind::Written:
+                    progress.written();
+                    break;
+                case PageResult::Kind::Skipped:
+                    anyFailed = true;
+                    progress.skipped(plans[i].picture, result.reason);
+                    break;
+                case PageResult::Kind::Failed:
+                    anyFailed = true;
+                    progress.failed(plans[i].picture, result.reason);
+                    break;
             }
             progress.finished();
         }

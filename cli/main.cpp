@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/batch.h"
+#include "cli/library_messages.h"
 #include "cli/page_list.h"
 #include "cli/render_options.h"
 #include "core/durable_file.h"
@@ -39,7 +40,8 @@ std::optional<std::string> readPageList(const std::string& path) {
 // missing runtime folder and the like) are not the user's concern here.
 void onlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "ruvel-render: %s\n", message.toLocal8Bit().constData());
+        std::fprintf(ruvel::render::Terminal(), "ruvel-render: %s\n",
+                     message.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -72,8 +74,9 @@ int main(int argc, char** argv) {
     // Set once here: the readers only look at it from the workers.
     ruvel::io::AllowLargePictures();
     RVInit();
-    const int status =
-        ruvel::render::RunBatch(options, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    const bool progressLine = !options.quiet && ::isatty(STDERR_FILENO) == 1;
+    ruvel::render::CaptureLibraryMessages();
+    const int status = ruvel::render::RunBatch(options, progressLine);
     RVSettle();
     return status;
 }

@@ -13,8 +13,8 @@ namespace {
 
 // The whole page as the program's document file: the strokes, the converted
 // marks and the picture as layers, reopened by the program as it was left.
-bool writeDocument(Document& doc, bool frame, const std::string& picture, const std::string& path,
-                   std::string& error) {
+bool writeDocument(Document& doc, const io::Resolution& resolution, bool frame,
+                   const std::string& picture, const std::string& path, std::string& error) {
     DocumentSnapshot s;
     if (!CaptureDocument(doc, s)) {
         error = "not enough memory for the document";
@@ -23,6 +23,8 @@ bool writeDocument(Document& doc, bool frame, const std::string& picture, const 
     s.sourcePath = picture;
     s.savePath = AutoSavePath(picture);
     s.border = frame ? 1 : 0;
+    s.resolutionX = resolution.x;
+    s.resolutionY = resolution.y;
     QString why;
     if (!io::WriteDocumentFile(QFile::decodeName(path.c_str()), s, &why)) {
         error = "cannot be written (" + why.toStdString() + ")";
@@ -83,7 +85,7 @@ bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, Ou
             to = io::ResultFormat::Pdf;
             break;
         case OutputFormat::Ora:
-            return writeDocument(doc, frame, picture, path, error);
+            return writeDocument(doc, resolution, frame, picture, path, error);
     }
     const io::StrokeSheet sheet = io::SheetOf(doc, resolution, frame);
     QString why;

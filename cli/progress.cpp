@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/library_messages.h"
+
 namespace ruvel::render {
 
 Progress::Progress(int total, bool showLine)
@@ -19,27 +21,52 @@ void Progress::finished() {
     drawLine();
 }
 
-void Progress::failed(const std::string& picture, const std::string& reason) {
+void Progress::written() {
     const std::lock_guard<std::mutex> hold(lock_);
-    if (lineShown_) std::fputs("\r\033[K", stderr);
-    std::fprintf(stderr, "ruvel-render: %s: %s\n", picture.c_str(), reason.c_str());
+    ++written_;
+}
+
+void Progress::skipped(const std::string& picture, const std::string& text) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    ++skipped_;
+    reason(picture, text);
+}
+
+void Progress::failed(const std::string& picture, const std::string& text) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    ++failed_;
+    reason(picture, text);
+}
+
+void Progress::reason(const std::string& picture, const std::string& text) {
+    FILE* out = Terminal();
+    if (lineShown_) std::fputs("\r\033[K", out);
+    std::fprintf(out, "ruvel-render: %s: %s\n", picture.c_str(), text.c_str());
     lineShown_ = false;
     drawLine();
 }
 
 void Progress::close() {
     const std::lock_guard<std::mutex> hold(lock_);
-    if (lineShown_) std::fputs("\n", stderr);
+    FILE* out = Terminal();
+    if (showLine_) {
+        if (lineShown_) std::fputs("\n", out);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::fprintf(out, "%d written, %d skipped, %d failed, %.1f s\n", written_, skipped_,
+                     failed_, seconds);
+    }
     lineShown_ = false;
-    std::fflush(stderr);
+    std::fflush(out);
 }
 
 void Progress::drawLine() {
     if (!showLine_) return;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    std::fprintf(stderr, "\r\033[K%d/%d  %s  %.1f s", done_, total_, current_.c_str(), seconds);
-    std::fflush(stderr);
+    FILE* out = Terminal();
+    std::fprintf(out, "\r\033[K%d/%d  %s  %.1f s", done_, total_, current_.c_str(), seconds);
+    std::fflush(out);
     lineShown_ = true;
 }
 

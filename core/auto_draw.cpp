@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/centre_mark.h"
 #include "core/document.h"
 #include "core/numeric.h"
 #include "ruvel/engine.h"
@@ -17,6 +18,10 @@ void GetAnglePoint(int16_t orgx, int16_t orgy, float angle, int16_t length, int1
 
 int AutoDraw(Document& doc) {
     if (doc.baseImage.handle == 0) return 0;
+    if (doc.ambiguousCentre != 0) {
+        doc.warnAmbiguousCentre();
+        return 0;
+    }
     const AutoParams& p = doc.autoParams();
     const int16_t offset = doc.lineParams().offset;
     const int32_t h = doc.baseImage.height;
@@ -71,16 +76,30 @@ void ClearStartEnd(Document& doc) {
     doc.rebuildView();
 }
 
-bool ConvStartEnd(Document& doc) {
-    if (doc.baseImage.handle == 0) return false;
+MarkConversion ConvStartEnd(Document& doc) {
+    if (doc.baseImage.handle == 0) return {};
     const RVImageHandle marker = doc.ensureMarkerImage();
-    if (marker == 0) return false;
+    if (marker == 0) return {};
     int32_t cx = 0, cy = 0;
     RVConvStartEnd(doc.baseImage.handle, marker, &cx, &cy);
     // Centre greys stay in the picture and the engine takes the last one it
     // meets, so the picture held one exactly when the centre pixel is one.
     const int centreGrey = greyAt(doc.baseImage.handle, cx, cy, doc.baseImage.height);
-    const bool marked = centreGrey >= 1 && centreGrey <= 189;
+    MarkConversion result;
+    if (centreGrey >= 1 && centreGrey <= 189) {
+        const CentreMarkJudgement judged = JudgeCentreMark(doc.baseImage.handle, cx, cy);
+        result.regions = judged.regions;
+        result.centre =
+            judged.sound ? MarkConversion::Centre::Marked : MarkConversion::Centre::Ambiguous;
+    }
+    if (result.centre == MarkConversion::Centre::Ambiguous) {
+        // The centre found is any one of several greys: none is taken.
+        doc.ambiguousCentre = result.regions;
+        doc.rebuildView();  // the picture lost its grey marks
+        doc.warnAmbiguousCentre();
+        return result;
+    }
+    doc.ambiguousCentre = 0;
     cy = doc.baseImage.height - cy - 1;  // picture rows, from the top
     doc.ox = cx;
     doc.oy = cy;
@@ -89,7 +108,7 @@ bool ConvStartEnd(Document& doc) {
     doc.AddRubberLine(cx, cy, cx, cy);
     doc.XorRubberBand();
     doc.rebuildView();  // the picture lost its grey marks
-    return marked;
+    return result;
 }
 
 }  // namespace ruvel

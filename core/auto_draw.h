@@ -24,19 +24,32 @@ void GetAnglePoint(int16_t orgx, int16_t orgy, float angle, int16_t length, int1
 // the centre when the line parameter offset is positive; a stroke (without
 // repaint) for every ray that meets a start mark; one repaint at the end.
 // The program's generator gives one number per ray, and DrawWedge its own
-// per stroke, in that order. Does nothing before a picture. Returns the
-// number of strokes laid.
+// per stroke, in that order. Does nothing before a picture, and nothing but
+// the host's warning while the last conversion's centre was ambiguous.
+// Returns the number of strokes laid.
 int AutoDraw(Document& doc);
 
 // Every marker pixel back to "no mark", then the view rebuilt (through the
 // document's host). Nothing while there is no marker image.
 void ClearStartEnd(Document& doc);
 
-// The picture's grey marks become marks (and white in the picture); the
-// centre found becomes the centre, the overlay shows it, and the view is
-// rebuilt. Nothing before a picture. Returns true when the picture held a
-// centre mark (grey 1 to 189), false when the centre is only the middle the
-// engine falls back on (or nothing was done).
-bool ConvStartEnd(Document& doc);
+struct MarkConversion {
+    enum class Centre {
+        None,       // no centre grey: the centre is the middle the engine falls back on
+        Marked,     // one compact centre mark holds the centre found
+        Ambiguous,  // centre greys in several regions, or not one compact mark
+    };
+    Centre centre = Centre::None;
+    int64_t regions = 0;  // connected regions of centre greys (core/centre_mark.h)
+    // True for a centre mark the run may use.
+    explicit operator bool() const { return centre == Centre::Marked; }
+};
+
+// The picture's grey marks become marks (and white in the picture), always
+// the same way; then the centre found is judged (core/centre_mark.h). A
+// centre mark or the fallback middle becomes the centre, the overlay shows
+// it; an ambiguous one is not taken: the document remembers it and the host
+// is told. The view is rebuilt. Nothing before a picture.
+MarkConversion ConvStartEnd(Document& doc);
 
 }  // namespace ruvel

@@ -42,8 +42,7 @@ void Document::SetUpDocument() {
     host_.enablePictureControls();
     // The lines are dropped without being erased: the fit below repaints.
     rubber.rubberCount = 0;
-    clickState = 0;
-    startGiven = 0;
+    resetPointerState();
     UpdatePointerShape();
     strokes.triangleCount = 0;
     strokes.redoLimit = 0;
@@ -55,6 +54,24 @@ void Document::adoptPicture(OwnedImage picture) {
     FreeImageRecord(baseImage);
     baseImage.handle = picture.release();
     SetUpDocument();
+}
+
+// Every position the pointer left belongs to the old picture: none of it may
+// become the new picture's centre, direction, start point or mark.
+void Document::resetPointerState() {
+    clickState = 0;
+    startGiven = 0;
+    ox = oy = 0;
+    dirX = dirY = 0;
+    parallelAngle = 0;
+    startX = startY = endX = endY = 0;
+    autoStartX = autoStartY = autoEndX = autoEndY = 0;
+    autoFound = 0;
+    lastX = lastY = 0;
+    positionKnown = false;
+    nearestStroke = 0;
+    painting = 0;
+    ambiguousCentre = 0;
 }
 
 void Document::freeAllImages() {

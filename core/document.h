@@ -41,6 +41,10 @@ public:
     virtual void enablePictureControls() = 0;
     // `saved` became 0: strokes were laid since the last save or copy.
     virtual void savedStateChanged() {}
+    // The grey-mark conversion found its centre greys in `regions` separate
+    // regions instead of one compact mark: no centre was taken, and the
+    // automatic run draws nothing until one is fixed.
+    virtual void ambiguousCentreMark(int64_t /*regions*/) {}
 };
 
 // The coordinate display's text: "(" x "," y ")", each number with a
@@ -80,11 +84,20 @@ public:
     int32_t autoStartX = 0, autoStartY = 0, autoEndX = 0, autoEndY = 0;
     int16_t autoFound = 0;
     int16_t lastX = 0, lastY = 0;
+    // lastX/lastY hold a move accepted on this picture; a click before the
+    // first one (after a new picture) acts nowhere.
+    bool positionKnown = false;
     int32_t nearestStroke = 0;
     int16_t autoMode = 0;
     int16_t painting = 0;
     int16_t saved = -1;
     int16_t zoom = 1;
+    // Regions of centre greys the last conversion found instead of one mark
+    // (0: none). While set, the automatic run draws nothing; a click that
+    // fixes a centre, a new picture or a conversion that finds one mark (or
+    // none) clears it.
+    int64_t ambiguousCentre = 0;
+    void warnAmbiguousCentre() { host_.ambiguousCentreMark(ambiguousCentre); }
 
     const LineParams& lineParams() const { return lineParams_; }
     const AutoParams& autoParams() const { return autoParams_; }
@@ -196,6 +209,7 @@ public:
 
 private:
     void resetClickState();
+    void resetPointerState();
     // ViewImage = ViewBackground + the live strokes, from a checkpoint.
     void redrawLiveStrokes();
     // ViewImage, exactly the background + records [0, to), becomes the

@@ -60,6 +60,8 @@ struct DocumentSnapshot {
     std::string sourcePath;
     std::string savePath;
     std::string documentPath;  // where the document itself was saved; empty if never
+    // The picture's resolution, dots per inch (600 when its file stated none).
+    double resolutionX = 600, resolutionY = 600;
 
     // --- the tool windows
     LineParams line;

@@ -7,16 +7,22 @@
 namespace ruvel {
 
 PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
-                          const std::optional<PagePoint>& fallbackCentre, int* strokes) {
+                          const std::optional<PagePoint>& fallbackCentre, int* strokes,
+                          int64_t* centreRegions) {
     OwnedImage owned(picture);
     if (strokes) *strokes = 0;
+    if (centreRegions) *centreRegions = 0;
     int32_t width = 0, height = 0;
     RVGetImageSize(picture, &width, &height);
     if (int64_t{width} + height > kMaxWidthPlusHeight) return PageOutcome::TooLarge;
     doc.adoptPicture(std::move(owned));
-    const bool centreMarked = ConvStartEnd(doc);
+    const MarkConversion converted = ConvStartEnd(doc);
     if (doc.markerImage.handle == 0) return PageOutcome::NoMemory;
-    if (!centreMarked) {
+    if (converted.centre == MarkConversion::Centre::Ambiguous) {
+        if (centreRegions) *centreRegions = converted.regions;
+        return PageOutcome::AmbiguousCentre;
+    }
+    if (!converted) {
         if (!fallbackCentre) return PageOutcome::NoCentre;
         if (fallbackCentre->x < 0 || fallbackCentre->y < 0 ||
             fallbackCentre->x >= doc.baseImage.width || fallbackCentre->y >= doc.baseImage.height)

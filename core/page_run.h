@@ -37,7 +37,8 @@ enum class PageOutcome {
     NoCentre,       // neither a centre mark nor a fallback centre: nothing drawn
     CentreOutside,  // no centre mark, and the fallback lies outside the picture
     TooLarge,       // width plus height beyond kMaxWidthPlusHeight: not taken
-    NoMemory,       // the marker image could not be made
+    NoMemory,         // the marker image could not be made
+    AmbiguousCentre,  // centre greys in several regions, not one mark: nothing drawn
 };
 
 // Takes ownership of `picture` (a live engine image) as the document's
@@ -45,8 +46,11 @@ enum class PageOutcome {
 // `fallbackCentre` is given, runs the automatic drawing from that centre.
 // The document's generator (and the engine's, on this thread) are used as
 // they are: seed them first for a repeatable page. `strokes` receives the
-// number of strokes laid.
+// number of strokes laid, `centreRegions` the regions of centre greys the
+// conversion found (for AmbiguousCentre). A page whose centre mark is
+// ambiguous is not drawn, whatever the fallback.
 PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
-                          const std::optional<PagePoint>& fallbackCentre, int* strokes = nullptr);
+                          const std::optional<PagePoint>& fallbackCentre, int* strokes = nullptr,
+                          int64_t* centreRegions = nullptr);
 
 }  // namespace ruvel

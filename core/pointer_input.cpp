@@ -33,13 +33,14 @@ void Document::acceptPosition(int16_t x, int16_t y) {
     host_.showPointerPosition(PointerCaption(x, y));
     lastX = x;
     lastY = y;
+    positionKnown = true;
 }
 
 void Document::PointerMove(int /*button*/, int shift, float px, float py) {
     if (canEdit != -1) return;
     int16_t x = ScreenToPictureX(px);
     int16_t y = ScreenToPictureY(py);
-    if (x == lastX && y == lastY) return;
+    if (positionKnown && x == lastX && y == lastY) return;
     // The column just right of the picture and the row just below it are
     // accepted; there is no lower bound (a drag may run past the left edge).
     if (x > baseImage.width || y > baseImage.height) return;
@@ -142,7 +143,7 @@ void Document::searchMarksAlongRay(int16_t x, int16_t y) {
 }
 
 void Document::PointerDown(int button) {
-    if (canEdit != -1) return;
+    if (canEdit != -1 || !positionKnown) return;
     const int16_t a = lastX;
     const int16_t b = lastY;
     const bool right = button == kRightButton;
@@ -159,6 +160,7 @@ void Document::PointerDown(int button) {
             if (right) return;
             ox = a;
             oy = b;
+            ambiguousCentre = 0;
             clickState = 1;
             UpdatePointerShape();
             return;
@@ -197,6 +199,7 @@ void Document::PointerDown(int button) {
             if (right) return;
             ox = a;
             oy = b;
+            ambiguousCentre = 0;
             clickState = kStrokesMayBeLaid;
             DeleteAllRubber();
             AddRubberAsterisk(ox, oy);
@@ -274,7 +277,7 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
     }
     const int16_t x = ScreenToPictureX(px);
     const int16_t y = ScreenToPictureY(py);
-    if (x == lastX && y == lastY) return;
+    if (positionKnown && x == lastX && y == lastY) return;
     if (x > baseImage.width || y > baseImage.height) return;
 
     if (button == 1) {  // the left button alone paints
@@ -298,8 +301,10 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
         const int32_t top = baseImage.height - 1;
         const int32_t toX = x;
         const int32_t toY = top - y;
-        const int32_t fromX = painting == -1 ? lastX : toX;
-        const int32_t fromY = painting == -1 ? top - lastY : toY;
+        // A stroke of marks starts at the last position on this picture.
+        const bool joined = painting == -1 && positionKnown;
+        const int32_t fromX = joined ? lastX : toX;
+        const int32_t fromY = joined ? top - lastY : toY;
         if (const RVImageHandle marker = ensureMarkerImage(); marker != 0)
             RVDrawLine(marker, fromX, fromY, toX, toY, grey, pen);
         const double z = zoom;

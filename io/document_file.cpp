@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cerrno>
+#include <cmath>
 
 #include "core/document.h"
 #include "core/durable_file.h"
@@ -49,7 +50,19 @@ struct LayerEntry {
     bool visible;
 };
 
-QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
+// A resolution other programs can read: positive and finite, else 600 dpi.
+double soundResolution(double dpi) {
+    return std::isfinite(dpi) && dpi > 0 && dpi < 1e6 ? dpi : 600;
+}
+
+// The layer's pixels with the picture's resolution, for its pHYs chunk.
+QImage withResolution(QImage image, const DocumentSnapshot& s) {
+    image.setDotsPerMeterX(qRound(soundResolution(s.resolutionX) / kMetresPerInch));
+    image.setDotsPerMeterY(qRound(soundResolution(s.resolutionY) / kMetresPerInch));
+    return image;
+}
+
+QByteArray stackXml(int32_t width, int32_t height, bool withMarks, double xres, double yres) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);
@@ -58,6 +71,9 @@ QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
     w.writeAttribute("version", "0.0.5");
     w.writeAttribute("w", QString::number(width));
     w.writeAttribute("h", QString::number(height));
+    // Dots per inch, as other painting programs read them.
+    w.writeAttribute("xres", QString::number(soundResolution(xres), 'g', 17));
+    w.writeAttribute("yres", QString::number(soundResolution(yres), 'g', 17));
     w.writeStartElement("stack");
     const LayerEntry layers[] = {{kStrokesName, kStrokesEntry, true},
                                  {kMarksName, kMarksEntry, false},
@@ -81,6 +97,7 @@ QByteArray stackXml(int32_t width, int32_t height, bool withMarks) {
 
 struct Stack {
     int32_t width = 0, height = 0;
+    double xres = 600, yres = 600;  // 600 when the file states none
     QString pictureSrc, marksSrc;
 };
 
@@ -96,6 +113,11 @@ std::optional<Stack> readStack(const QByteArray& xml) {
             s.width = a.value("w").toInt(&okW);
             s.height = a.value("h").toInt(&okH);
             sawImage = okW && okH;
+            bool okX = false, okY = false;
+            const double xres = a.value("xres").toDouble(&okX);
+            const double yres = a.value("yres").toDouble(&okY);
+            if (okX) s.xres = soundResolution(xres);
+            if (okY) s.yres = soundResolution(yres);
         } else if (r.name() == u"layer") {
             const QString name = a.value("name").toString();
             if (name == QString::fromUtf8(kPictureName)) s.pictureSrc = a.value("src").toString();
@@ -161,11 +183,11 @@ DocumentReadResult failed(const QString& message) {
 
 QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
     const bool withMarks = s.hasMarks();
-    const QImage merged = MergedImage(s.picture, s.strokes);
-    const QByteArray strokesPng = EncodePng(StrokesLayer(s.strokes), pngQuality);
+    const QImage merged = withResolution(MergedImage(s.picture, s.strokes), s);
+    const QByteArray strokesPng = EncodePng(withResolution(StrokesLayer(s.strokes), s), pngQuality);
     const QByteArray marksPng =
-        withMarks ? EncodePng(MarksLayer(s.marks), pngQuality) : QByteArray();
-    const QByteArray picturePng = EncodePng(GreyImage(s.picture), pngQuality);
+        withMarks ? EncodePng(withResolution(MarksLayer(s.marks), s), pngQuality) : QByteArray();
+    const QByteArray picturePng = EncodePng(withResolution(GreyImage(s.picture), s), pngQuality);
     const QByteArray mergedPng = EncodePng(merged, pngQuality);
     const QByteArray thumbPng = EncodePng(Thumbnail(merged), pngQuality);
     if (strokesPng.isEmpty() || (withMarks && marksPng.isEmpty()) || picturePng.isEmpty() ||
@@ -176,7 +198,10 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
     // The mimetype comes first and stored, so the type shows at a fixed
     // offset; pictures are stored too (PNG is compressed already).
     bool ok = zip.add("mimetype", kMimeType, false) &&
-              zip.add("stack.xml", stackXml(s.picture.width, s.picture.height, withMarks), true) &&
+              zip.add("stack.xml",
+                      stackXml(s.picture.width, s.picture.height, withMarks, s.resolutionX,
+                               s.resolutionY),
+                      true) &&
               zip.add(kStrokesEntry, strokesPng, false) &&
               (!withMarks || zip.add(kMarksEntry, marksPng, false)) &&
               zip.add(kPictureEntry, picturePng, false) &&
@@ -327,6 +352,8 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
         return failed(
             QCoreApplication::translate("DocumentFile", "下絵のレイヤーの大きさが一致しません。"));
     s.picture = *grey;
+    s.resolutionX = stack->xres;
+    s.resolutionY = stack->yres;
     picture = QImage();
     if (!stack->marksSrc.isEmpty()) {
         QImage marks;

@@ -54,7 +54,9 @@ public:
         if (error) return;
         const QJsonValue v = o.value(QLatin1String(key));
         const double d = v.toDouble(NAN);
-        if (!v.isDouble() || !std::isfinite(d) || std::fabs(d) > 3.0e38) {
+        // Every finite float32 the program can hold, and nothing beyond.
+        if (!v.isDouble() || !std::isfinite(d) ||
+            std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
             fail(key);
             return;
         }

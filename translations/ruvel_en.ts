@@ -314,6 +314,10 @@ Replace it?</translation>
         <translation>Copied to the clipboard</translation>
     </message>
     <message>
+        <source>中心点の印があいまいです：%1 個の離れた領域</source>
+        <translation>ambiguous centre mark: %1 separate regions</translation>
+    </message>
+    <message>
         <source>パラメータを保存しました: %1</source>
         <translation>Parameters saved: %1</translation>
     </message>

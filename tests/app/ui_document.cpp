@@ -3,10 +3,12 @@
 // leave the current document alone; the recent files; crash recovery.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
@@ -151,6 +153,130 @@ private slots:
                  qPrintable(window->windowTitle()));
     }
 
+    // Every way another picture or document takes the place of unsaved
+    // strokes asks the close question first: Cancel keeps everything, No
+    // lets the strokes go, Yes writes the result and then goes on.
+    void unsavedStrokesAreAskedForBeforeAnotherPictureReplacesThem() {
+        QVERIFY(writePicture(path("other.bmp"), 50, 40, 200));
+        {
+            ScriptedDialogs d;
+            FormMain maker(d);
+            QVERIFY(maker.openPicture(path("other.bmp")));
+            QVERIFY(maker.saveDocument(path("other.ora")));
+        }
+        QImage clip(50, 40, QImage::Format_Grayscale8);
+        clip.fill(200);
+        using Answer = Dialogs::Answer;
+        enum class Via { OpenCommand, Drop, RecentFile, OpenDocument, Paste };
+        const struct {
+            const char* name;
+            Via via;
+        } ways[] = {{"open command", Via::OpenCommand},
+                    {"drop", Via::Drop},
+                    {"recent file", Via::RecentFile},
+                    {"document", Via::OpenDocument},
+                    {"paste", Via::Paste}};
+        for (const auto& way : ways) {
+            for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+                const QString what =
+                    QString("%1, answer %2").arg(way.name).arg(static_cast<int>(answer));
+                QFile::remove(path("page_c.bmp"));
+                ScriptedDialogs dialogs;
+                auto w = windowWithPicture(dialogs);
+                QVERIFY(w);
+                layStrokes(*w);
+                const int32_t count = w->document().strokes.triangleCount;
+                dialogs.questionAnswers.push_back(answer);
+                switch (way.via) {
+                    case Via::OpenCommand:
+                        dialogs.openAnswers.push_back(path("other.bmp"));
+                        w->CmdOpen_Click();
+                        break;
+                    case Via::Drop: {
+                        QMimeData data;
+                        data.setUrls({QUrl::fromLocalFile(path("other.bmp"))});
+                        const QPoint at = w->rect().center();
+                        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton,
+                                              Qt::NoModifier);
+                        QCoreApplication::sendEvent(w.get(), &enter);
+                        QVERIFY2(enter.isAccepted(), qPrintable(what));
+                        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(w.get(), &drop);
+                        break;
+                    }
+                    case Via::RecentFile: {
+                        recent_files::remember(path("other.bmp"));
+                        emit w->MenuRecent->aboutToShow();
+                        QAction* item = w->MenuRecent->actions().value(0);
+                        QVERIFY2(item && item->text() == path("other.bmp"), qPrintable(what));
+                        item->trigger();
+                        break;
+                    }
+                    case Via::OpenDocument:
+                        dialogs.openAnswers.push_back(path("other.ora"));
+                        w->CmdOpenDocument_Click();
+                        break;
+                    case Via::Paste:
+                        QGuiApplication::clipboard()->setImage(clip);
+                        w->CmdPaste_Click();
+                        break;
+                }
+                QVERIFY2(dialogs.questions ==
+                             QStringList{path("page_c.bmp") + "への変更を保存しますか？"},
+                         qPrintable(what + ": " + dialogs.questions.join("|")));
+                QVERIFY2(dialogs.errors.isEmpty(), qPrintable(what + ": " + dialogs.errors.join("|")));
+                const ruvel::Document& doc = w->document();
+                if (answer == Answer::Cancel) {
+                    QVERIFY2(doc.strokes.triangleCount == count, qPrintable(what));
+                    QVERIFY2(doc.saved == 0, qPrintable(what));
+                    QVERIFY2(doc.baseImage.height == 203, qPrintable(what));
+                    QCOMPARE(w->sourcePath(), path("page.bmp"));
+                } else {
+                    QVERIFY2(doc.strokes.triangleCount == 0, qPrintable(what));
+                    QVERIFY2(doc.baseImage.height == 40, qPrintable(what));
+                }
+                // Only Yes writes the strokes, and it writes them all.
+                QVERIFY2(QFileInfo::exists(path("page_c.bmp")) == (answer == Answer::Yes),
+                         qPrintable(what));
+                if (answer == Answer::Yes) {
+                    QFile written(path("page_c.bmp"));
+                    QVERIFY(written.open(QIODevice::ReadOnly));
+                    const QByteArray bmp = written.readAll();
+                    QCOMPARE(bmp.size(), 1078 + 304 * 203);
+                    QVERIFY2(bmp.mid(1078).count(char(0)) > 0, qPrintable(what));
+                }
+            }
+        }
+    }
+
+    // Once the work has a document file, Yes in the close question keeps
+    // the last strokes in the document too, not only in the result.
+    void closeQuestionYesAlsoSavesTheDocument() {
+        for (const bool closing : {true, false}) {
+            QFile::remove(path("page_c.bmp"));
+            QFile::remove(path("work.ora"));
+            ScriptedDialogs dialogs;
+            auto w = windowWithPicture(dialogs);
+            QVERIFY(w);
+            layStrokes(*w);
+            QVERIFY(w->saveDocument(path("work.ora")));
+            w->document().DrawWedge(200, 150, 150, 100, 0);  // after the save
+            const int32_t count = w->document().strokes.triangleCount;
+            dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+            if (closing) {
+                QVERIFY(w->close());
+            } else {
+                QVERIFY(writePicture(path("other.bmp"), 50, 40, 200));
+                QVERIFY(w->openPicture(path("other.bmp")));
+            }
+            QCOMPARE(dialogs.questions.size(), 1);
+            QVERIFY(QFileInfo::exists(path("page_c.bmp")));
+            const ruvel::io::DocumentReadResult kept = ruvel::io::ReadDocumentFile(path("work.ora"));
+            QCOMPARE(int(kept.kind), int(ruvel::io::DocumentReadResult::Kind::Document));
+            QCOMPARE(kept.snapshot.triangleCount, count);
+        }
+    }
+
     void damagedFilesKeepTheCurrentDocument() {
         ScriptedDialogs dialogs;
         auto w = windowWithPicture(dialogs);
@@ -237,6 +363,40 @@ private slots:
         QCOMPARE(resultBmp(again, path("restored.bmp")), laid);
         QVERIFY(!QFileInfo::exists(orphan));
         QCOMPARE(QDir(folder + "/old").entryList({"*.ora"}).size(), 1);
+    }
+
+    // Copies set aside together keep the newest by their own times, whatever
+    // their names (process ids) say.
+    void copiesSetAsideKeepTheNewestByTheirTimes() {
+        const QString folder = path("recovery3");
+        QDir().mkpath(folder);
+        const QDateTime now = QDateTime::currentDateTime();
+        // pid order and age order disagree: the highest pid is the oldest.
+        const struct {
+            const char* pid;
+            int hoursOld;
+        } copies[] = {{"999999991", 1}, {"999999992", 2}, {"999999993", 3}, {"999999994", 4}};
+        for (const auto& c : copies) {
+            QFile f(QDir(folder).filePath(QString("ruvel-%1.ora").arg(c.pid)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(c.pid);
+            QVERIFY(f.flush());  // written before the time is set
+            QVERIFY(f.setFileTime(now.addSecs(-3600 * c.hoursOld),
+                                  QFileDevice::FileModificationTime));
+        }
+        ScriptedDialogs dialogs;
+        dialogs.questionAnswers.push_back(Dialogs::Answer::No);
+        FormMain w(dialogs);
+        QVERIFY(!w.startRecovery(folder));
+        QStringList kept;
+        const QDir old(folder + "/old");
+        for (const QString& name : old.entryList({"*.ora"}, QDir::Files)) {
+            QFile f(old.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            kept << QString::fromLatin1(f.readAll());
+        }
+        kept.sort();
+        QCOMPARE(kept, (QStringList{"999999991", "999999992", "999999993"}));
     }
 
     void refusedRecoveryIsMovedAsideKeepingTheLastThree() {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -352,11 +353,43 @@ private slots:
         QCOMPARE(redraws(), 1);
         QCOMPARE(engineImagePixels(marker).pixel(90, 50), qRgb(255, 255, 255));
 
-        RVFillRectangle(f.doc.baseImage.handle, 20, 79, 20, 79, 100);  // a centre dot
+        RVFillRectangle(f.doc.baseImage.handle, 19, 78, 20, 79, 100);  // a centre dot
         QTest::mouseClick(f.form.CmdConvStartEnd, Qt::LeftButton);
         QCOMPARE(f.doc.ox, 20);
         QCOMPARE(f.doc.oy, 20);
         QCOMPARE(redraws(), 2);
+    }
+
+    // An anti-aliased page: its edge greys read as centre greys, so the
+    // convert button takes no centre and says why in the status bar, and
+    // the draw button draws nothing; a page with one real mark is drawn.
+    void anAmbiguousCentreMarkIsReportedAndNotDrawn() {
+        const struct {
+            const char* page;
+            bool ambiguous;
+        } cases[] = {{"art-no-centre.pgm", true}, {"art-centre.pgm", true}, {"marks-centre.pgm", false}};
+        for (const auto& c : cases) {
+            ScriptedDialogs dialogs;
+            FormMain window(dialogs);
+            window.show();
+            QVERIFY(window.openPicture(RUVEL_SAMPLES "/../tests/data/centre/" + QString(c.page)));
+            window.CmdAutoMode_Click();
+            QTest::mouseClick(window.formAuto().CmdConvStartEnd, Qt::LeftButton);
+            const QString message = window.messageBar().currentMessage();
+            const ruvel::Document& doc = window.document();
+            if (c.ambiguous) {
+                QVERIFY2(message.startsWith("中心点の印があいまいです："), qPrintable(message));
+                QVERIFY2(message.endsWith(QString("%1 個の離れた領域").arg(doc.ambiguousCentre)),
+                         qPrintable(message));
+                QVERIFY(doc.ambiguousCentre > 2);
+            } else {
+                QVERIFY2(message.isEmpty(), qPrintable(message));
+            }
+            window.messageBar().clearMessage();
+            QTest::mouseClick(window.formAuto().CmdAutoDraw, Qt::LeftButton);
+            QCOMPARE(doc.strokes.triangleCount > 0, !c.ambiguous);
+            QCOMPARE(window.messageBar().currentMessage().isEmpty(), !c.ambiguous);
+        }
     }
 
     void switchingTheAutomaticModeOnAndOff() {

@@ -116,8 +116,12 @@ private slots:
         QCOMPARE(doc.baseImage.handle, base);
         QCOMPARE(window->sourcePath(), path("page.bmp"));
 
+        // The stroke is unsaved: the drop asks first, and No lets it go.
+        QVERIFY(dialogs.questions.isEmpty());
+        dialogs.questionAnswers.push_back(Dialogs::Answer::No);
         std::unique_ptr<QMimeData> one(filesData({path("scans/red.png")}));
         QCOMPARE(dropOn(*window, one.get()), std::pair(true, true));
+        QCOMPARE(dialogs.questions.size(), 1);
         QCOMPARE(window->sourcePath(), path("scans/red.png"));
         QCOMPARE(doc.baseImage.height, 20);
         QCOMPARE(doc.strokes.triangleCount, 0);

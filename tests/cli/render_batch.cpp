@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -181,6 +182,25 @@ private slots:
         QVERIFY2(run.errors.contains("outside the picture"), qPrintable(run.errors));
     }
 
+    // Anti-aliased pages: the edge greys read as centre greys, so only a
+    // page with one compact centre mark and no anti-aliased art is drawn;
+    // the others are named with the reason and the run exits 1.
+    void pagesWithAnAmbiguousCentreMarkAreSkipped() {
+        const QString data = RUVEL_SAMPLES "/../tests/data/centre/";
+        const Run run = render({"--quiet", "-o", at("aa"), data + "art-no-centre.pgm",
+                                data + "art-centre.pgm", data + "marks-centre.pgm"});
+        QCOMPARE(run.status, 1);
+        const QRegularExpression reason("ambiguous centre mark: (\\d+) separate regions");
+        for (const char* page : {"art-no-centre.pgm", "art-centre.pgm"}) {
+            const QStringList lines = run.errors.split('\n').filter(page);
+            QCOMPARE(lines.size(), 1);
+            const QRegularExpressionMatch m = reason.match(lines.first());
+            QVERIFY2(m.hasMatch(), qPrintable(lines.first()));
+            QVERIFY(m.captured(1).toInt() > 2);
+        }
+        QCOMPARE(folder(at("aa")).keys(), QStringList{"marks-centre_c.bmp"});
+    }
+
     void theInputIsNeverWrittenOver() {
         // a.bmp's result would be a_c.bmp, which is itself a picture here.
         QDir().mkpath(at("same"));
@@ -221,9 +241,60 @@ private slots:
                 QVERIFY2(shown.contains("\r\033[K0/2  "), shown.constData());
                 QVERIFY2(shown.contains("\r\033[K2/2  "), shown.constData());
                 QVERIFY2(shown.contains(" s"), shown.constData());
-                QCOMPARE(shown.count('\n'), 1);
+                // The line ends, and the run is summed up under it.
+                QCOMPARE(shown.count('\n'), 2);
+                const QList<QByteArray> lines = shown.trimmed().split('\n');
+                QVERIFY2(QRegularExpression("^2 written, 0 skipped, 0 failed, \\d+\\.\\d s\r?$")
+                             .match(QString::fromUtf8(lines.last()))
+                             .hasMatch(),
+                         shown.constData());
             }
         }
+    }
+
+    // What libpng writes to standard error itself becomes the page's
+    // reason; every line the run shows is the renderer's own, and the
+    // summary counts written, skipped and failed pages.
+    void libraryMessagesBecomeThePagesReason() {
+        QImage image(40, 30, QImage::Format_Grayscale8);
+        image.fill(255);
+        QVERIFY(image.save(at("good.png")));
+        const QByteArray png = fileBytes(at("good.png"));
+        const int idat = png.indexOf("IDAT");
+        QVERIFY(idat > 0);
+        QByteArray broken = png;
+        broken[idat + 6] = char(broken[idat + 6] ^ 0x55);  // the compressed data spoilt
+        QFile out(at("broken.png"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(broken);
+        out.close();
+        const QString marked = pages(1).first();
+
+        const Run run = render({"-o", at("lib"), at("broken.png"), at("good.png"), marked});
+        QCOMPARE(run.status, 1);
+        const QStringList lines = run.errors.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines)
+            QVERIFY2(line.startsWith("ruvel-render: "), qPrintable(run.errors));
+        QVERIFY2(lines.filter(at("broken.png")).value(0).contains("libpng error"),
+                 qPrintable(run.errors));
+
+        const QString script = QStandardPaths::findExecutable("script");
+        if (script.isEmpty()) QSKIP("no script(1) to provide a terminal");
+        QProcess p;
+        p.start(script, {"-qec",
+                         QString("'%1' -j 2 -o '%2' '%3' '%4' '%5'")
+                             .arg(RUVEL_RENDER, at("lib2"), at("broken.png"), at("good.png"), marked),
+                         "/dev/null"});
+        QVERIFY(p.waitForFinished(120000));
+        const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+        // libpng's words only inside the page's reason, never on their own.
+        QVERIFY2(shown.contains("[libpng error"), qPrintable(shown));
+        QCOMPARE(shown.count("libpng error"), shown.count("[libpng error"));
+        QVERIFY2(QRegularExpression("\n1 written, 1 skipped, 1 failed, \\d+\\.\\d s\r?\n$")
+                     .match(shown)
+                     .hasMatch(),
+                 qPrintable(shown));
     }
 
     void usageErrorsExitTwoAndWriteNothing() {

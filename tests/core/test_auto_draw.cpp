@@ -239,7 +239,7 @@ TEST_F(AutoDrawing, ConversionTurnsGreyMarksIntoMarksAndMovesTheCentre) {
     const RVImageHandle picture = doc.baseImage.handle;
     RVFillRectangle(picture, 50, 40, 59, 44, 200);    // start-mark grey
     RVFillRectangle(picture, 150, 40, 154, 44, 230);  // end-mark grey
-    RVFillRectangle(picture, 30, 79, 30, 79, 100);    // a centre dot
+    RVFillRectangle(picture, 29, 78, 30, 79, 100);    // a centre dot
     RVFillRectangle(picture, 5, 5, 5, 5, 0);          // line art stays
     doc.AddRubberLine(1, 2, 3, 4);
     host.calls.clear();
@@ -283,11 +283,11 @@ TEST_F(AutoDrawing, ConversionWithoutCentreGreyTakesTheMiddleOfTheCreatedWidth) 
     EXPECT_EQ(doc.ox, 101);
     EXPECT_EQ(doc.oy, 101 - 50 - 1);
 
-    // A centre grey on the middle itself is a centre mark; line art there
-    // (black) is not.
+    // A centre grey dot ending on the middle itself is a centre mark; line
+    // art there (black) is not.
     for (const auto& [grey, marked] : {std::pair{189, true}, {1, true}, {0, false}}) {
-        RVFillRectangle(doc.baseImage.handle, 101, 50, 101, 50, grey);
-        EXPECT_EQ(ConvStartEnd(doc), marked) << grey;
+        RVFillRectangle(doc.baseImage.handle, 100, 49, 101, 50, grey);
+        EXPECT_EQ(bool(ConvStartEnd(doc)), marked) << grey;
         EXPECT_EQ(doc.ox, 101);
     }
 }

@@ -13,12 +13,12 @@ namespace ruvel {
 namespace {
 
 // A picture with a square ring of start-mark grey (200) around (cx, cy)
-// (engine rows), and a centre dot there when `centreDot`.
+// (engine rows), and a 2 x 2 centre dot ending there when `centreDot`.
 RVImageHandle markedPicture(int cx, int cy, bool centreDot) {
     const RVImageHandle picture = RVCreateImage(200, 100);
     RVFillRectangle(picture, cx - 20, cy - 20, cx + 20, cy + 20, 200);
     RVFillRectangle(picture, cx - 19, cy - 19, cx + 19, cy + 19, 255);
-    if (centreDot) RVFillRectangle(picture, cx, cy, cx, cy, 100);
+    if (centreDot) RVFillRectangle(picture, cx - 1, cy - 1, cx, cy, 100);
     return picture;
 }
 
@@ -63,6 +63,23 @@ TEST_F(PageRun, CentreMarkOrFallbackDecidesWhetherAndWhereTheRunGoes) {
         EXPECT_EQ(doc.ox, c.ox) << c.name;
         EXPECT_EQ(doc.oy, c.oy) << c.name;
         EXPECT_EQ(doc.strokes.triangleCount > 0, c.strokes > 0) << c.name;
+    }
+}
+
+// Two centre dots: the conversion's choice is one of them by scan order
+// alone, so the page is not drawn, not even from a fallback centre.
+TEST_F(PageRun, AnAmbiguousCentreMarkIsNotDrawnWhateverTheFallback) {
+    for (const std::optional<PagePoint> fallback : {std::optional<PagePoint>{}, {PagePoint{60, 50}}}) {
+        Document doc(host, line, autoRun);
+        const RVImageHandle picture = markedPicture(60, 49, true);
+        RVFillRectangle(picture, 150, 80, 151, 81, 100);
+        int laid = -1;
+        int64_t regions = -1;
+        EXPECT_EQ(RunMarkedPage(doc, picture, fallback, &laid, &regions),
+                  PageOutcome::AmbiguousCentre);
+        EXPECT_EQ(regions, 2);
+        EXPECT_EQ(laid, 0);
+        EXPECT_EQ(doc.strokes.triangleCount, 0);
     }
 }
 

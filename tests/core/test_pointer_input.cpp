@@ -245,6 +245,59 @@ TEST_F(PointerInput, AutomaticModePaintsMarksIntoMarkerAndView) {
     EXPECT_EQ(greyAt(doc.markerImage.handle, 100, 60), 128);
 }
 
+// After a new picture, nothing the pointer did on the old one may act: a
+// click outside the new picture (no move accepted yet) fixes no centre at the
+// old position, and a stroke of marks in a restored document starts where
+// the pointer is, not where it was on the old picture.
+TEST_F(PointerInput, ANewPictureForgetsTheOldPicturesPositions) {
+    const struct {
+        const char* name;
+        int16_t concentMode;
+        bool marks;
+    } cases[] = {{"centre", 0, false}, {"parallel first point", 1, false}, {"marks", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        params.concentMode = c.concentMode;
+        doc.autoMode = 0;
+        FreeImageRecord(doc.baseImage);
+        doc.baseImage.handle = RVCreateImage(200, 100);
+        doc.SetUpDocument();
+        move(180, 90);
+        click();
+        ASSERT_NE(doc.clickState, 0);
+        FreeImageRecord(doc.baseImage);
+        doc.baseImage.handle = RVCreateImage(60, 40);
+        doc.SetUpDocument();
+        host.captions.clear();
+        if (c.marks) {
+            // As a reopened document puts its centre back.
+            doc.clickState = 99;
+            doc.ox = 30;
+            doc.oy = 20;
+            doc.autoMode = -1;
+            autoParams.autoDrawMode = 1;
+            doc.AutoPointerDown(1);
+            doc.AutoPointerMove(1, 0, 10, 10);
+            EXPECT_EQ(greyAt(doc.markerImage.handle, 10, 10), 128);
+            // The line from the old position (180, 90) would cross (40, 24)
+            // and (50, 29).
+            EXPECT_EQ(greyAt(doc.markerImage.handle, 40, 24), 255);
+            EXPECT_EQ(greyAt(doc.markerImage.handle, 50, 29), 255);
+            doc.PointerUp();
+            continue;
+        }
+        move(300, 10);  // outside the new picture: not accepted
+        click();
+        EXPECT_EQ(doc.clickState, 0);
+        EXPECT_TRUE(host.captions.empty());
+        move(20, 10);
+        click();
+        EXPECT_NE(doc.clickState, 0);
+        EXPECT_EQ(doc.ox, 20);
+        EXPECT_EQ(doc.oy, 10);
+    }
+}
+
 TEST_F(PointerInput, OriginCommandStartsAfresh) {
     move(100, 50);
     click();

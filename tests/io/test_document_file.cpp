@@ -11,10 +11,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
 
 #include "child_memory.h"
 #include "io/document_file.h"
+#include "core/geometry.h"
+#include "io/document_json.h"
 #include "io/layer_images.h"
 #include "io/zip_archive.h"
 
@@ -57,6 +63,8 @@ DocumentSnapshot fullSnapshot() {
     s.sourcePath = "/home/a/ページ 01.bmp";
     s.savePath = "/home/a/ページ 01_c.bmp";
     s.documentPath = "/home/a/ページ 01.ora";
+    s.resolutionX = 350;
+    s.resolutionY = 720;
     s.line = {-1, 25.0f, 0.3f, 40, 7, -12, 2, -1, 0, 0, 1, -1, 80, 20};
     s.eraserReturnMode = 1;
     s.border = 1;
@@ -81,6 +89,8 @@ void expectSameDocument(const DocumentSnapshot& a, const DocumentSnapshot& b) {
     EXPECT_EQ(a.sourcePath, b.sourcePath);
     EXPECT_EQ(a.savePath, b.savePath);
     EXPECT_EQ(a.documentPath, b.documentPath);
+    EXPECT_EQ(a.resolutionX, b.resolutionX);
+    EXPECT_EQ(a.resolutionY, b.resolutionY);
     EXPECT_EQ(a.line, b.line);
     EXPECT_EQ(a.eraserReturnMode, b.eraserReturnMode);
     EXPECT_EQ(a.border, b.border);
@@ -106,6 +116,175 @@ TEST(DocumentFile, EveryFieldComesBack) {
     const DocumentReadResult fromDisk = ReadDocumentFile(path);
     ASSERT_EQ(fromDisk.kind, DocumentReadResult::Kind::Document);
     expectSameDocument(noMarks, fromDisk.snapshot);
+}
+
+// Whatever the program can hold, its document holds and reads back: every
+// stored field at the ends of what the windows and the stroke store accept.
+TEST(DocumentFile, ExtremeValuesOfEveryFieldComeBack) {
+    constexpr float kFloatMax = std::numeric_limits<float>::max();
+    const struct Case {
+        const char* name;
+        std::function<void(DocumentSnapshot&)> set;
+    } cases[] = {
+        {"largest angle", [](DocumentSnapshot& s) { s.line.angle = kFloatMax; }},
+        {"typed 3e38", [](DocumentSnapshot& s) { s.line.angle = 3e38f; }},
+        {"smallest angle", [](DocumentSnapshot& s) { s.line.angle = 0.01f; }},
+        {"tiniest angle",
+         [](DocumentSnapshot& s) { s.line.angle = std::numeric_limits<float>::denorm_min(); }},
+        {"largest spread", [](DocumentSnapshot& s) { s.line.anglernd = kFloatMax; }},
+        {"no spread", [](DocumentSnapshot& s) { s.line.anglernd = 0; }},
+        {"parallel angle", [](DocumentSnapshot& s) { s.parallelAngle = -kFloatMax; }},
+        {"parallel angle up", [](DocumentSnapshot& s) { s.parallelAngle = kFloatMax; }},
+        {"widths",
+         [](DocumentSnapshot& s) {
+             s.line.haba = 32767;
+             s.line.habarnd = 32767;
+         }},
+        {"offset low", [](DocumentSnapshot& s) { s.line.offset = -32768; }},
+        {"offset high", [](DocumentSnapshot& s) { s.line.offset = 32767; }},
+        {"knee ends",
+         [](DocumentSnapshot& s) {
+             s.line.kneePos = 100;
+             s.line.kneeRate = 0;
+         }},
+        {"centre and direction low",
+         [](DocumentSnapshot& s) {
+             s.ox = s.oy = -32768;
+             s.dirX = s.dirY = -32768;
+         }},
+        {"centre and direction high",
+         [](DocumentSnapshot& s) {
+             s.ox = s.oy = 32767;
+             s.dirX = s.dirY = 32767;
+         }},
+        {"largest zoom", [](DocumentSnapshot& s) { s.zoom = s.picture.width + s.picture.height; }},
+        {"automatic step", [](DocumentSnapshot& s) { s.autoParams.autoAngle = kFloatMax; }},
+        {"smallest automatic step",
+         [](DocumentSnapshot& s) { s.autoParams.autoAngle = kMinAutoAngle; }},
+        {"automatic spreads",
+         [](DocumentSnapshot& s) {
+             s.autoParams.autoAngleRnd = kFloatMax;
+             s.autoParams.autoStartRnd = 32767;
+             s.autoParams.autoEndRnd = 32767;
+         }},
+        {"vertices at their limits",
+         [](DocumentSnapshot& s) {
+             for (TriangleRecord& t : s.triangles) {
+                 t.x0 = t.y1 = kVertexLimit;
+                 t.y0 = t.x2 = -kVertexLimit;
+             }
+         }},
+        {"no strokes",
+         [](DocumentSnapshot& s) {
+             s.triangles.clear();
+             s.triangleCount = s.redoLimit = 0;
+         }},
+        {"all strokes live", [](DocumentSnapshot& s) { s.triangleCount = s.redoLimit; }},
+        {"paths",
+         [](DocumentSnapshot& s) {
+             s.sourcePath = "";
+             s.savePath = std::string(4000, 'a') + "\t\"\\\n𠀋.bmp";
+             s.documentPath = "/\x7f/ü";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentSnapshot s = fullSnapshot();
+        c.set(s);
+        ASSERT_EQ(ValidateSnapshot(s), std::nullopt);
+        const DocumentReadResult r = DecodeDocument(EncodeDocument(s));
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        expectSameDocument(s, r.snapshot);
+    }
+}
+
+// The reader on its own output, spoilt at random: it never crashes, and
+// whatever it accepts is a valid document that comes back the same again.
+TEST(DocumentFile, ReaderOnItsOwnOutputSpoiltAtRandom) {
+    const DocumentSnapshot s = fullSnapshot();
+    const QByteArray json = DocumentToJson(s);
+    std::mt19937 random(20);
+    const char pieces[] = "0123456789-.eE+,:{}[]\"\\ ";
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = json;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const auto at = static_cast<qsizetype>(random() % static_cast<uint32_t>(bytes.size()));
+            const char piece = pieces[random() % (sizeof pieces - 1)];
+            switch (random() % 4) {
+                case 0:
+                    bytes[at] = piece;
+                    break;
+                case 1:
+                    bytes.insert(at, piece);
+                    break;
+                case 2:
+                    bytes.remove(at, 1 + static_cast<qsizetype>(random() % 8));
+                    break;
+                default:
+                    bytes.truncate(at);
+                    break;
+            }
+            if (bytes.isEmpty()) bytes = "{";
+        }
+        DocumentSnapshot read;
+        read.picture = s.picture;
+        read.marks = s.marks;
+        read.strokes = s.strokes;
+        if (DocumentFromJson(bytes, read)) continue;
+        // The stated size must still fit the pixels for the document to stand.
+        if (read.picture.width != s.picture.width || read.picture.height != s.picture.height)
+            continue;
+        if (ValidateSnapshot(read)) continue;
+        ++accepted;
+        DocumentSnapshot again;
+        again.picture = s.picture;
+        again.marks = s.marks;
+        again.strokes = s.strokes;
+        const std::optional<QString> error = DocumentFromJson(DocumentToJson(read), again);
+        ASSERT_EQ(error, std::nullopt) << bytes.toStdString();
+        expectSameDocument(read, again);
+    }
+    EXPECT_GT(accepted, 0);  // some changes (a digit) leave a valid document
+}
+
+// The picture's resolution goes into stack.xml (dots per inch) and into the
+// pHYs of every layer and the merged page, and comes back; a resolution no
+// program could use is written as 600 dpi.
+TEST(DocumentFile, TheResolutionIsInTheStackAndEveryLayer) {
+    const struct Case {
+        double x, y;          // held by the program
+        double wantX, wantY;  // in the file and read back
+    } cases[] = {{600, 600, 600, 600},
+                 {350, 720, 350, 720},
+                 {72.5, 1200, 72.5, 1200},
+                 {0, std::nan(""), 600, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        DocumentSnapshot s = fullSnapshot();
+        s.resolutionX = c.x;
+        s.resolutionY = c.y;
+        const QByteArray bytes = EncodeDocument(s);
+        const ZipReader zip(bytes);
+        QXmlStreamReader xml(*zip.read("stack.xml", 1 << 20));
+        while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement &&
+                                 xml.name() == u"image")) {
+        }
+        EXPECT_EQ(xml.attributes().value("xres").toDouble(), c.wantX);
+        EXPECT_EQ(xml.attributes().value("yres").toDouble(), c.wantY);
+        for (const QString& entry : zip.names()) {
+            if (!entry.endsWith(".png") || entry.startsWith("Thumbnails/")) continue;
+            SCOPED_TRACE(entry.toStdString());
+            const QImage layer = QImage::fromData(*zip.read(entry, 1 << 26), "png");
+            EXPECT_EQ(layer.dotsPerMeterX(), qRound(c.wantX / 0.0254));
+            EXPECT_EQ(layer.dotsPerMeterY(), qRound(c.wantY / 0.0254));
+        }
+        const DocumentReadResult r = DecodeDocument(bytes);
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        EXPECT_EQ(r.snapshot.resolutionX, c.wantX);
+        EXPECT_EQ(r.snapshot.resolutionY, c.wantY);
+    }
 }
 
 // The first local header of a zip: the fields a reader finds the type by.
@@ -343,6 +522,10 @@ TEST(DocumentFile, KritaExportsTheMergedPage) {
                 worst = std::max(worst, std::abs(channel - want));
         }
     EXPECT_LE(worst, 2);
+    // Krita takes the document's resolution (350 x 720 dpi) and states it
+    // in its export.
+    EXPECT_NEAR(exported.dotsPerMeterX() * 0.0254, s.resolutionX, 0.5);
+    EXPECT_NEAR(exported.dotsPerMeterY() * 0.0254, s.resolutionY, 0.5);
 }
 
 // Files built to stall or exhaust the reader: a named pipe, a link to a
