@@ -130,7 +130,7 @@ bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
         return false;
     }
     if (!settleUnsavedWork()) {
-        RVFreeImage(handle);
+        picture.reset();
         return false;
     }
     ruvel::FreeImageRecord(document_->baseImage);
