@@ -214,7 +214,7 @@ private slots:
                     }
                     case Via::OpenDocument:
                         dialogs.openAnswers.push_back(path("other.ora"));
-                        w->CmdOpenDocument_Click();
+                        w->openDocumentFromMenu();
                         break;
                     case Via::Paste:
                         QGuiApplication::clipboard()->setImage(clip);
