@@ -13,6 +13,7 @@
 #include "app/editor_commands.h"
 #include "core/status_text.h"
 #include "core/view_scale.h"
+#include "io/layer_png_cache.h"
 #include "io/picture_import.h"
 
 class QAction;
@@ -237,10 +238,18 @@ private:
     QString documentPath_;    // the document file last opened or saved
     bool recovered_ = false;  // opened from a recovery copy and not saved since
     std::unique_ptr<Recovery> recovery_;
+    // The picture's and marks' PNGs from the last open or save, for the
+    // next save and the recovery copies.
+    std::shared_ptr<ruvel::io::LayerPngCache> layerPngs_ =
+        std::make_shared<ruvel::io::LayerPngCache>();
     QString savePath_;
     ruvel::io::Resolution pictureResolution_;  // of the picture last opened; 600 dpi for a paste
     // The picture came from the clipboard (the caption says so).
     bool fromClipboard_ = false;
+    // True while a document is being opened: the fit, the restored factor
+    // and the tool windows' handlers each ask for the view, which is built
+    // once when the opening ends.
+    bool viewHeld_ = false;
     // The path this document may replace without asking: one it has written
     // or one chosen in the save dialog. Cleared by every new picture.
     QString confirmedPath_;

@@ -87,10 +87,20 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     if (!settleUnsavedWork()) return false;
     // The document first (all or nothing), then the tool windows, whose
     // options start the line kind afresh; the kept state is then put back.
+    viewHeld_ = true;
     if (!ruvel::RestoreDocument(*document_, s)) {
+        viewHeld_ = false;
         dialogs_.showError(this, tr("メモリが足りません。\n%1").arg(path));
         return false;
     }
+    // The layers as the file holds them serve the next save while their
+    // pixels stay the same.
+    using Layer = ruvel::io::LayerPngCache::Layer;
+    layerPngs_->clear();
+    const QSize dpm = ruvel::io::LayerDotsPerMetre(s);
+    if (ruvel::io::IsGrey8Png(r.picturePng))
+        layerPngs_->keep(Layer::Picture, s.picture, dpm, r.picturePng);
+    if (ruvel::io::IsRgba8Png(r.marksPng)) layerPngs_->keep(Layer::Marks, s.marks, dpm, r.marksPng);
     ruvel::Document& doc = *document_;
     formParam_->ChkCircleAuto->setChecked(false);
     formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
@@ -109,12 +119,15 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     recovered_ = recovered;
     if (recovered) doc.saved = 0;
     UpdateCaption();
-    CmdZoom_Click(doc.zoom);
     // The overlay lines of the restored state, as leaving the eraser (or
     // entering it) builds them.
     doc.DeleteMode(s.line.concentMode == 2 ? -1 : 0);
     if (s.autoMode != 0) formParam_->ChkCircleAuto->setChecked(true);
     doc.UpdatePointerShape();
+    // The one build of the view, at the restored factor and mode; its paint
+    // draws the overlay lines over it.
+    viewHeld_ = false;
+    CmdZoom_Click(doc.zoom);
     return true;
 }
 
@@ -156,7 +169,7 @@ bool FormMain::saveDocument(const QString& path) {
     std::optional<ruvel::DocumentSnapshot> s = captureSnapshot();
     QString error = tr("メモリが足りません。");
     if (s) s->documentPath = path.toStdString();
-    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &error)) {
+    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &error, layerPngs_.get())) {
         dialogs_.showError(this, error);
         return false;
     }
@@ -172,9 +185,11 @@ bool FormMain::saveDocument(const QString& path) {
 std::optional<uint64_t> FormMain::recoveryFingerprint() const {
     const ruvel::Document& doc = *document_;
     if (doc.canEdit != -1 || doc.saved == -1) return std::nullopt;
+    // The store's change counter stands for its records, so the look every
+    // two seconds costs the same for any number of strokes.
     uint64_t h = 1469598103934665603ull;
-    for (int32_t i = 0; i < doc.strokes.redoLimit; ++i)
-        mix(h, &doc.strokes[i], sizeof(ruvel::TriangleRecord));
+    const uint64_t revision = doc.strokes.revision();
+    mix(h, &revision, sizeof revision);
     const int32_t state[] = {doc.strokes.triangleCount,
                              doc.strokes.redoLimit,
                              doc.ox,
@@ -201,6 +216,7 @@ bool FormMain::startRecovery(const QString& folder) {
         return std::make_unique<ruvel::SteppedCapture>(*document_);
     };
     hooks.finishCapture = [this](ruvel::DocumentSnapshot& s) { addWindowFields(s); };
+    hooks.layers = layerPngs_;
     recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
 
     // Something that only looks like a copy is never opened, and not offered

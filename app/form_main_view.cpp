@@ -27,6 +27,7 @@ void FormMain::zoomCommand(int n) {
     ruvel::Document& doc = *document_;
     if (doc.canEdit != -1 || n < 1) return;
     checkViewScaleItems(n);
+    if (viewHeld_) return;
 
     doc.buildView(static_cast<int16_t>(n));
     UpdateScrollBars();
@@ -124,8 +125,9 @@ void FormMain::CmdAutoZoom_Click() {
     // never goes below its first size. Like a window system, the fit grows
     // the window no lower than the screen's bottom edge, so the status bar
     // stays in sight (the scroll bar then reaches the rest of the view).
-    const int dx = doc.viewImage.width - PictDisp_->innerWidth();
-    const int dy = doc.viewImage.height - PictDisp_->innerHeight();
+    // (The view's size at that factor, also while its build is held.)
+    const int dx = doc.baseImage.width / doc.zoom - PictDisp_->innerWidth();
+    const int dy = doc.baseImage.height / doc.zoom - PictDisp_->innerHeight();
     if (!isMaximized() && !isMinimized() && !isFullScreen()) {
         const QRect frame = frameGeometry();
         const int lowest = area.y() + area.height() - frame.y() - (frame.height() - height());

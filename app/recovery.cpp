@@ -147,9 +147,9 @@ void Recovery::captureStep() {
     running_.store(true);
     const QString path = ownFile();
     const uint64_t value = captureFingerprint_;
-    worker_ = std::thread([this, path, value, s = std::move(snapshot)] {
+    worker_ = std::thread([this, path, value, s = std::move(snapshot), layers = hooks_.layers] {
         // No message is made (none is asked for): nothing here needs the window's thread.
-        const bool ok = ruvel::io::WriteDocumentFile(path, s, nullptr);
+        const bool ok = ruvel::io::WriteDocumentFile(path, s, nullptr, layers.get());
         QMetaObject::invokeMethod(
             this, [this, ok, value] { finishWrite(ok, value); }, Qt::QueuedConnection);
         running_.store(false);

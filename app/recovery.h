@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/document_snapshot.h"
+#include "io/layer_png_cache.h"
 
 class Recovery : public QObject {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
         // events; then the window's own fields (paths, tool windows) added.
         std::function<std::unique_ptr<ruvel::SteppedCapture>()> beginCapture;
         std::function<void(ruvel::DocumentSnapshot&)> finishCapture;
+        // The layers' PNGs the window's saves keep (may be null): the
+        // picture is then not encoded again for every copy.
+        std::shared_ptr<ruvel::io::LayerPngCache> layers;
     };
 
     // At most one write every `minimumGap`; the document is looked at every

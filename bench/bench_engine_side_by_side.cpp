@@ -10,7 +10,10 @@
 //  (the reduction's instruction set is printed with the run's context);
 //  - clear + the 3,600-wedge circle against cv::fillConvexPoly, filled one
 //    by one (RVDrawWedge) and banded across the cores (RVDrawWedges).
-// OpenCV runs on one thread. Without OpenCV only the memcpy yardstick runs.
+//  - the reduction split over the cores against itself on one thread, and
+//    against cv::resize at OpenCV's default thread count.
+// OpenCV runs on one thread except in that last case. Without OpenCV only
+// the memcpy and one-thread yardsticks run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -144,6 +147,37 @@ BENCHMARK(BM_ComposeReduct_vs_memcpy)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The reduction (argument 2: 0 plain, 1 composed) split over the cores
+// against the same reduction on one thread, as it ran before the split.
+void BM_ReductBanded_vs_OneThread(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const bool composed = state.range(2) != 0;
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    const auto reduce = [&] {
+        if (composed)
+            RVComposeAndReductImage(p.picture, p.marker, dst, k);
+        else
+            RVReductImage(p.picture, dst, k);
+    };
+    sideBySide(
+        state, state.range(1) != 0,
+        [&] {
+            rv::SetReductionBands(0);
+            reduce();
+        },
+        [&] {
+            rv::SetReductionBands(1);
+            reduce();
+        });
+    rv::SetReductionBands(0);
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_ReductBanded_vs_OneThread)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 #ifdef RUVEL_HAVE_OPENCV
 void BM_Reduct_vs_OpenCVArea(benchmark::State& state) {
     cv::setNumThreads(1);
@@ -160,6 +194,31 @@ void BM_Reduct_vs_OpenCVArea(benchmark::State& state) {
     RVFreeImage(dst);
 }
 BENCHMARK(BM_Reduct_vs_OpenCVArea)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// OpenCV's thread count before any case set it: its default.
+const int kOpenCVDefaultThreads = cv::getNumThreads();
+
+// Both sides at their defaults: the engine's reduction over its bands,
+// OpenCV over its own threads.
+void BM_Reduct_vs_OpenCVAreaDefaultThreads(benchmark::State& state) {
+    cv::setNumThreads(kOpenCVDefaultThreads);
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    cv::Mat src(kHeight, kWidth, CV_8UC1, rv::findImage(p.picture)->pixels.get()), out;
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVReductImage(p.picture, dst, k); },
+        [&] {
+            cv::resize(src, out, cv::Size(kWidth / k, kHeight / k), 0, 0, cv::INTER_AREA);
+            benchmark::DoNotOptimize(out.data[0]);
+        });
+    state.counters["opencv_threads"] = kOpenCVDefaultThreads;
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_Reduct_vs_OpenCVAreaDefaultThreads)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -4,7 +4,8 @@
 // (QImageWriter's default) and the same durable write. Also the part of a
 // recovery write that runs on the window's thread (capturing the document in
 // steps), whose longest step must stay within a frame; the rest runs in a
-// worker.
+// worker. And a save after a stroke, as it ran before (default zlib level,
+// every layer encoded) beside how it runs now.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -24,6 +25,7 @@
 #include "core/numeric.h"
 #include "io/document_file.h"
 #include "io/layer_images.h"
+#include "io/layer_png_cache.h"
 
 namespace {
 
@@ -115,6 +117,40 @@ void BM_SaveDocument(benchmark::State& state) {
     state.counters["MB"] = bytes / 1e6;
 }
 
+// Ctrl+Shift+S after a stroke, as the window runs it: capture the document,
+// encode and write it durably. Argument: 0 the default zlib level and no
+// kept layers (how saving ran before), 1 the document's level alone, 2 the
+// document's level with the layers kept from the previous save (how the
+// window saves now). Every timed save follows a new stroke.
+void BM_SaveAfterStroke(benchmark::State& state) {
+    Scene& s = scene();
+    const int mode = static_cast<int>(state.range(0));
+    ruvel::io::LayerPngCache cache;
+    ruvel::io::LayerPngCache* kept = mode == 2 ? &cache : nullptr;
+    const int quality = mode == 0 ? -1 : ruvel::io::kDocumentPngQuality;
+    const QString path = s.file("after_stroke.ora");
+    if (kept) {
+        ruvel::DocumentSnapshot first;
+        ruvel::CaptureDocument(s.doc, first);
+        ruvel::io::WriteDocumentFile(path, first, nullptr, kept);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int32_t x = 500 + 37 * (i++ % 100);
+        s.doc.DrawWedge(x, 900, kWidth / 2, kHeight / 2, 0);
+        state.ResumeTiming();
+        ruvel::DocumentSnapshot snap;
+        if (!ruvel::CaptureDocument(s.doc, snap)) state.SkipWithError("capture failed");
+        const QByteArray bytes = ruvel::io::EncodeDocument(snap, quality, kept);
+        if (bytes.isEmpty() ||
+            !ruvel::WriteFileDurably(QFile::encodeName(path).toStdString(),
+                                     std::string_view(bytes.constData(), bytes.size())))
+            state.SkipWithError("document not written");
+        state.counters["MB"] = bytes.size() / 1e6;
+    }
+}
+
 void BM_WriteThreeLayerPngs(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
@@ -156,6 +192,13 @@ void BM_ReadThreeLayerPngs(benchmark::State& state) {
 BENCHMARK(BM_RecoveryCaptureSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CaptureDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveAfterStroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_WriteThreeLayerPngs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadThreeLayerPngs)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -120,6 +120,7 @@ void Document::buildView(int16_t n) {
     if (n < 1) n = 1;
     FreeImageRecord(viewImage);  // also zeroes the view origin
     FreeImageRecord(viewBackground);
+    ++viewBuilds_;
     zoom = n;
     viewImage.width = baseImage.width / n;
     viewImage.height = baseImage.height / n;

@@ -187,6 +187,9 @@ public:
     // copies it to the background, draws the strokes, and sets the view
     // origin from baseImage's origin.
     void buildView(int16_t n);
+    // How many times the view has been built (one page reduction and a fill
+    // of every stroke each): what opening a document or a picture costs.
+    int64_t viewBuilds() const { return viewBuilds_; }
 
     // --- overlay, drawn through the host in picture-box coordinates
     int16_t PictureToScreenX(int32_t x) const;
@@ -246,6 +249,7 @@ private:
     // checkpoint.
     int32_t viewExactCount_ = -1;
     int32_t checkpointSpacing_ = 0;
+    int64_t viewBuilds_ = 0;
 };
 
 }  // namespace ruvel

@@ -205,6 +205,7 @@ void Document::EraseStroke() {
     for (int32_t k = 0; k < n; ++k) aside[static_cast<std::size_t>(k)] = strokes[s + k];
     for (int32_t i = s + n; i < count; ++i) strokes[i - n] = strokes[i];
     for (int32_t k = 0; k < n; ++k) strokes[count - n + k] = aside[static_cast<std::size_t>(k)];
+    strokes.recordsChanged();
     if (!exact) {
         TakeBack();
         UpdatePointerShape();

@@ -49,6 +49,7 @@ bool TriangleList::AddTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, i
     records_[static_cast<std::size_t>(triangleCount)] = {x0, y0, x1, y1, x2, y2, strokeSize, shape};
     ++triangleCount;
     redoLimit = triangleCount;  // strokes taken back and not restored are gone
+    ++revision_;
     return true;
 }
 

@@ -40,6 +40,12 @@ public:
     // when memory cannot be obtained.
     bool Reserve(int32_t count);
 
+    // Changes whenever the records do: AddTriangle counts itself; code that
+    // rewrites records through operator[] calls recordsChanged(). With the
+    // counters above it tells whether the store changed, without reading it.
+    uint64_t revision() const { return revision_; }
+    void recordsChanged() { ++revision_; }
+
     TriangleRecord& operator[](int32_t i) { return records_[static_cast<std::size_t>(i)]; }
     const TriangleRecord& operator[](int32_t i) const {
         return records_[static_cast<std::size_t>(i)];
@@ -52,6 +58,7 @@ private:
     bool growTo(int32_t capacity);
 
     std::vector<TriangleRecord> records_;  // indices 0 .. triangleCapacity
+    uint64_t revision_ = 0;
 };
 
 }  // namespace ruvel

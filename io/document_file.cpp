@@ -12,11 +12,13 @@
 #include <QXmlStreamWriter>
 #include <cerrno>
 #include <cmath>
+#include <future>
 
 #include "core/document.h"
 #include "core/durable_file.h"
 #include "io/document_json.h"
 #include "io/layer_images.h"
+#include "io/layer_png_cache.h"
 #include "io/picture_import.h"
 #include "io/png_sieve.h"
 #include "io/zip_archive.h"
@@ -55,10 +57,20 @@ double soundResolution(double dpi) {
     return std::isfinite(dpi) && dpi > 0 && dpi < 1e6 ? dpi : 600;
 }
 
+}  // namespace
+
+QSize LayerDotsPerMetre(const DocumentSnapshot& s) {
+    return {qRound(soundResolution(s.resolutionX) / kMetresPerInch),
+            qRound(soundResolution(s.resolutionY) / kMetresPerInch)};
+}
+
+namespace {
+
 // The layer's pixels with the picture's resolution, for its pHYs chunk.
 QImage withResolution(QImage image, const DocumentSnapshot& s) {
-    image.setDotsPerMeterX(qRound(soundResolution(s.resolutionX) / kMetresPerInch));
-    image.setDotsPerMeterY(qRound(soundResolution(s.resolutionY) / kMetresPerInch));
+    const QSize dpm = LayerDotsPerMetre(s);
+    image.setDotsPerMeterX(dpm.width());
+    image.setDotsPerMeterY(dpm.height());
     return image;
 }
 
@@ -144,15 +156,17 @@ enum class PngRead { Decoded, Unreadable, WrongSize };
 // A PNG entry decoded through the sieve, after its header chunk has been
 // read alone and its size judged by `sizeIsRight`: a picture of the wrong
 // size is refused before its pixels are inflated.
+// With `raw`, the entry's bytes are handed out as well.
 template <typename SizeCheck>
 PngRead decodePng(const ZipReader& zip, const QString& entry, SizeCheck sizeIsRight,
-                  QImage& image) {
+                  QImage& image, QByteArray* raw = nullptr) {
     const std::optional<QByteArray> start = zip.head(entry, 33);
     const std::optional<PngHeader> header = start ? readPngHeader(*start) : std::nullopt;
     if (!header) return PngRead::Unreadable;
     if (!sizeIsRight(*header)) return PngRead::WrongSize;
     const std::optional<QByteArray> bytes = zip.read(entry, pngBound(*header));
     if (!bytes) return PngRead::Unreadable;
+    if (raw != nullptr) *raw = *bytes;
     QBuffer buffer;
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -173,6 +187,18 @@ bool pageFits(int64_t stride, int64_t height) {
     return stride > 0 && height > 0 && stride + height <= kMaxWidthPlusHeight;
 }
 
+// Every pixel a start mark, an end mark or clear, as MarksLayer makes them.
+bool onlyMarkColours(const QImage& marks) {
+    if (marks.format() != QImage::Format_ARGB32) return false;
+    for (int y = 0; y < marks.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(marks.constScanLine(y));
+        for (int x = 0; x < marks.width(); ++x)
+            if (row[x] != 0 && row[x] != kStartMarkColour && row[x] != kEndMarkColour)
+                return false;
+    }
+    return true;
+}
+
 DocumentReadResult failed(const QString& message) {
     DocumentReadResult r;
     r.error = message;
@@ -181,15 +207,48 @@ DocumentReadResult failed(const QString& message) {
 
 }  // namespace
 
-QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
+QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCache* cache) {
     const bool withMarks = s.hasMarks();
-    const QImage merged = withResolution(MergedImage(s.picture, s.strokes), s);
-    const QByteArray strokesPng = EncodePng(withResolution(StrokesLayer(s.strokes), s), pngQuality);
-    const QByteArray marksPng =
-        withMarks ? EncodePng(withResolution(MarksLayer(s.marks), s), pngQuality) : QByteArray();
-    const QByteArray picturePng = EncodePng(withResolution(GreyImage(s.picture), s), pngQuality);
-    const QByteArray mergedPng = EncodePng(merged, pngQuality);
-    const QByteArray thumbPng = EncodePng(Thumbnail(merged), pngQuality);
+    // Every PNG on a thread of its own (the merged page is made here in the
+    // meantime); a layer the cache holds, with this resolution, is not
+    // encoded at all.
+    const QSize dpm = LayerDotsPerMetre(s);
+    const auto encode = [pngQuality, &s](const QImage& image) {
+        return EncodePng(withResolution(image, s), pngQuality);
+    };
+    const auto layerPng = [&](LayerPngCache::Layer layer, const GreyPixels& pixels,
+                              QImage (*makeImage)(const GreyPixels&)) -> std::future<QByteArray> {
+        if (cache != nullptr)
+            if (QByteArray kept = cache->find(layer, pixels, dpm); !kept.isEmpty()) {
+                std::promise<QByteArray> ready;
+                ready.set_value(std::move(kept));
+                return ready.get_future();
+            }
+        return std::async(std::launch::async | std::launch::deferred,
+                          [&encode, cache, layer, &pixels, makeImage, dpm] {
+                              QByteArray png = encode(makeImage(pixels));
+                              if (cache != nullptr && !png.isEmpty())
+                                  cache->keep(layer, pixels, dpm, png);
+                              return png;
+                          });
+    };
+    std::future<QByteArray> strokesJob =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&encode, &s] { return encode(StrokesLayer(s.strokes)); });
+    std::future<QByteArray> marksJob =
+        withMarks ? layerPng(LayerPngCache::Layer::Marks, s.marks, MarksLayer)
+                  : std::future<QByteArray>();
+    std::future<QByteArray> pictureJob =
+        layerPng(LayerPngCache::Layer::Picture, s.picture, GreyImage);
+    const QImage merged = MergedImage(s.picture, s.strokes);
+    std::future<QByteArray> mergedJob =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&encode, &merged] { return encode(merged); });
+    const QByteArray thumbPng = encode(Thumbnail(merged));
+    const QByteArray strokesPng = strokesJob.get();
+    const QByteArray marksPng = withMarks ? marksJob.get() : QByteArray();
+    const QByteArray picturePng = pictureJob.get();
+    const QByteArray mergedPng = mergedJob.get();
     if (strokesPng.isEmpty() || (withMarks && marksPng.isEmpty()) || picturePng.isEmpty() ||
         mergedPng.isEmpty() || thumbPng.isEmpty())
         return {};
@@ -212,8 +271,9 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality) {
     return zip.finish().value_or(QByteArray());
 }
 
-bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error) {
-    const QByteArray bytes = EncodeDocument(s);
+bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error,
+                       LayerPngCache* cache) {
+    const QByteArray bytes = EncodeDocument(s, kDocumentPngQuality, cache);
     if (bytes.isEmpty()) {
         if (error)
             *error = QCoreApplication::translate("DocumentFile",
@@ -342,7 +402,8 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
             "DocumentFile", "レイヤーの一覧とドキュメントの大きさが一致しません。"));
 
     QImage picture;
-    const PngRead pictureRead = decodePng(zip, stack->pictureSrc, pageSized, picture);
+    const PngRead pictureRead =
+        decodePng(zip, stack->pictureSrc, pageSized, picture, &r.picturePng);
     if (pictureRead == PngRead::Unreadable)
         return failed(
             QCoreApplication::translate("DocumentFile", "下絵のレイヤーを読み込めませんでした。"));
@@ -354,13 +415,21 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
     s.picture = *grey;
     s.resolutionX = stack->xres;
     s.resolutionY = stack->yres;
+    // Bytes that a save would not write the same way (a grey with a
+    // transparent value, other colours among the marks, another or no
+    // resolution) are not handed on.
+    if (picture.format() != QImage::Format_Grayscale8 ||
+        !CarriesDotsPerMetre(r.picturePng, LayerDotsPerMetre(s)))
+        r.picturePng.clear();
     picture = QImage();
     if (!stack->marksSrc.isEmpty()) {
         QImage marks;
-        if (decodePng(zip, stack->marksSrc, pageSized, marks) != PngRead::Decoded)
+        if (decodePng(zip, stack->marksSrc, pageSized, marks, &r.marksPng) != PngRead::Decoded)
             return failed(QCoreApplication::translate(
                 "DocumentFile", "始点終点のレイヤーを読み込めませんでした。"));
         s.marks = MarksFromLayer(marks);
+        if (!onlyMarkColours(marks) || !CarriesDotsPerMetre(r.marksPng, LayerDotsPerMetre(s)))
+            r.marksPng.clear();
     }
     if (const auto e = ValidateSnapshot(s)) return failed(QString::fromStdString(*e));
     r.kind = DocumentReadResult::Kind::Document;

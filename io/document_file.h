@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include "core/document_snapshot.h"
@@ -14,14 +15,30 @@ namespace ruvel::io {
 
 inline constexpr char kDocumentDataEntry[] = "ruvel/document.json";
 
+class LayerPngCache;
+
+// QImageWriter's quality for the document's PNGs: 80 is zlib's level 1,
+// its fastest that still compresses. A page of noisy grey comes out about
+// twice the size of the default level's and in half the time; every reader
+// inflates it the same.
+inline constexpr int kDocumentPngQuality = 80;
+
 // The whole file's bytes for a snapshot whose pixels are all filled (marks
 // may be empty). Empty when a picture cannot be encoded. `pngQuality` is
-// QImageWriter's quality for the PNG layers (-1 its default).
-QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality = -1);
+// QImageWriter's quality for the PNG layers (-1 its default). The PNGs are
+// encoded in parallel; with a cache, the picture and marks layers whose
+// pixels it holds are taken from it, and the ones encoded are kept in it.
+QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality = kDocumentPngQuality,
+                          LayerPngCache* cache = nullptr);
+
+// The resolution every layer PNG states (pHYs, dots per metre) for the
+// snapshot's resolution.
+QSize LayerDotsPerMetre(const DocumentSnapshot& s);
 
 // Encodes and writes atomically and durably. False with a message for the
 // user (the file that stood at `path` is then untouched).
-bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error);
+bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error,
+                       LayerPngCache* cache = nullptr);
 
 struct DocumentReadResult {
     enum class Kind {
@@ -32,6 +49,9 @@ struct DocumentReadResult {
     Kind kind = Kind::Failed;
     DocumentSnapshot snapshot;
     QString error;
+    // A document's picture and marks layers as the file holds them, for a
+    // LayerPngCache (empty when the layer is absent).
+    QByteArray picturePng, marksPng;
 };
 
 // Reads and checks a document file whole; never half a result. A document of

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "io/picture_import.h"
-#include "io/stroke_export.h"
 
 namespace ruvel::io {
 
@@ -21,7 +21,18 @@ QImage GreyImage(const GreyPixels& p) {
 }
 
 QImage StrokesLayer(const GreyPixels& strokes) {
-    return transparentStrokes(GreyImage(strokes));
+    // One byte a pixel: the grey is the index, and entry g is black at
+    // alpha 255 - g. A quarter of the bytes of 32-bit colour to compress.
+    QImage image(strokes.width, strokes.height, QImage::Format_Indexed8);
+    if (image.isNull()) return image;
+    QList<QRgb> ink(256);
+    for (int g = 0; g < 256; ++g) ink[g] = qRgba(0, 0, 0, 255 - g);
+    image.setColorTable(ink);
+    for (int32_t y = 0; y < strokes.height; ++y)
+        std::memcpy(image.scanLine(y),
+                    strokes.bytes.data() + static_cast<std::size_t>(y) * strokes.width,
+                    static_cast<std::size_t>(strokes.width));
+    return image;
 }
 
 QImage MarksLayer(const GreyPixels& marks) {
@@ -52,9 +63,41 @@ QImage MergedImage(const GreyPixels& picture, const GreyPixels& strokes) {
     return image;
 }
 
+namespace {
+
+// Averages of whole f x f blocks of a grey image (columns and rows past the
+// last whole block dropped).
+QImage boxReduced(const QImage& grey, int f) {
+    QImage out(grey.width() / f, grey.height() / f, QImage::Format_Grayscale8);
+    if (out.isNull()) return out;
+    std::vector<uint32_t> sums(static_cast<std::size_t>(out.width()));
+    for (int y = 0; y < out.height(); ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int r = 0; r < f; ++r) {
+            const uint8_t* in = grey.constScanLine(y * f + r);
+            for (int x = 0; x < out.width(); ++x)
+                for (int c = 0; c < f; ++c) sums[x] += in[x * f + c];
+        }
+        uint8_t* row = out.scanLine(y);
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = static_cast<uint8_t>(sums[x] / static_cast<uint32_t>(f * f));
+    }
+    return out;
+}
+
+}  // namespace
+
 QImage Thumbnail(const QImage& merged) {
     if (merged.width() <= 256 && merged.height() <= 256) return merged;
-    return merged.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSize size = merged.size().scaled(256, 256, Qt::KeepAspectRatio);
+    // A page is first averaged down by a whole factor, to at least twice the
+    // thumbnail's size, so the smooth scaling works on a small picture.
+    const int f = std::min(merged.width() / (2 * std::max(size.width(), 1)),
+                           merged.height() / (2 * std::max(size.height(), 1)));
+    if (f >= 2 && merged.format() == QImage::Format_Grayscale8)
+        return boxReduced(merged, f).scaled(size, Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation);
+    return merged.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 std::optional<GreyPixels> GreyFromLayer(const QImage& layer) {

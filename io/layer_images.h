@@ -17,7 +17,8 @@ inline constexpr QRgb kEndMarkColour = qRgba(0, 0, 255, 255);
 // Grey pixels as an 8-bit grey image (shares nothing with `p`).
 QImage GreyImage(const GreyPixels& p);
 // Strokes rendered black (0) on white (255) as black with alpha 255 - grey,
-// the same picture as the transparent PNG result.
+// the same picture as the transparent PNG result, as an 8-bit image whose
+// index is the grey.
 QImage StrokesLayer(const GreyPixels& strokes);
 // Mark codes (0 start, 128 end, 255 none) as colours on transparent.
 QImage MarksLayer(const GreyPixels& marks);

@@ -1,6 +1,8 @@
 #include "io/picture_import.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -37,13 +40,18 @@ uint32_t le32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
+// The first bytes of a file: the BMP signature and headers, when it is one.
+struct FileHead {
+    uint8_t bytes[14 + 40] = {};
+    std::size_t size = 0;
+    bool isBmp() const { return size >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
+};
+
 // Size and resolution from a BMP's headers, before the engine reads it.
 // False when the headers are too short to tell; the engine then decides.
-bool bmpHeaderFacts(const QString& path, int64_t& width, int64_t& height, Resolution& res) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    uint8_t h[14 + 40] = {};
-    const qint64 got = file.read(reinterpret_cast<char*>(h), sizeof h);
+bool bmpHeaderFacts(const FileHead& head, int64_t& width, int64_t& height, Resolution& res) {
+    const uint8_t* h = head.bytes;
+    const std::size_t got = head.size;
     if (got < 14 + 12) return false;
     const uint32_t headerSize = le32(h + 14);
     if (headerSize == 12) {
@@ -61,12 +69,35 @@ bool bmpHeaderFacts(const QString& path, int64_t& width, int64_t& height, Resolu
     return true;
 }
 
-bool looksLikeBmp(const QString& path) {
-    QFile file(path);
-    char magic[2] = {};
-    return file.open(QIODevice::ReadOnly) && file.read(magic, 2) == 2 && magic[0] == 'B' &&
-           magic[1] == 'M';
-}
+// A file opened for reading, closed with this object.
+class OpenFile {
+public:
+    explicit OpenFile(const QString& path) {
+        // O_NONBLOCK: a FIFO must not hang the caller (it is refused anyway).
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+    FileHead head() const {
+        FileHead head;
+        while (head.size < sizeof head.bytes) {
+            const ssize_t got = ::pread(fd_, head.bytes + head.size, sizeof head.bytes - head.size,
+                                        static_cast<off_t>(head.size));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            head.size += static_cast<std::size_t>(got);
+        }
+        return head;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 // 16-bit channel to 8 bits, rounded.
 inline uint8_t to8(uint32_t v16) {
@@ -210,12 +241,14 @@ ImportedPicture tooLarge(int64_t width, int64_t height) {
     return out;
 }
 
-ImportedPicture importBmp(const QString& path, int32_t maxStridePlusHeight) {
+// A BMP from the file already open for its headers: one open in all.
+ImportedPicture importBmp(const OpenFile& file, const FileHead& head,
+                          int32_t maxStridePlusHeight) {
     int64_t width = 0, height = 0;
     Resolution res;
-    if (bmpHeaderFacts(path, width, height, res) && !fits(width, height, maxStridePlusHeight))
+    if (bmpHeaderFacts(head, width, height, res) && !fits(width, height, maxStridePlusHeight))
         return tooLarge(width, height);
-    OwnedImage image(RVReadBitmap(QFile::encodeName(path).constData()));
+    OwnedImage image(RVReadBitmapFile(file.fd()));
     if (!image)
         return unreadable(QT_TRANSLATE_NOOP("PictureImport", "BMP ファイルとして読めません。"));
     int32_t stride = 0, rows = 0;
@@ -243,7 +276,11 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
         return unreadable(QT_TRANSLATE_NOOP("PictureImport", "ファイルが見つかりません。"));
     if (!S_ISREG(st.st_mode))
         return unreadable(QT_TRANSLATE_NOOP("PictureImport", "通常のファイルではありません。"));
-    if (looksLikeBmp(path)) return importBmp(path, maxStridePlusHeight);
+    {
+        const OpenFile file(path);
+        const FileHead head = file.head();
+        if (head.isBmp()) return importBmp(file, head, maxStridePlusHeight);
+    }
 
     AllowLargePictures();
     // A PNG is decoded through the sieve, which leaves out every chunk the

@@ -57,10 +57,11 @@ public:
     explicit InFile(const char* path) {
         // O_NONBLOCK: a FIFO must not hang the caller; it is refused below.
         fd_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat st {};
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) close();
-        if (fd_ >= 0) size_ = static_cast<uint64_t>(st.st_size);
+        takeIfRegular();
     }
+    // A file the caller opened and keeps: read by offset, never closed here.
+    struct Borrowed {};
+    InFile(int fd, Borrowed) : fd_(fd), owned_(false) { takeIfRegular(); }
     ~InFile() { close(); }
     InFile(const InFile&) = delete;
     InFile& operator=(const InFile&) = delete;
@@ -88,11 +89,17 @@ public:
     }
 
 private:
+    void takeIfRegular() {
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) close();
+        if (fd_ >= 0) size_ = static_cast<uint64_t>(st.st_size);
+    }
     void close() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0 && owned_) ::close(fd_);
         fd_ = -1;
     }
     int fd_ = -1;
+    bool owned_ = true;
     uint64_t size_ = 0;
 };
 
@@ -452,15 +459,8 @@ int32_t writeBitmap(const char* path, const EngineImage& image) {
     return ruvel::support::WriteFileDurably(path, parts) ? 0 : -1;
 }
 
-}  // namespace
-}  // namespace rv
-
-extern "C" {
-
-RVImageHandle RVReadBitmap(const char* path) {
-    if (path == nullptr) return 0;
+RVImageHandle readBitmap(const InFile& file) {
     try {
-        rv::InFile file(path);
         if (!file.isOpen()) return 0;
         rv::Layout layout;
         if (!rv::readLayout(file, layout)) return 0;
@@ -478,6 +478,23 @@ RVImageHandle RVReadBitmap(const char* path) {
     } catch (...) {
         return 0;  // out of memory for a work buffer
     }
+}
+
+}  // namespace
+}  // namespace rv
+
+extern "C" {
+
+RVImageHandle RVReadBitmap(const char* path) {
+    if (path == nullptr) return 0;
+    const rv::InFile file(path);
+    return rv::readBitmap(file);
+}
+
+RVImageHandle RVReadBitmapFile(int32_t fd) {
+    if (fd < 0) return 0;
+    const rv::InFile file(fd, rv::InFile::Borrowed{});
+    return rv::readBitmap(file);
 }
 
 int32_t RVWriteBitmap(const char* path, RVImageHandle image) {

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -438,6 +440,8 @@ ReductionInstructions processorInstructions() {
 
 std::atomic<ReductionInstructions> instructionLimit{ReductionInstructions::Avx512};
 
+std::atomic<int> bandsWanted{0};
+
 ReductionInstructions usableInstructions() {
     return std::min(BestReductionInstructions(), instructionLimit.load(std::memory_order_relaxed));
 }
@@ -506,14 +510,16 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
 #endif
 }
 
+// Target rows [first, last): each reads only its own k source rows and
+// writes only itself, so bands of rows can run on different threads.
 template <class Acc, bool Compose>
-void reduceRows(const Source& src, EngineImage& target, int64_t k) {
-    const ReductionInstructions use = usableInstructions();
+void reduceRowBand(const Source& src, EngineImage& target, int64_t k, ReductionInstructions use,
+                   int32_t first, int32_t last) {
     const int64_t used = std::min(src.stride, int64_t{target.stride} * k);
     std::unique_ptr<Acc[]> acc(new (std::nothrow)
                                    Acc[static_cast<std::size_t>(std::max<int64_t>(used, 1))]);
     if (!acc) return;
-    for (int32_t y = 0; y < target.height; ++y) {
+    for (int32_t y = first; y < last; ++y) {
         uint8_t* out = target.row(y);
         const int64_t y0 = int64_t{y} * k;
         const int64_t rows = std::clamp<int64_t>(src.height - y0, 0, k);
@@ -524,6 +530,43 @@ void reduceRows(const Source& src, EngineImage& target, int64_t k) {
         if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride, use)) continue;
         reduceRowGeneric<Acc, Compose>(src, y0, rows, k, out, target.stride, acc.get());
     }
+}
+
+// Source pixels below which one thread does the whole reduction: starting
+// another costs more than it saves (a thread start is some tens of
+// microseconds; a core reduces about a byte a nanosecond or faster).
+constexpr int64_t kMinParallelPixels = int64_t{1} << 21;
+
+// The target split into bands of rows, one per processor, as the banded fill
+// splits its image; the calling thread takes the first. A thread that cannot
+// be started leaves its band to the calling thread. The pixels do not depend
+// on the number of bands.
+template <class Acc, bool Compose>
+void reduceRows(const Source& src, EngineImage& target, int64_t k) {
+    const ReductionInstructions use = usableInstructions();
+    const int64_t read = std::min<int64_t>(src.height, int64_t{target.height} * k) *
+                         std::min(src.stride, int64_t{target.stride} * k);
+    const int wanted = bandsWanted.load(std::memory_order_relaxed);
+    const int64_t threads =
+        wanted > 0 ? wanted : std::max<unsigned>(std::thread::hardware_concurrency(), 1);
+    const int64_t bands =
+        std::clamp<int64_t>(wanted > 0 ? threads : std::min<int64_t>(threads, read / kMinParallelPixels),
+                            1, std::max<int64_t>(target.height, 1));
+    const auto edge = [&](int64_t i) { return static_cast<int32_t>(target.height * i / bands); };
+    std::vector<std::thread> workers;
+    std::vector<int64_t> leftOver;
+    for (int64_t i = 1; i < bands; ++i) {
+        try {
+            workers.emplace_back(reduceRowBand<Acc, Compose>, std::cref(src), std::ref(target), k,
+                                 use, edge(i), edge(i + 1));
+        } catch (...) {
+            leftOver.push_back(i);
+        }
+    }
+    reduceRowBand<Acc, Compose>(src, target, k, use, edge(0), edge(1));
+    for (const int64_t i : leftOver)
+        reduceRowBand<Acc, Compose>(src, target, k, use, edge(i), edge(i + 1));
+    for (std::thread& t : workers) t.join();
 }
 
 template <bool Compose>
@@ -563,6 +606,10 @@ ReductionInstructions BestReductionInstructions() {
 
 void LimitReductionInstructions(ReductionInstructions limit) {
     instructionLimit.store(limit, std::memory_order_relaxed);
+}
+
+void SetReductionBands(int bands) {
+    bandsWanted.store(std::max(bands, 0), std::memory_order_relaxed);
 }
 
 }  // namespace rv

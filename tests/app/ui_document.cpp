@@ -19,10 +19,13 @@
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
+#include "app/pict_disp.h"
 #include "app/recent_files.h"
 #include "app/user_settings.h"
 #include "app/recovery.h"
 #include "io/document_file.h"
+#include "io/layer_images.h"
+#include "io/zip_archive.h"
 #include "scripted_dialogs.h"
 #include "ui_test_support.h"
 
@@ -151,6 +154,113 @@ private slots:
         QCOMPARE(window->documentPath(), path("caption.ora"));
         QVERIFY2(!window->windowTitle().contains("クリップボード"),
                  qPrintable(window->windowTitle()));
+    }
+
+    // Opening builds the view once, whatever factor and mode the document
+    // was saved in and whatever mode the window was in before; the view is
+    // the one a redraw builds. Opening a picture builds it once too.
+    void openingBuildsTheViewOnce() {
+        struct Case {
+            const char* file;
+            int zoom;
+            bool autoMode;      // the document's
+            bool windowInAuto;  // the window's, before the open
+        };
+        const Case cases[] = {{"once-plain.ora", 1, false, false},
+                              {"once-zoomed.ora", 2, false, false},
+                              {"once-auto.ora", 3, true, false},
+                              {"once-into-auto.ora", 2, false, true},
+                              {"once-auto-into-auto.ora", 1, true, true}};
+        for (const Case& c : cases) {
+            ScriptedDialogs dialogs;
+            auto first = windowWithPicture(dialogs);
+            QVERIFY(first);
+            layStrokes(*first);
+            RVDrawLine(first->document().ensureMarkerImage(), 5, 5, 60, 5, 0, 1);
+            if (c.autoMode) first->formParam().ChkCircleAuto->setChecked(true);
+            first->CmdZoom_Click(c.zoom);
+            QVERIFY(first->saveDocument(path(c.file)));
+            first.reset();
+
+            auto second = std::make_unique<FormMain>(dialogs);
+            second->show();
+            ruvel::Document& doc = second->document();
+            QVERIFY(second->openPicture(path("page.bmp")));
+            QCOMPARE(doc.viewBuilds(), int64_t{1});
+            if (c.windowInAuto) second->formParam().ChkCircleAuto->setChecked(true);
+            const int64_t before = doc.viewBuilds();
+            QVERIFY(second->openDocument(path(c.file)));
+            QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+            QVERIFY2(doc.viewBuilds() - before == 1, c.file);
+            QCOMPARE(doc.zoom, int16_t(c.zoom));
+            QCOMPARE(doc.autoMode, int16_t(c.autoMode ? -1 : 0));
+            const QImage view = engineImagePixels(doc.viewImage.handle);
+            const QImage screen = second->pictDisp().backing().copy();
+            second->CmdRedraw_Click();
+            QVERIFY2(engineImagePixels(doc.viewImage.handle) == view, c.file);
+            QVERIFY2(second->pictDisp().backing() == screen, c.file);  // overlay lines included
+        }
+    }
+
+    // The picture layer's bytes from the file opened are written again by
+    // the next save while the picture is unchanged. The file's bytes are
+    // made unlike a save's (zlib level 0), so their reuse shows.
+    void savingReusesThePictureLayerOfTheFileOpened() {
+        ScriptedDialogs dialogs;
+        auto first = windowWithPicture(dialogs);
+        QVERIFY(first);
+        layStrokes(*first);
+        QVERIFY(first->saveDocument(path("reuse-saved.ora")));
+        first.reset();
+        QFile saved(path("reuse-saved.ora"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray savedBytes = saved.readAll();
+        const ruvel::io::ZipReader source(savedBytes);
+        const ruvel::io::DocumentReadResult read = ruvel::io::DecodeDocument(savedBytes);
+        QCOMPARE(read.kind, ruvel::io::DocumentReadResult::Kind::Document);
+        QImage primedImage = ruvel::io::GreyImage(read.snapshot.picture);
+        const QSize dpm = ruvel::io::LayerDotsPerMetre(read.snapshot);
+        primedImage.setDotsPerMeterX(dpm.width());
+        primedImage.setDotsPerMeterY(dpm.height());
+        const QByteArray primed = ruvel::io::EncodePng(primedImage, 100);
+        ruvel::io::ZipWriter zip;
+        for (const QString& name : source.names())
+            QVERIFY(zip.add(name,
+                            name == "data/picture.png" ? primed : *source.read(name, 1 << 26),
+                            false));
+        QFile primedFile(path("reuse-primed.ora"));
+        QVERIFY(primedFile.open(QIODevice::WriteOnly));
+        primedFile.write(*zip.finish());
+        primedFile.close();
+
+        struct Case {
+            const char* name;
+            bool changePicture;
+        };
+        for (const Case c : {Case{"a stroke more", false}, Case{"the picture changed", true}}) {
+            ScriptedDialogs dialogs2;
+            FormMain w(dialogs2);
+            w.show();
+            QVERIFY(w.openDocument(path("reuse-primed.ora")));
+            ruvel::Document& doc = w.document();
+            doc.DrawWedge(100, 150, 150, 100, 0);
+            if (c.changePicture) RVDrawLine(doc.baseImage.handle, 3, 3, 40, 3, 0, 1);
+            QVERIFY(w.saveDocument(path("reuse-again.ora")));
+            QFile again(path("reuse-again.ora"));
+            QVERIFY(again.open(QIODevice::ReadOnly));
+            const ruvel::io::ZipReader written(again.readAll());
+            const QByteArray picture = written.read("data/picture.png", 1 << 26).value_or("");
+            QVERIFY2((picture == primed) == !c.changePicture, c.name);
+            const ruvel::io::DocumentReadResult back =
+                ruvel::io::ReadDocumentFile(path("reuse-again.ora"));
+            QCOMPARE(back.kind, ruvel::io::DocumentReadResult::Kind::Document);
+            const RVImageHandle reread = RVCreateImageFromPixels(
+                back.snapshot.picture.width, back.snapshot.picture.height,
+                back.snapshot.picture.bytes.data(), back.snapshot.picture.width);
+            const bool same = engineImagePixels(doc.baseImage.handle) == engineImagePixels(reread);
+            RVFreeImage(reread);
+            QVERIFY2(same, c.name);
+        }
     }
 
     // Every way another picture or document takes the place of unsaved

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/document.h"
@@ -152,6 +153,53 @@ TEST_F(StrokeHistory, EraseMovesTheStrokeToBeRestoredFirst) {
     EXPECT_EQ(stored(), concat({a, c, b}));
     doc.Restore();
     EXPECT_EQ(doc.strokes.triangleCount, 10);
+}
+
+// Whenever the records change so does the store's revision, also where
+// the counters come back to what they were: erasing a stroke and restoring
+// it reorders the records under the same counts. (A recovery copy compares
+// the revision and the counters, never the records.)
+TEST_F(StrokeHistory, RecordsNeverChangeUnderTheSameRevision) {
+    addThreeStrokes();
+    const int32_t count = doc.strokes.triangleCount, limit = doc.strokes.redoLimit;
+    const Records laid = stored();
+    const uint64_t laidRevision = doc.strokes.revision();
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"take back", [&] { doc.TakeBack(); }},
+        {"restore", [&] { doc.Restore(); }},
+        {"erase B",
+         [&] {
+             doc.FindNearestStroke(505, 502);
+             doc.EraseStroke();
+         }},
+        {"restore B", [&] { doc.Restore(); }},
+        {"lay over a taken-back stroke",
+         [&] {
+             doc.TakeBack();
+             addStroke(1, 1, 300, 300, 350, 300);
+         }},
+        {"clear all", [&] { doc.CmdBackAll_Click(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const Records before = stored();
+        const uint64_t revision = doc.strokes.revision();
+        step.run();
+        if (stored() != before) {
+            EXPECT_NE(doc.strokes.revision(), revision);
+        }
+        if (std::string(step.name) == "restore B") {
+            // Same counts as when the three were laid, other records.
+            EXPECT_EQ(doc.strokes.triangleCount, count);
+            EXPECT_EQ(doc.strokes.redoLimit, limit);
+            EXPECT_NE(stored(), laid);
+            EXPECT_NE(doc.strokes.revision(), laidRevision);
+        }
+    }
 }
 
 TEST_F(StrokeHistory, FindNearestStrokeCandidates) {

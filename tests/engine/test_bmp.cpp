@@ -2,6 +2,7 @@
 // other kinds of file the reader takes, the damaged-file corpus, and saves
 // that fail without harming the file they would replace.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -388,6 +389,43 @@ TEST(BmpRead, FilesThatCannotBeOpenedGiveNoImage) {
     EXPECT_EQ(RVReadBitmap("/tmp"), 0);
     EXPECT_EQ(RVReadBitmap(""), 0);
     EXPECT_EQ(RVReadBitmap(nullptr), 0);
+}
+
+// The same file read through a descriptor the caller opened: the same
+// pixels, the descriptor left open and usable; what is not a regular BMP
+// gives no image.
+TEST_F(BmpFiles, AnOpenFileReadsAsItsPath) {
+    Bytes table;
+    for (int j = 0; j < 256; ++j) {
+        const auto v = static_cast<uint8_t>(j);
+        table.insert(table.end(), {v, v, v, 0});
+    }
+    const fs::path file = path("open.bmp");
+    writeAll(file, fileOf(infoBytes({.width = 5, .height = 2}), table,
+                          paddedRows({{1, 2, 3, 4, 5}, {9, 8, 7, 6, 5}})));
+    const RVImageHandle byPath = RVReadBitmap(file.c_str());
+    ASSERT_NE(byPath, 0);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int pass = 0; pass < 2; ++pass) {  // the second read proves it stayed open
+        const RVImageHandle byFd = RVReadBitmapFile(fd);
+        ASSERT_NE(byFd, 0);
+        EXPECT_EQ(engineRows(byFd), engineRows(byPath));
+        RVFreeImage(byFd);
+    }
+    ::close(fd);
+    RVFreeImage(byPath);
+
+    const fs::path text = path("text.bmp");
+    writeAll(text, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
+    const int textFd = ::open(text.c_str(), O_RDONLY | O_CLOEXEC);
+    const int dirFd = ::open("/tmp", O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    for (const int bad : {-1, textFd, dirFd}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(RVReadBitmapFile(bad), 0);
+    }
+    ::close(textFd);
+    ::close(dirFd);
 }
 
 // --- reading the other kinds ---

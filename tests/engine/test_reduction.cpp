@@ -167,6 +167,43 @@ TEST(Reduction, EveryFactorAndSizeMatchesTheBlockRule) {
         }
 }
 
+// A reduction split into bands of rows, each on a thread of its own, gives
+// the pixels of the block rule for any number of bands: uneven bands, more
+// bands than processors, as many as the target has rows, and the split a
+// large page gets by default.
+TEST(Reduction, EveryBandSplitMatchesTheBlockRule) {
+    std::mt19937 rng(47);
+    struct Case {
+        int32_t w, h;  // source
+        int k;
+        int bands;  // 0: the default split
+    };
+    const Case cases[] = {{301, 40, 2, 2},   {301, 40, 3, 5},    {1000, 70, 7, 3},
+                          {130, 17, 2, 8},   {256, 64, 8, 64},   {37, 23, 5, 4},
+                          {600, 600, 300, 2}, {2000, 1100, 3, 0}, {2003, 1100, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " / " << c.k << " in "
+                                        << c.bands << " bands");
+        Image src(c.w, c.h), mark(c.w, c.h);
+        src.fillRandom(rng);
+        mark.fillRandom(rng);
+        // The program's target and one taller, whose last rows lie past the source.
+        for (const int32_t extraRows : {0, 3}) {
+            Image dst(src.img().stride / c.k, c.h / c.k + extraRows);
+            const std::vector<uint8_t> plain = reference(src, nullptr, dst, c.k);
+            const std::vector<uint8_t> composed = reference(src, &mark, dst, c.k);
+            rv::SetReductionBands(c.bands);
+            RVClearImage(dst.handle());
+            RVReductImage(src.handle(), dst.handle(), c.k);
+            EXPECT_EQ(dst.bytes(), plain);
+            RVClearImage(dst.handle());
+            RVComposeAndReductImage(src.handle(), mark.handle(), dst.handle(), c.k);
+            EXPECT_EQ(dst.bytes(), composed);
+            rv::SetReductionBands(0);
+        }
+    }
+}
+
 TEST(Reduction, ExtremeLevelsKeepExactSumsInTheVectorisedForms) {
     // Whole blocks of 255 and of 254 / 255 give the largest sums the narrow
     // lanes must hold; random marker columns between white ones check the

@@ -22,6 +22,7 @@
 #include "core/geometry.h"
 #include "io/document_json.h"
 #include "io/layer_images.h"
+#include "io/layer_png_cache.h"
 #include "io/zip_archive.h"
 
 namespace ruvel::io {
@@ -398,6 +399,102 @@ TEST(DocumentFile, LayersShowStrokesMarksAndTheMergedPage) {
     EXPECT_EQ(qGray(merged.pixel(10, 0)), 0);  // stroke
     EXPECT_EQ(qGray(merged.pixel(11, 0)), (s.picture.bytes[11] * 90 + 127) / 255);
     EXPECT_EQ(qGray(merged.pixel(20, 3)), s.picture.bytes[3 * 300 + 20]);  // picture
+}
+
+// A save takes the picture and marks layers from the cache exactly while
+// their pixels are the ones the cached bytes hold, and keeps what it
+// encodes. The cache is primed with bytes a save would not make (zlib
+// level 0), so taking them shows.
+TEST(DocumentFile, UnchangedLayersComeFromTheCache) {
+    const DocumentSnapshot base = fullSnapshot();
+    struct Case {
+        const char* name;
+        void (*change)(DocumentSnapshot&);
+        bool pictureKept, marksKept;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](DocumentSnapshot&) {}, true, true},
+        {"a stroke", [](DocumentSnapshot& s) { s.strokes.bytes[99] = 0; }, true, true},
+        {"a picture pixel", [](DocumentSnapshot& s) { s.picture.bytes[4321] ^= 1; }, false, true},
+        {"a mark", [](DocumentSnapshot& s) { s.marks.bytes[777] = 0; }, true, false},
+        {"another resolution", [](DocumentSnapshot& s) { s.resolutionX = 300; }, false, false},
+        {"another size",
+         [](DocumentSnapshot& s) {
+             s.picture.width = 260;
+             s.picture.height = 300;
+             s.marks.width = s.strokes.width = 260;
+             s.marks.height = s.strokes.height = 300;
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayerPngCache cache;
+        const QSize dpm = LayerDotsPerMetre(base);
+        const auto stated = [&](QImage image) {
+            image.setDotsPerMeterX(dpm.width());
+            image.setDotsPerMeterY(dpm.height());
+            return image;
+        };
+        const QByteArray primedPicture = EncodePng(stated(GreyImage(base.picture)), 100);
+        const QByteArray primedMarks = EncodePng(stated(MarksLayer(base.marks)), 100);
+        cache.keep(LayerPngCache::Layer::Picture, base.picture, dpm, primedPicture);
+        cache.keep(LayerPngCache::Layer::Marks, base.marks, dpm, primedMarks);
+        DocumentSnapshot s = base;
+        c.change(s);
+        const QByteArray file = EncodeDocument(s, kDocumentPngQuality, &cache);
+        const ZipReader zip(file);
+        const QByteArray picture = zip.read("data/picture.png", 1 << 26).value_or(QByteArray());
+        const QByteArray marks = zip.read("data/marks.png", 1 << 26).value_or(QByteArray());
+        EXPECT_EQ(picture == primedPicture, c.pictureKept);
+        EXPECT_EQ(marks == primedMarks, c.marksKept);
+        // Whatever was taken, the file reads back as the snapshot, and the
+        // cache now holds the bytes written.
+        const DocumentReadResult r = DecodeDocument(file);
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        expectSameDocument(s, r.snapshot);
+        EXPECT_EQ(cache.find(LayerPngCache::Layer::Picture, s.picture, LayerDotsPerMetre(s)),
+                  picture);
+        EXPECT_EQ(cache.find(LayerPngCache::Layer::Marks, s.marks, LayerDotsPerMetre(s)), marks);
+        EXPECT_EQ(r.picturePng, picture);
+        EXPECT_EQ(r.marksPng, marks);
+    }
+}
+
+// The layers' bytes are handed on from an open only where a save would
+// write the same picture: a grey picture layer, marks of the two colours.
+TEST(DocumentFile, OnlyLayersASaveWouldWriteAreHandedOn) {
+    const DocumentSnapshot s = fullSnapshot();
+    const ZipReader source(EncodeDocument(s));
+    QImage foreignMarks = MarksLayer(s.marks);
+    foreignMarks.setPixel(7, 7, qRgba(0, 255, 0, 255));  // read as no mark
+    QImage greyAsColour = GreyImage(s.picture).convertToFormat(QImage::Format_RGB32);
+    struct Case {
+        const char* name;
+        QByteArray picture, marks;
+        bool pictureHandedOn, marksHandedOn;
+    };
+    const QByteArray picture = *source.read("data/picture.png", 1 << 26);
+    const QByteArray marks = *source.read("data/marks.png", 1 << 26);
+    const Case cases[] = {
+        {"as saved", picture, marks, true, true},
+        {"other colours among the marks", picture, EncodePng(foreignMarks), true, false},
+        {"the picture in colour", EncodePng(greyAsColour), marks, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZipWriter zip;
+        for (const QString& name : source.names()) {
+            const QByteArray bytes = name == "data/picture.png" ? c.picture
+                                     : name == "data/marks.png" ? c.marks
+                                                                : *source.read(name, 1 << 26);
+            ASSERT_TRUE(zip.add(name, bytes, false));
+        }
+        const DocumentReadResult r = DecodeDocument(*zip.finish());
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        EXPECT_EQ(r.picturePng.isEmpty(), !c.pictureHandedOn);
+        EXPECT_EQ(r.marksPng.isEmpty(), !c.marksHandedOn);
+    }
 }
 
 TEST(DocumentFile, AnotherProgramsLayeredPictureOpensAsItsMergedImage) {

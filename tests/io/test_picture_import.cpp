@@ -1,13 +1,16 @@
 // Opening pictures: every format gives the grey pixels ImageMagick gives by
 // the same rule; sizes are refused from the header; resolutions are read.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 
 #include "child_memory.h"
 #include "client_tools.h"
@@ -215,6 +218,58 @@ TEST(PictureImport, RunLengthBmpsReadAsTheUncompressedOnes) {
         EXPECT_EQ(engineGrey(a.image, 61), engineGrey(b.image, 61));
         RVFreeImage(a.image);
         RVFreeImage(b.image);
+    }
+}
+
+// How often the file is opened by an import, counted by the kernel.
+int opensDuring(const QString& file, const std::function<void()>& work) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_OPEN) < 0)
+        return -1;
+    work();
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + got;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->mask & IN_OPEN) ++opens;
+            p += sizeof(inotify_event) + e->len;
+        }
+    ::close(watch);
+    return opens;
+}
+
+// A BMP is opened once however its import ends: read, refused from its
+// headers as too large, or refused by the engine as damaged.
+TEST(PictureImport, ABmpIsOpenedOnce) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.bmp");
+    const RVImageHandle page = RVCreateImage(40, 30);
+    ASSERT_EQ(RVWriteBitmap(QFile::encodeName(good).constData(), page), 0);
+    RVFreeImage(page);
+    const QString wide = dir.filePath("wide.bmp");
+    const RVImageHandle wideImage = RVCreateImage(32766, 2);
+    ASSERT_EQ(RVWriteBitmap(QFile::encodeName(wide).constData(), wideImage), 0);
+    RVFreeImage(wideImage);
+    const QString cut = dir.filePath("cut.bmp");
+    ASSERT_TRUE(QFile::copy(good, cut));
+    ASSERT_TRUE(QFile::resize(cut, 60));  // headers, but no palette or pixels
+
+    struct Case {
+        QString file;
+        bool opens;
+        ImportedPicture::Failure failure;
+    };
+    const Case cases[] = {{good, true, ImportedPicture::Failure::None},
+                          {wide, false, ImportedPicture::Failure::TooLarge},
+                          {cut, false, ImportedPicture::Failure::Unreadable}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ImportedPicture got;
+        EXPECT_EQ(opensDuring(c.file, [&] { got = importPicture(c.file, kEditorLimit); }), 1);
+        EXPECT_EQ(got.image != 0, c.opens);
+        EXPECT_EQ(got.failure, c.failure);
+        RVFreeImage(got.image);
     }
 }
 

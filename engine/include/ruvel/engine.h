@@ -150,6 +150,11 @@ RV_API int32_t RVGetImagePixels(RVImageHandle image, uint8_t* pixels, int32_t ro
 RV_API int32_t RVGetImageRows(RVImageHandle image, int32_t firstRow, int32_t rowCount,
                               uint8_t* pixels, int32_t rowBytes);
 
+/* RVReadBitmap on a file the caller has opened for reading (a regular
+ * file; it is read by offset and left open), so a caller that looked at
+ * the headers first needs no second open. 0 as RVReadBitmap. */
+RV_API RVImageHandle RVReadBitmapFile(int32_t fd);
+
 /* Seeds the calling thread's generator (the one RVSearchAngleLine draws
  * from), so a run can be repeated exactly; 0 counts as 1. */
 RV_API void RVSeedRandom(uint32_t seed);
