@@ -182,7 +182,7 @@ TEST_F(StrokeHistory, RecordsNeverChangeUnderTheSameRevision) {
              doc.TakeBack();
              addStroke(1, 1, 300, 300, 350, 300);
          }},
-        {"clear all", [&] { doc.CmdBackAll_Click(); }},
+        {"clear all", [&] { doc.takeBackAll(); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
