@@ -15,7 +15,7 @@
 #include "app/number_box.h"
 #include "app/tool_controls.h"
 #include "core/auto_draw.h"
-#include "core/editor_commands.h"
+#include "app/editor_commands.h"
 #include "core/param_values.h"
 
 namespace {

@@ -230,7 +230,7 @@ void FormMain::buildDispMenu() {
     MenuDisp->addSeparator();
     for (int m : {2, 4}) {
         CmdMagnify[m] =
-            MenuDisp->addAction(tr("%1倍").arg(m), this, [this, m] { CmdMagnify_Click(m); });
+            MenuDisp->addAction(tr("%1倍").arg(m), this, [this, m] { magnify(m); });
         CmdMagnify[m]->setCheckable(true);
     }
     MenuDisp->addSeparator();
@@ -279,15 +279,15 @@ void FormMain::MenuDisp_Open() {
 }
 
 void FormMain::CmdOrigin_Click() {
-    if (document_->canEdit == -1) document_->CmdOrigin_Click();
+    if (document_->canEdit == -1) document_->resetCentre();
 }
 
 void FormMain::CmdModeConcent_Click() {
-    document_->CmdModeConcent_Click();
+    document_->startConcentrationLines();
 }
 
 void FormMain::CmdModeLine_Click() {
-    document_->CmdModeLine_Click();
+    document_->startParallelLines();
 }
 
 void FormMain::DeleteMode(int16_t mode) {
@@ -306,7 +306,7 @@ void FormMain::CmdForward_Click() {
 }
 
 void FormMain::CmdBackAll_Click() {
-    document_->CmdBackAll_Click();
+    document_->takeBackAll();
 }
 
 void FormMain::CmdQuit_Click() {

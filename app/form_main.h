@@ -10,7 +10,7 @@
 
 #include "core/document.h"
 #include "core/document_snapshot.h"
-#include "core/editor_commands.h"
+#include "app/editor_commands.h"
 #include "core/status_text.h"
 #include "core/view_scale.h"
 #include "io/layer_png_cache.h"
@@ -80,7 +80,7 @@ public:
     // Magnified views and moving the view by wheel and Space+drag
     // (form_main_navigate.cpp). A magnified view is the 1/1 view shown at
     // m x m box pixels per view pixel; m is 2 or 4.
-    void CmdMagnify_Click(int m);
+    void magnify(int m);
     ruvel::ViewScale viewScale() const;
     // Ctrl+wheel: `steps` places closer (negative: further) along the view
     // scales, keeping the picture point under box position `pointer` still.
@@ -98,8 +98,8 @@ public:
     // or newer file with a message and keeps the current document; a file
     // without this program's data opens its merged image as the picture.
     // `recovered`: the file is a crash-recovery copy, opened as unsaved.
-    void CmdOpenDocument_Click();
-    void CmdSaveDocument_Click();
+    void openDocumentFromMenu();
+    void saveDocumentFromMenu();
     bool openDocument(const QString& path, bool recovered = false);
     bool saveDocument(const QString& path);
     // Everything a document file keeps, as the windows hold it now.
@@ -209,7 +209,7 @@ private:
     void UpdateCaption();
     // Document menu items and the recent files (form_main_document.cpp).
     void buildDocumentItems();
-    void MenuRecent_Open();
+    void fillRecentMenu();
     std::optional<uint64_t> recoveryFingerprint() const;
     // Paths and the tool windows' fields no document capture knows.
     void addWindowFields(ruvel::DocumentSnapshot& s) const;

@@ -32,23 +32,23 @@ void FormMain::buildDocumentItems() {
     const QList<QAction*> items = MenuFile->actions();
     QAction* before = items.at(items.indexOf(CmdSaveParam) - 1);
     CmdOpenDocument = new QAction(tr("ドキュメントを開く"), MenuFile);
-    connect(CmdOpenDocument, &QAction::triggered, this, &FormMain::CmdOpenDocument_Click);
+    connect(CmdOpenDocument, &QAction::triggered, this, &FormMain::openDocumentFromMenu);
     CmdSaveDocument = new QAction(tr("ドキュメントを保存"), MenuFile);
     CmdSaveDocument->setShortcut(QKeySequence("Ctrl+Shift+S"));
-    connect(CmdSaveDocument, &QAction::triggered, this, &FormMain::CmdSaveDocument_Click);
+    connect(CmdSaveDocument, &QAction::triggered, this, &FormMain::saveDocumentFromMenu);
     MenuFile->insertSeparator(before);
     MenuFile->insertAction(before, CmdOpenDocument);
     MenuFile->insertAction(before, CmdSaveDocument);
     MenuRecent = new QMenu(tr("最近使ったファイル"), MenuFile);
     MenuFile->insertMenu(before, MenuRecent);
-    connect(MenuRecent, &QMenu::aboutToShow, this, &FormMain::MenuRecent_Open);
+    connect(MenuRecent, &QMenu::aboutToShow, this, &FormMain::fillRecentMenu);
     // Like the result's save items: shown disabled until there is a picture
     // (the command itself checks too, for its shortcut).
     connect(MenuFile, &QMenu::aboutToShow, this,
             [this] { CmdSaveDocument->setEnabled(document_->canEdit == -1); });
 }
 
-void FormMain::MenuRecent_Open() {
+void FormMain::fillRecentMenu() {
     MenuRecent->clear();
     for (const QString& path : recent_files::load()) {
         QAction* item = MenuRecent->addAction(path, this, [this, path] { openPicture(path); });
@@ -57,7 +57,7 @@ void FormMain::MenuRecent_Open() {
     if (MenuRecent->isEmpty()) MenuRecent->addAction(tr("（なし）"))->setEnabled(false);
 }
 
-void FormMain::CmdOpenDocument_Click() {
+void FormMain::openDocumentFromMenu() {
     const QString start = !documentPath_.isEmpty() ? QFileInfo(documentPath_).absolutePath()
                           : !sourcePath_.isEmpty() ? QFileInfo(sourcePath_).absolutePath()
                                                    : QString();
@@ -148,7 +148,7 @@ void FormMain::addWindowFields(ruvel::DocumentSnapshot& s) const {
     s.border = static_cast<int16_t>(formParam_->borderValue());
 }
 
-void FormMain::CmdSaveDocument_Click() {
+void FormMain::saveDocumentFromMenu() {
     if (document_->canEdit != -1) return;
     QString path = documentPath_;
     if (path.isEmpty()) {

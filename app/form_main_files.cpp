@@ -17,6 +17,7 @@
 #include "app/pict_disp.h"
 #include "app/recent_files.h"
 #include "core/auto_save_path.h"
+#include "core/owned_image.h"
 #include "io/picture_import.h"
 #include "io/stroke_export.h"
 
@@ -120,19 +121,20 @@ void FormMain::CmdPaste_Click() {
 // when it is too large to edit or the unsaved strokes it would replace are
 // kept.
 bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
+    ruvel::OwnedImage picture(handle);
     int32_t width = 0, height = 0;
     RVGetImageSize(handle, &width, &height);
     if (int64_t{width} + height > ruvel::kMaxWidthPlusHeight) {
-        RVFreeImage(handle);
+        picture.reset();
         dialogs_.showError(this, tooLargeMessage(what));
         return false;
     }
     if (!settleUnsavedWork()) {
-        RVFreeImage(handle);
+        picture.reset();
         return false;
     }
     ruvel::FreeImageRecord(document_->baseImage);
-    document_->baseImage.handle = handle;
+    document_->baseImage.handle = picture.release();
     return true;
 }
 

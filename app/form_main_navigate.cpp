@@ -15,7 +15,7 @@ ruvel::ViewScale FormMain::viewScale() const {
     return {document_->zoom, PictDisp_->magnification()};
 }
 
-void FormMain::CmdMagnify_Click(int m) {
+void FormMain::magnify(int m) {
     if (document_->canEdit != -1) return;
     PictDisp_->setMagnification(m);
     zoomCommand(1);

@@ -14,7 +14,7 @@
 #include "app/knee_diagram.h"
 #include "app/number_box.h"
 #include "app/tool_controls.h"
-#include "core/editor_commands.h"
+#include "app/editor_commands.h"
 #include "core/numeric.h"
 
 using ruvel::LineTextBox;

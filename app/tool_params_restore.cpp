@@ -16,7 +16,8 @@ namespace {
 
 void moveSlider(QSlider* slider, double value) {
     if (!std::isfinite(value)) return;
-    const double clamped = std::clamp(value, double{slider->minimum()}, double{slider->maximum()});
+    const double clamped = std::clamp(value, static_cast<double>(slider->minimum()),
+                                      static_cast<double>(slider->maximum()));
     slider->setValue(static_cast<int>(std::nearbyint(clamped)));
 }
 

@@ -111,7 +111,7 @@ void BM_RestoreAfterClearAll(benchmark::State& state) {
     std::vector<Times> clear, forward;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
-            clear.push_back(bench::TimesOf([&] { s.doc.CmdBackAll_Click(); }));
+            clear.push_back(bench::TimesOf([&] { s.doc.takeBackAll(); }));
             forward.push_back(bench::TimesOf([&] { s.doc.Restore(); }));
             while (s.doc.strokes.triangleCount < s.doc.strokes.redoLimit) s.doc.Restore();
         }

@@ -228,6 +228,7 @@ BENCHMARK(BM_Reduct_vs_OpenCVAreaDefaultThreads)
 
 using bench::Triangle;
 
+#ifdef RUVEL_HAVE_OPENCV
 std::vector<int32_t> flat(const std::vector<Triangle>& list) {
     std::vector<int32_t> corners;
     for (const Triangle& t : list)
@@ -235,7 +236,6 @@ std::vector<int32_t> flat(const std::vector<Triangle>& list) {
     return corners;
 }
 
-#ifdef RUVEL_HAVE_OPENCV
 void fillOpenCV(cv::Mat& page, const std::vector<Triangle>& list) {
     for (const Triangle& t : list) {
         const cv::Point pts[3] = {{t.x[0], t.y[0]}, {t.x[1], t.y[1]}, {t.x[2], t.y[2]}};

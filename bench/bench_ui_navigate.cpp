@@ -57,7 +57,7 @@ struct Scene {
         if (magnify == 1)
             window->CmdZoom_Click(1);
         else
-            window->CmdMagnify_Click(magnify);
+            window->magnify(magnify);
         window->hScroll().setValue(window->hScroll().maximum() / 2);
         window->vScroll().setValue(window->vScroll().maximum() / 2);
         return window->pictDisp();

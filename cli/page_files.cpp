@@ -4,6 +4,7 @@
 
 #include "core/auto_save_path.h"
 #include "core/document_snapshot.h"
+#include "core/owned_image.h"
 #include "io/document_file.h"
 #include "io/stroke_export.h"
 
@@ -48,9 +49,10 @@ std::string ResultPath(const std::string& picture, const std::string& outputDir,
 PagePicture ReadPicture(const std::string& path, std::string& error) {
     const io::ImportedPicture in =
         io::importPicture(QFile::decodeName(path.c_str()), kMaxWidthPlusHeight);
+    OwnedImage image(in.image);
     switch (in.failure) {
         case io::ImportedPicture::Failure::None:
-            return {in.image, in.resolution};
+            return {image.release(), in.resolution};
         case io::ImportedPicture::Failure::TooLarge:
             error = "too large (" + std::to_string(in.width) + " x " + std::to_string(in.height) +
                     "; width plus height up to " + std::to_string(kMaxWidthPlusHeight) + " pixels)";
@@ -60,7 +62,6 @@ PagePicture ReadPicture(const std::string& path, std::string& error) {
             if (!in.reason.isEmpty()) error += " (" + in.reason.toStdString() + ")";
             break;
     }
-    RVFreeImage(in.image);
     return {};
 }
 

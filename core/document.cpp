@@ -54,6 +54,12 @@ void Document::SetUpDocument() {
     host_.autoZoom();
 }
 
+void Document::adoptPicture(OwnedImage picture) {
+    FreeImageRecord(baseImage);
+    baseImage.handle = picture.release();
+    SetUpDocument();
+}
+
 // Every position the pointer left belongs to the old picture: none of it may
 // become the new picture's centre, direction, start point or mark.
 void Document::resetPointerState() {

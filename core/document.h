@@ -14,6 +14,7 @@
 #include "core/effect.h"
 #include "core/effect_geometry.h"
 #include "core/image_record.h"
+#include "core/owned_image.h"
 #include "core/parameters.h"
 #include "core/rubber_band.h"
 #include "core/stroke_checkpoints.h"
@@ -112,6 +113,9 @@ public:
     // set (non-zero): sizes, fresh export and marker images, empty store,
     // state reset, then the host's automatic fit.
     void SetUpDocument();
+    // Frees the current picture, takes `picture` (non-empty) as baseImage and
+    // rebuilds the document around it (SetUpDocument).
+    void adoptPicture(OwnedImage picture);
     // Frees all five images (window unload).
     void freeAllImages();
     // The view rebuilt at the current factor, by the host (the zoom command).
@@ -186,7 +190,7 @@ public:
     RVImageHandle renderExport();
     void TakeBack();
     void Restore();
-    void CmdBackAll_Click();
+    void takeBackAll();
     void FindNearestStroke(int16_t x, int16_t y);
     void EraseStroke();
     void DeleteMode(int16_t mode);
@@ -200,9 +204,9 @@ public:
     void AutoPointerDown(int button);
     void PointerUp();
     // Start the chosen line kind afresh (also the origin command).
-    void CmdModeConcent_Click();
-    void CmdModeLine_Click();
-    void CmdOrigin_Click();
+    void startConcentrationLines();
+    void startParallelLines();
+    void resetCentre();
 
     // --- view images: steps of the zoom command that touch no widget.
     // Frees and recreates ViewImage and ViewBackground at factor n (>= 1),

@@ -164,23 +164,15 @@ void RestorePointerState(Document& doc, const DocumentSnapshot& s) {
 
 bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
     // Obtain everything first, so a failure leaves the document untouched.
-    const RVImageHandle picture = imageFrom(s.picture);
-    if (picture == 0) return false;
-    RVImageHandle marks = 0;
-    if (!s.marks.empty() && (marks = imageFrom(s.marks)) == 0) {
-        RVFreeImage(picture);
-        return false;
-    }
-    if (!doc.strokes.Reserve(s.redoLimit - doc.strokes.triangleCount)) {
-        RVFreeImage(picture);
-        RVFreeImage(marks);
-        return false;
-    }
+    OwnedImage picture(imageFrom(s.picture));
+    if (!picture) return false;
+    OwnedImage marks;
+    if (!s.marks.empty() && !(marks = OwnedImage(imageFrom(s.marks)))) return false;
+    if (!doc.strokes.Reserve(s.redoLimit - doc.strokes.triangleCount)) return false;
 
-    FreeImageRecord(doc.baseImage);
-    doc.baseImage.handle = picture;
-    doc.SetUpDocument();  // fresh images, empty store, state reset, fitted view
-    doc.markerImage.handle = marks;
+    // Fresh images, empty store, state reset, fitted view.
+    doc.adoptPicture(std::move(picture));
+    doc.markerImage.handle = marks.release();
     for (const TriangleRecord& t : s.triangles)
         doc.strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
     doc.strokes.triangleCount = s.triangleCount;
@@ -212,9 +204,7 @@ bool appendRows(RVImageHandle image, int32_t row, int32_t count, GreyPixels& out
 
 SteppedCapture::SteppedCapture(Document& doc) : doc_(doc) {}
 
-SteppedCapture::~SteppedCapture() {
-    RVFreeImage(scratch_);
-}
+SteppedCapture::~SteppedCapture() = default;
 
 bool SteppedCapture::step(std::chrono::microseconds budget) {
     if (!ok_ || stage_ == kDone) return true;
@@ -244,8 +234,8 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
             } catch (const std::bad_alloc&) {
                 return fail();
             }
-            scratch_ = RVCreateImage(width_, std::min(kBandRows, height_));
-            if (scratch_ == 0 && height_ > 0) return fail();
+            scratch_ = OwnedImage::create(width_, std::min(kBandRows, height_));
+            if (!scratch_ && height_ > 0) return fail();
             stage_ = kPicture;
             return false;
         }
@@ -269,12 +259,12 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
             // (the fill clips, and visits only the image's rows).
             while (row_ < height_) {
                 const int32_t n = std::min(kBandRows, height_ - row_);
-                if (next_ == 0) RVClearImage(scratch_);
+                if (next_ == 0) RVClearImage(scratch_.get());
                 // Picture row y lands on scratch engine row (row_ + n - 1 - y),
                 // which a picture of height row_ + n gives.
                 while (next_ < s_.triangleCount) {
                     const int32_t last = std::min(next_ + 64, s_.triangleCount);
-                    FillTriangleRange(scratch_, s_.triangles, next_, last, row_ + n);
+                    FillTriangleRange(scratch_.get(), s_.triangles, next_, last, row_ + n);
                     next_ = last;
                     if (spent()) return false;
                 }
@@ -283,8 +273,7 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
                 row_ += n;
                 if (spent()) return false;
             }
-            RVFreeImage(scratch_);
-            scratch_ = 0;
+            scratch_.reset();
             stage_ = kDone;
             return true;
         }
@@ -296,7 +285,7 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
 bool SteppedCapture::appendBand(int32_t rows) {
     // The band sits at the top of the scratch image only when it fills it.
     const int32_t scratchRows = std::min(kBandRows, height_);
-    return appendRows(scratch_, scratchRows - rows, rows, s_.strokes);
+    return appendRows(scratch_.get(), scratchRows - rows, rows, s_.strokes);
 }
 
 bool SteppedCapture::fail() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/effect.h"
+#include "core/owned_image.h"
 #include "core/parameters.h"
 #include "core/stroke_store.h"
 #include "ruvel/engine.h"
@@ -132,7 +133,7 @@ private:
     int32_t width_ = 0, height_ = 0;
     int32_t row_ = 0;            // next picture row (from the top) of the current stage
     int32_t next_ = 0;           // next triangle to fill into the current band
-    RVImageHandle scratch_ = 0;  // one band of rows
+    OwnedImage scratch_;  // one band of rows
     bool ok_ = true;
 };
 

@@ -1,5 +1,7 @@
 #include "core/page_run.h"
 
+#include <utility>
+
 #include "core/auto_draw.h"
 
 namespace ruvel {
@@ -7,17 +9,13 @@ namespace ruvel {
 PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
                           const std::optional<PagePoint>& fallbackCentre, int* strokes,
                           int64_t* centreRegions) {
+    OwnedImage owned(picture);
     if (strokes) *strokes = 0;
     if (centreRegions) *centreRegions = 0;
     int32_t width = 0, height = 0;
     RVGetImageSize(picture, &width, &height);
-    if (int64_t{width} + height > kMaxWidthPlusHeight) {
-        RVFreeImage(picture);
-        return PageOutcome::TooLarge;
-    }
-    FreeImageRecord(doc.baseImage);
-    doc.baseImage.handle = picture;
-    doc.SetUpDocument();
+    if (int64_t{width} + height > kMaxWidthPlusHeight) return PageOutcome::TooLarge;
+    doc.adoptPicture(std::move(owned));
     const MarkConversion converted = ConvStartEnd(doc);
     if (doc.markerImage.handle == 0) return PageOutcome::NoMemory;
     if (converted.centre == MarkConversion::Centre::Ambiguous) {

@@ -328,13 +328,13 @@ void Document::resetClickState() {
     UpdatePointerShape();
 }
 
-void Document::CmdModeConcent_Click() {
+void Document::startConcentrationLines() {
     resetClickState();
 }
-void Document::CmdModeLine_Click() {
+void Document::startParallelLines() {
     resetClickState();
 }
-void Document::CmdOrigin_Click() {
+void Document::resetCentre() {
     resetClickState();
 }
 

@@ -127,7 +127,7 @@ void Document::Restore() {
     viewGrew(before);
 }
 
-void Document::CmdBackAll_Click() {
+void Document::takeBackAll() {
     if (strokes.triangleCount == 0) return;
     strokes.triangleCount = 0;  // redoLimit stays: every stroke can come back
     if (autoMode != 0) {

@@ -15,9 +15,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/owned_image.h"
+#include "io/png_sieve.h"
 // The engine's luma and over-white rule, so a picture opened here greys
 // exactly as a pasted one.
-#include "io/png_sieve.h"
 #include "ruvel/support/grey.h"
 
 namespace ruvel::io {
@@ -247,20 +248,17 @@ ImportedPicture importBmp(const OpenFile& file, const FileHead& head,
     Resolution res;
     if (bmpHeaderFacts(head, width, height, res) && !fits(width, height, maxStridePlusHeight))
         return tooLarge(width, height);
-    const RVImageHandle image = RVReadBitmapFile(file.fd());
-    if (image == 0)
+    OwnedImage image(RVReadBitmapFile(file.fd()));
+    if (!image)
         return unreadable(QT_TRANSLATE_NOOP("PictureImport", "BMP ファイルとして読めません。"));
-    ImportedPicture out;
-    out.image = image;
     int32_t stride = 0, rows = 0;
-    RVGetImageSize(image, &stride, &rows);
+    RVGetImageSize(image.get(), &stride, &rows);
+    if (!fits(stride, rows, maxStridePlusHeight)) return tooLarge(stride, rows);
+    ImportedPicture out;
     out.width = width > 0 && width <= stride ? static_cast<int32_t>(width) : stride;
     out.height = rows;
     out.resolution = res;
-    if (!fits(stride, rows, maxStridePlusHeight)) {
-        RVFreeImage(image);
-        return tooLarge(stride, rows);
-    }
+    out.image = image.release();
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/durable_file.h"
+#include "core/owned_image.h"
 #include "core/stroke_render.h"
 #include "io/effect_export.h"
 
@@ -35,21 +36,19 @@ public:
             handle_ = sheet.document->renderResult(sheet.frame);
             return;
         }
-        handle_ = own_ = RVCreateImage(sheet.width, sheet.height);  // white already
+        own_ = OwnedImage::create(sheet.width, sheet.height);  // white already
+        handle_ = own_.get();
         if (handle_ == 0) return;
         if (sheet.strokes != nullptr)
             FillStrokes(handle_, *sheet.strokes, sheet.triangleCount, sheet.height, 1);
         if (sheet.frame) RVDrawRectangle(handle_, 0, 0, sheet.width - 1, sheet.height - 1, 0);
     }
-    ~RasterTarget() { RVFreeImage(own_); }
-    RasterTarget(const RasterTarget&) = delete;
-    RasterTarget& operator=(const RasterTarget&) = delete;
 
     RVImageHandle handle() const { return handle_; }
 
 private:
     RVImageHandle handle_ = 0;
-    RVImageHandle own_ = 0;
+    OwnedImage own_;
 };
 
 // Palette of the transparent layer: index g is black with alpha 255 - g.

@@ -11,7 +11,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 old="${1:-bfefb33}"
 newbuild="${2:-$root/build}"
 work="$(mktemp -d /tmp/ruvel-compare.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# RUVEL_COMPARE_KEEP=1 keeps the outputs for a look at a difference.
+[ -n "${RUVEL_COMPARE_KEEP:-}" ] && echo "outputs in $work" || trap 'rm -rf "$work"' EXIT
 
 # RUVEL_OLD_TREE names a folder to keep the old tree and its build in, so
 # a second comparison does not build it again.
@@ -25,7 +26,9 @@ if [ ! -x "$oldtree/build/bin/ruvel-render" ]; then
 fi
 oldrender="$oldtree/build/bin/ruvel-render"
 newrender="$newbuild/bin/ruvel-render"
-cmake --build "$newbuild" --target ruvel-render -j 2 >/dev/null
+if [ -f "$newbuild/CMakeCache.txt" ]; then
+    cmake --build "$newbuild" --target ruvel-render -j 2 >/dev/null
+fi
 
 # Random pages: grey line art, shading and the three grey marks, in sizes
 # that exercise odd strides, some without a centre (the fallback centre is
@@ -91,6 +94,34 @@ for i in range(7):
 open(sys.argv[1], "w").write("\n".join(runs) + "\n")
 PY
 
+# Two writes of the same result differ only where the clock or unset bits
+# reach the file: a PDF's creation date, the document archive's entry times,
+# and the unused bits that pad the rows of a 1-bit TIFF (so its compressed
+# strip and size vary from run to run, in the old commit alike). Those are
+# set aside: a TIFF is compared by its pixels and tags (ImageMagick), an
+# archive by its entries in order, each with its method, sizes, checksum and
+# contents; every other byte is compared.
+canonical() {
+    for f in "$1"/*.tif; do
+        [ -e "$f" ] || continue
+        { identify -format '%w %h %z %x %y %C %[tiff:photometric]\n' "$f"
+          convert "$f" -depth 8 gray:- | sha256sum; } >"$f.txt"
+        rm "$f"
+    done
+    python3 - "$1" <<'PY'
+import hashlib, re, sys, zipfile
+from pathlib import Path
+for f in Path(sys.argv[1]).iterdir():
+    if f.suffix == ".pdf":
+        f.write_bytes(re.sub(rb"/CreationDate \(D:[0-9Z+'-]*\)", b"/CreationDate ()", f.read_bytes()))
+    elif f.suffix == ".ora":
+        with zipfile.ZipFile(f) as z:
+            lines = [f"{i.filename} {i.compress_type} {i.file_size} {i.compress_size} {i.CRC:08x} "
+                     f"{hashlib.sha256(z.read(i)).hexdigest()}" for i in z.infolist()]
+        f.write_text("\n".join(lines) + "\n")
+PY
+}
+
 status=0
 compared=0
 run=0
@@ -107,6 +138,7 @@ while IFS= read -r opts; do
             # Messages name the output folder, which differs by side.
             sed "s|$out|OUT|g" "$out.raw" >"$out.log"
             echo "exit $rc" >>"$out.log"
+            canonical "$out"
         done
         a="$work/out/$run-$format-old"
         b="$work/out/$run-$format-new"

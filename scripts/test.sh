@@ -10,8 +10,9 @@ cd "$root"
 scripts/setup.sh
 jobs="$(nproc)"
 
-# The benchmarks are built too (not run), so they cannot fall behind the code.
-scripts/build.sh build -DRUVEL_BUILD_BENCH=ON
+# The benchmarks are built too (not run), so they cannot fall behind the code;
+# warnings are errors in this build.
+scripts/build.sh build -DRUVEL_BUILD_BENCH=ON -DRUVEL_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DRUVEL_SANITIZE=ON

@@ -454,9 +454,8 @@ int32_t writeBitmap(const char* path, const EngineImage& image) {
     putU32(head + fmt::kOffPixelOffset, fmt::kGreyPixelOffset);
     std::memcpy(head + fmt::kFileHeaderSize, image.header.data(), kHeaderBlockSize);
 
-    const std::string_view parts[] = {
-        {reinterpret_cast<const char*>(head), sizeof head},
-        {reinterpret_cast<const char*>(image.pixels.get()), bytes}};
+    const std::string_view parts[] = {{reinterpret_cast<const char*>(head), sizeof head},
+                                      {reinterpret_cast<const char*>(image.pixels.get()), bytes}};
     return ruvel::support::WriteFileDurably(path, parts) ? 0 : -1;
 }
 

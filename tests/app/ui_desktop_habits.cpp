@@ -94,7 +94,7 @@ private slots:
             QCOMPARE(doc.baseImage.originY, s.y);
         }
         // Magnified 2x, a notch moves 48 box pixels, 24 view pixels.
-        window->CmdMagnify_Click(2);
+        window->magnify(2);
         const int before = window->vScroll().value();
         turnWheel(box, {0, -120}, {}, Qt::NoModifier);
         QCOMPARE(window->vScroll().value(), before + 24);
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(window);
         ruvel::Document& doc = window->document();
         PictDisp& box = window->pictDisp();
-        window->CmdMagnify_Click(4);
+        window->magnify(4);
         QVERIFY(window->CmdMagnify[4]->isChecked());
         QCOMPARE(box.innerWidth(), (box.width() + 3) / 4);
         const int ox = doc.viewImage.originX, oy = doc.viewImage.originY;
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(doc.strokes.triangleCount, 0);
 
         // Magnified 4x, the hand's 40 box pixels are 10 view pixels.
-        window->CmdMagnify_Click(4);
+        window->magnify(4);
         const int before = window->hScroll().value();
         QTest::keyPress(window.get(), Qt::Key_Space);
         QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(!live.isEmpty() && live != oneLess);
 
         dialogs.saveAnswers.push_back(path("page.ora"));
-        first->CmdSaveDocument_Click();
+        first->saveDocumentFromMenu();
         QCOMPARE(dialogs.saveInitialPaths.value(0),
                  path("page.ora"));  // NAME.ora beside the picture
         QVERIFY(QFileInfo::exists(path("page.ora")));
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(greyAt(marks, 20, 150), 255);
 
         // Saving again needs no name.
-        second->CmdSaveDocument_Click();
+        second->saveDocumentFromMenu();
         QCOMPARE(dialogs2.saveInitialPaths.size(), 0);
     }
 
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(window);
         layStrokes(*window);
         dialogs.saveAnswers.push_back(path("caption.ora"));
-        window->CmdSaveDocument_Click();
+        window->saveDocumentFromMenu();
         QVERIFY(QFileInfo::exists(path("caption.ora")));
 
         QImage picture(40, 30, QImage::Format_Grayscale8);
@@ -324,7 +324,7 @@ private slots:
                     }
                     case Via::OpenDocument:
                         dialogs.openAnswers.push_back(path("other.ora"));
-                        w->CmdOpenDocument_Click();
+                        w->openDocumentFromMenu();
                         break;
                     case Via::Paste:
                         QGuiApplication::clipboard()->setImage(clip);

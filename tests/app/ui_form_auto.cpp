@@ -18,7 +18,7 @@
 #include "app/pict_disp.h"
 #include "fake_document_host.h"
 #include "scripted_dialogs.h"
-#include "core/editor_commands.h"
+#include "app/editor_commands.h"
 #include "app/form_auto.h"
 #include "app/form_param.h"
 #include "ui_test_support.h"

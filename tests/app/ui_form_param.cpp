@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "core/editor_commands.h"
+#include "app/editor_commands.h"
 #include "app/form_param.h"
 #include "app/knee_diagram.h"
 

@@ -301,7 +301,7 @@ TEST_F(PointerInput, ANewPictureForgetsTheOldPicturesPositions) {
 TEST_F(PointerInput, OriginCommandStartsAfresh) {
     move(100, 50);
     click();
-    doc.CmdOrigin_Click();
+    doc.resetCentre();
     EXPECT_EQ(doc.clickState, 0);
     EXPECT_EQ(doc.rubber.rubberCount, 0);
     EXPECT_EQ(doc.pointerShape(), PointerShape::Cross);

@@ -59,7 +59,9 @@ TEST(StrokeCheckpoints, RestoresTheHighestAtOrBelowAndRetiresChangedRecords) {
     };
     for (const Case& c : {Case{1, 0}, Case{2, 2}, Case{5, 4}, Case{9, 6}}) {
         EXPECT_EQ(set.restore(list, c.count, target), c.expected) << c.count;
-        if (c.expected > 0) EXPECT_EQ(pixelsOf(target), pixelsOf(images[c.expected / 2 - 1]));
+        if (c.expected > 0) {
+            EXPECT_EQ(pixelsOf(target), pixelsOf(images[c.expected / 2 - 1]));
+        }
     }
     // Record 3 changes (a new stroke over a taken-back one, or the eraser):
     // the checkpoints holding it (4 and 6) go, the one before it stays.
@@ -163,7 +165,7 @@ protected:
                 doc.Restore();
                 break;
             case 10:
-                doc.CmdBackAll_Click();
+                doc.takeBackAll();
                 break;
             case 11:
                 if (doc.strokes.triangleCount > 0) {

@@ -109,7 +109,7 @@ TEST_F(StrokeHistory, NewStrokeAfterTakingBackEndsRestoring) {
 
 TEST_F(StrokeHistory, ClearAllThenRestoreOneAtATime) {
     addThreeStrokes();
-    doc.CmdBackAll_Click();
+    doc.takeBackAll();
     EXPECT_EQ(doc.strokes.triangleCount, 0);
     EXPECT_EQ(doc.strokes.redoLimit, 10);
     std::vector<int32_t> counts;
@@ -123,19 +123,19 @@ TEST_F(StrokeHistory, ClearAllThenRestoreOneAtATime) {
 TEST_F(StrokeHistory, ClearAllRepaintsFromTheBackgroundOrRebuildsInAutoMode) {
     doc.AddRubberLine(1, 2, 3, 4);
     addThreeStrokes();
-    doc.CmdBackAll_Click();
+    doc.takeBackAll();
     EXPECT_EQ(host.calls,
               (std::vector<HostCall>{XorCall(1, 2, 3, 4), PaintCall(), XorCall(1, 2, 3, 4)}));
     doc.Restore();
     host.calls.clear();
     doc.autoMode = -1;
-    doc.CmdBackAll_Click();
+    doc.takeBackAll();
     EXPECT_EQ(host.calls, (std::vector<HostCall>{testing::RedrawCall()}));
 }
 
 TEST_F(StrokeHistory, NothingToTakeBackRestoreOrErase) {
     doc.TakeBack();
-    doc.CmdBackAll_Click();
+    doc.takeBackAll();
     doc.EraseStroke();
     doc.Restore();
     EXPECT_TRUE(host.calls.empty());
@@ -182,7 +182,7 @@ TEST_F(StrokeHistory, RecordsNeverChangeUnderTheSameRevision) {
              doc.TakeBack();
              addStroke(1, 1, 300, 300, 350, 300);
          }},
-        {"clear all", [&] { doc.CmdBackAll_Click(); }},
+        {"clear all", [&] { doc.takeBackAll(); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

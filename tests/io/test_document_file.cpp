@@ -514,26 +514,58 @@ TEST(DocumentFile, AnotherProgramsLayeredPictureOpensAsItsMergedImage) {
     EXPECT_EQ(r.snapshot.picture.bytes[6], 255);  // filled-out column
 }
 
-TEST(DocumentFile, DamagedFilesAreRefusedWithAMessage) {
+TEST(DocumentFile, DamagedFilesAreRefusedWithTheirReason) {
+    // Each damaged file of the corpus and the reason it must be refused for
+    // (a part of the message that names that reason and no other).
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"truncated.ora", "ファイルが壊れているか"},
+        {"not_a_zip.ora", "ファイルが壊れているか"},
+        {"bad_json.ora", "ドキュメントのデータが読めません"},
+        {"newer_format.ora", "新しい版"},
+        {"absurd_coordinates.ora", "線の座標が範囲外です（1 番目の三角形）"},
+        {"fractional_coordinate.ora", "線の座標が範囲外です（1 番目の三角形）"},
+        {"counts_disagree.ora", "線の数が一致しません"},
+        {"triangles_not_whole.ora", "線の三角形の数が一致しません"},
+        {"stroke_cut_short.ora", "線の三角形が足りません"},
+        {"missing_field.ora", "ドキュメントのデータが壊れています（oy）"},
+        {"picture_size_differs.ora", "下絵のレイヤーの大きさが一致しません"},
+        {"picture_not_png.ora", "下絵のレイヤーを読み込めませんでした"},
+        {"stack_not_xml.ora", "レイヤーの一覧（stack.xml）が壊れています"},
+        {"stack_size_differs.ora", "レイヤーの一覧とドキュメントの大きさが一致しません"},
+        {"mimetype_wrong.ora", "OpenRaster ファイルではありません"},
+        {"mimetype_not_first.ora", "OpenRaster ファイルではありません"},
+        {"data_inflates_100mib.ora", "ドキュメントのデータが大きすぎます"},
+        {"data_inflates_past_stated_size.ora", "ドキュメントのデータを読み込めませんでした"},
+        {"merged_image_22000_wide.ora", "統合画像が大きすぎます（22000 × 16000）"},
+        {"picture_layer_22000_wide.ora", "下絵のレイヤーの大きさが一致しません"},
+        {"effect_out_of_range.ora", "effects[0].width: 0.5 to 500"},
+    };
     const QDir corpus(RUVEL_ORA_CORPUS);
-    const QStringList files = corpus.entryList({"*.ora"});
-    ASSERT_GT(files.size(), 10);
-    for (const QString& name : files) {
-        SCOPED_TRACE(name.toStdString());
-        const DocumentReadResult r = ReadDocumentFile(corpus.filePath(name));
-        if (name.startsWith("sound")) {
-            EXPECT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
-            continue;
-        }
+    QStringList damaged = corpus.entryList({"*.ora"});
+    damaged.removeIf([](const QString& name) { return name.startsWith("sound"); });
+    ASSERT_EQ(damaged.size(), static_cast<qsizetype>(std::size(cases)));  // no file untested
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = corpus.filePath(c.file);
+        ASSERT_TRUE(damaged.contains(c.file));
+        const DocumentReadResult r = ReadDocumentFile(path);
         EXPECT_EQ(r.kind, DocumentReadResult::Kind::Failed);
-        EXPECT_FALSE(r.error.isEmpty());
-        EXPECT_TRUE(r.snapshot.triangles.empty() || r.kind == DocumentReadResult::Kind::Failed);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.reason))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.endsWith("\n" + path)) << r.error.toStdString();
+        // A refused file hands out nothing of itself.
+        EXPECT_TRUE(r.snapshot.triangles.empty());
+        EXPECT_TRUE(r.snapshot.picture.bytes.empty());
+        EXPECT_TRUE(r.snapshot.strokes.bytes.empty());
+        EXPECT_TRUE(r.snapshot.marks.bytes.empty());
     }
-    const DocumentReadResult newer = ReadDocumentFile(corpus.filePath("newer_format.ora"));
-    EXPECT_TRUE(newer.error.contains("新しい版")) << newer.error.toStdString();
-    const DocumentReadResult effect =
-        ReadDocumentFile(corpus.filePath("effect_out_of_range.ora"));
-    EXPECT_TRUE(effect.error.contains("effects[0].width: 0.5 to 500")) << effect.error.toStdString();
+    for (const QString& name : corpus.entryList({"sound*.ora"})) {
+        const DocumentReadResult sound = ReadDocumentFile(corpus.filePath(name));
+        EXPECT_EQ(sound.kind, DocumentReadResult::Kind::Document)
+            << name.toStdString() << ": " << sound.error.toStdString();
+    }
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(WriteAll, NothingToWriteCallsNothing) {
 }
 
 TEST(WriteFileDurably, PartsAreLaidEndToEnd) {
-    const fs::path dir = fs::temp_directory_path() / ("ruvel-support-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("ruvel-support-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "out.bin").string();
