@@ -135,8 +135,9 @@ while IFS= read -r opts; do
             # shellcheck disable=SC2086
             "$exe" $opts --centre 20,30 --format "$format" -j 2 --quiet -o "$out" \
                 "$work"/pages/*.bmp >"$out.raw" 2>&1 && rc=0 || rc=$?
-            # Messages name the output folder, which differs by side.
-            sed "s|$out|OUT|g" "$out.raw" >"$out.log"
+            # Messages name the output folder, which differs by side, and
+            # come in the order the workers finish, so they are sorted.
+            sed "s|$out|OUT|g" "$out.raw" | LC_ALL=C sort >"$out.log"
             echo "exit $rc" >>"$out.log"
             canonical "$out"
         done
