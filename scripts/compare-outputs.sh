@@ -55,7 +55,7 @@ for n in range(12):
             px[y * stride + x] = v
     for _ in range(rng.randint(0, 40)):
         x, y, r = rng.randrange(w), rng.randrange(h), rng.randint(1, 30)
-        v = rng.choice((0, 0, 60, 240))
+        v = rng.choice((0, 0, 0, 250))  # line art and light shading: no mark greys
         for dy in range(-r, r + 1):
             for dx in range(-r, r + 1):
                 if abs(dx * dx + dy * dy - r * r) <= r:
