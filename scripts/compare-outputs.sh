@@ -55,7 +55,7 @@ for n in range(12):
             px[y * stride + x] = v
     for _ in range(rng.randint(0, 40)):
         x, y, r = rng.randrange(w), rng.randrange(h), rng.randint(1, 30)
-        v = rng.choice((0, 0, 60, 240))
+        v = rng.choice((0, 0, 0, 250))  # line art and light shading: no mark greys
         for dy in range(-r, r + 1):
             for dx in range(-r, r + 1):
                 if abs(dx * dx + dy * dy - r * r) <= r:
@@ -135,8 +135,9 @@ while IFS= read -r opts; do
             # shellcheck disable=SC2086
             "$exe" $opts --centre 20,30 --format "$format" -j 2 --quiet -o "$out" \
                 "$work"/pages/*.bmp >"$out.raw" 2>&1 && rc=0 || rc=$?
-            # Messages name the output folder, which differs by side.
-            sed "s|$out|OUT|g" "$out.raw" >"$out.log"
+            # Messages name the output folder, which differs by side, and
+            # come in the order the workers finish, so they are sorted.
+            sed "s|$out|OUT|g" "$out.raw" | LC_ALL=C sort >"$out.log"
             echo "exit $rc" >>"$out.log"
             canonical "$out"
         done
