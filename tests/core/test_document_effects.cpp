@@ -133,7 +133,7 @@ TEST_F(DocumentEffects, TheViewShowsTheEffectsAfterEveryRedraw) {
         {"a black effect", [this] { doc.addEffect(burst(120, 40, EffectColour::Black)); }},
         {"take back", [this] { doc.TakeBack(); }},
         {"restore", [this] { doc.Restore(); }},
-        {"clear all", [this] { doc.CmdBackAll_Click(); }},
+        {"clear all", [this] { doc.takeBackAll(); }},
         {"restore again", [this] { doc.Restore(); }},
         {"another factor", [this] { doc.buildView(3); }},
         {"an effect changed",
