@@ -123,14 +123,28 @@ TEST(EffectControls, TypedNumbersAreReadStrictly) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {&width, "12.5", 12.5},     {&width, "  7 ", 7},        {&width, "0.5", 0.5},
-        {&width, "0.4", {}},        {&width, "500.01", {}},     {&width, "", {}},
-        {&width, "1e2", {}},        {&width, "inf", {}},        {&width, "nan", {}},
-        {&width, "12,5", {}},       {&width, "1.2.3", {}},      {&width, "+8", 8},
-        {&width, "+-8", {}},        {&width, "-", {}},          {&width, ".5", 0.5},
-        {&count, "20000", 20000},   {&count, "20001", {}},      {&count, "2.5", {}},
-        {&rotation, "-360", -360},  {&rotation, "-30.25", -30.25},
-        {&seed, "4294967295", 4294967295.0},                    {&seed, "4294967296", {}},
+        {&width, "12.5", 12.5},
+        {&width, "  7 ", 7},
+        {&width, "0.5", 0.5},
+        {&width, "0.4", {}},
+        {&width, "500.01", {}},
+        {&width, "", {}},
+        {&width, "1e2", {}},
+        {&width, "inf", {}},
+        {&width, "nan", {}},
+        {&width, "12,5", {}},
+        {&width, "1.2.3", {}},
+        {&width, "+8", 8},
+        {&width, "+-8", {}},
+        {&width, "-", {}},
+        {&width, ".5", 0.5},
+        {&count, "20000", 20000},
+        {&count, "20001", {}},
+        {&count, "2.5", {}},
+        {&rotation, "-360", -360},
+        {&rotation, "-30.25", -30.25},
+        {&seed, "4294967295", 4294967295.0},
+        {&seed, "4294967296", {}},
         {&seed, "0", 0},
     };
     for (const Case& c : cases) {
@@ -153,9 +167,9 @@ TEST(EffectControls, NumbersAreShownShortAndWithAPoint) {
     std::setlocale(LC_NUMERIC, before.c_str());
     // What is shown reads back to the same value.
     for (double v : {0.1, 1.0 / 3, 0.99999, 0.001})
-        EXPECT_EQ(EffectFieldFromText(*FindEffectField("spacingJitter"), EffectFieldText(v))
-                      .value_or(-1),
-                  std::stod(EffectFieldText(v)));
+        EXPECT_EQ(
+            EffectFieldFromText(*FindEffectField("spacingJitter"), EffectFieldText(v)).value_or(-1),
+            std::stod(EffectFieldText(v)));
 }
 
 TEST(EffectControls, ChangingOneNumberTouchesOnlyIt) {
