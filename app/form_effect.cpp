@@ -227,17 +227,26 @@ void FormEffect::showSelectedEffect() {
     const std::optional<Effect> e = stored();
     effectArea->setEnabled(e.has_value());
     updatePresetButtons();
-    if (!e) return;
     filling_ = true;
-    kindBox->setCurrentIndex(kindBox->findData(int(e->kind)));
-    colourBox->setCurrentIndex(colourBox->findData(int(e->colour)));
-    const std::vector<const EffectNumberField*> shownFields = ruvel::EffectWindowFields(e->kind);
+    if (e) {
+        kindBox->setCurrentIndex(kindBox->findData(int(e->kind)));
+        colourBox->setCurrentIndex(colourBox->findData(int(e->colour)));
+    }
+    // Without an effect the rows of the kind last shown stay, disabled.
+    const auto kind = static_cast<ruvel::EffectKind>(kindBox->currentData().toInt());
+    const std::vector<const EffectNumberField*> shownFields = ruvel::EffectWindowFields(kind);
     for (FieldRow& r : rows) {
         const bool visible =
             std::find(shownFields.begin(), shownFields.end(), r.field) != shownFields.end();
         for (QWidget* w : {static_cast<QWidget*>(r.label), static_cast<QWidget*>(r.slider),
                            static_cast<QWidget*>(r.box)})
             w->setVisible(visible);
+    }
+    if (!e) {
+        filling_ = false;
+        return;
+    }
+    for (FieldRow& r : rows) {
         const double value = r.field->get(*e);
         // A slider held down stays where the hand has it.
         if (!r.slider->isSliderDown())

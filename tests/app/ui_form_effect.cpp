@@ -158,6 +158,16 @@ private slots:
         form->applyPreset();
         QVERIFY(target.changes.empty());
 
+        // A window that has never shown an effect shows one kind's rows.
+        RecordingTarget empty;
+        FormEffect blank(empty, dialogs);
+        blank.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&blank));
+        QVERIFY(!blank.effectArea->isEnabled());
+        QVERIFY(blank.row("ellipse.rx")->slider->isVisible());
+        QVERIFY(!blank.row("rect.width")->slider->isVisible());
+        QVERIFY(!blank.row("direction")->label->isVisible());
+
         // Another effect selected: its values show.
         Effect other = placed();
         other.width = 42.5;
