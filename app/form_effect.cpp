@@ -285,8 +285,10 @@ void FormEffect::sliderMoved(FieldRow& r, int position) {
         // Dragging: re-rendered live, recorded only when let go.
         sliderMoved_ = true;
         previewing_ = true;
-        r.box->setText(shown(value));
         target_.previewEffect(target_.selectedEffect(), changed);
+        // After the preview: a document that redisplays its effects then
+        // shows the stored value in the box.
+        r.box->setText(shown(value));
     } else {
         commit(changed);  // a key or a click beside the handle
     }
