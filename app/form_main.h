@@ -169,7 +169,6 @@ signals:
     void effectsChanged();
 
 public:
-
     // Says something in the status bar for a few seconds (a save, a copy).
     void showTransientMessage(const QString& text);
     QStatusBar& messageBar() { return *messageBar_; }

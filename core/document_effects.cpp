@@ -54,8 +54,7 @@ bool Document::setEffects(std::vector<Effect> list) {
 }
 
 void Document::selectEffect(int32_t index) {
-    const int32_t chosen =
-        index >= 0 && index < static_cast<int32_t>(effects_.size()) ? index : -1;
+    const int32_t chosen = index >= 0 && index < static_cast<int32_t>(effects_.size()) ? index : -1;
     if (chosen == selectedEffect_) return;
     selectedEffect_ = chosen;
     host_.effectsChanged();

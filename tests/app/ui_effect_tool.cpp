@@ -54,8 +54,7 @@ private:
         auto window = std::make_unique<FormMain>(dialogs_);
         window->move(0, 0);
         window->show();
-        if (!QTest::qWaitForWindowActive(window.get()) ||
-            !window->openPicture(path("page.bmp")))
+        if (!QTest::qWaitForWindowActive(window.get()) || !window->openPicture(path("page.bmp")))
             return nullptr;
         return window;
     }
@@ -153,8 +152,8 @@ private slots:
              false},
             {"undo the effect", [&] { QTest::keySequence(window.get(), QKeySequence("Ctrl+Z")); },
              true},
-            {"redo it",
-             [&] { QTest::keySequence(window.get(), QKeySequence("Ctrl+Shift+Z")); }, true},
+            {"redo it", [&] { QTest::keySequence(window.get(), QKeySequence("Ctrl+Shift+Z")); },
+             true},
             {"delete", [&] { doc.deleteEffect(0); }, true},
             {"a new picture",
              [&] {

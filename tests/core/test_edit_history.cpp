@@ -307,16 +307,27 @@ TEST_F(EditHistoryTest, TakeBackRestoreAndTheEraserMeetEffectChanges) {
                     ++effectsMade;
                     ASSERT_GE(doc.createEffect(burst(100, 75, 10 * effectsMade)), 0);
                     break;
-                case 'Z': doc.undo(); break;
-                case 'Y': doc.redo(); break;
-                case 'B': doc.TakeBack(); break;
-                case 'F': doc.Restore(); break;
-                case 'A': doc.takeBackAll(); break;
+                case 'Z':
+                    doc.undo();
+                    break;
+                case 'Y':
+                    doc.redo();
+                    break;
+                case 'B':
+                    doc.TakeBack();
+                    break;
+                case 'F':
+                    doc.Restore();
+                    break;
+                case 'A':
+                    doc.takeBackAll();
+                    break;
                 case 'X':
                     doc.FindNearestStroke(20, 20);
                     doc.EraseStroke();
                     break;
-                default: FAIL() << *op;
+                default:
+                    FAIL() << *op;
             }
         }
         Records want;
