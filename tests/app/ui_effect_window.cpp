@@ -130,6 +130,8 @@ private slots:
         QCOMPARE(doc.previewedEffect(0)->width,
                  ruvel::EffectSliderValue(*form.row("width")->field, to));
         QVERIFY(doc.effects()[0] == stored);
+        QCOMPARE(form.row("width")->box->text(),
+                 QString::fromStdString(ruvel::EffectFieldText(doc.previewedEffect(0)->width)));
         const QImage live = engineImagePixels(doc.viewImage.handle);
         QVERIFY(live != before);
         QTest::mouseRelease(width, Qt::LeftButton, {}, handleAt(width, to));
