@@ -367,6 +367,11 @@ void FormEffect::clipChosen(int which) {
 
 // --- presets
 
+void FormEffect::showEvent(QShowEvent* event) {
+    refreshPresets();
+    QWidget::showEvent(event);
+}
+
 void FormEffect::refreshPresets() {
     const PresetEntry* chosen = chosenPreset();
     const QString keep = chosen ? chosen->name : QString();

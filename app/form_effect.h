@@ -80,6 +80,11 @@ public slots:
     void importPreset();
     void exportPreset();
 
+protected:
+    // Shown again: presets added or removed meanwhile (by hand, by another
+    // run) appear as they are now.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildParameters(QWidget* area);
     QGroupBox* buildPresets();

@@ -343,6 +343,13 @@ private slots:
         form->applyPreset();  // as a double click would
         QCOMPARE(target.changes.size(), size_t(1));
         QVERIFY(form->message->text().contains("broken"));
+        // A preset put in the folder while the window was hidden is listed
+        // when it shows again.
+        form->hide();
+        writeText(QDir(userFolder()).filePath("later.json"), ruvel::io::EffectToJson(Effect()));
+        QCOMPARE(rowOf(*form, "later", false), -1);
+        form->show();
+        QVERIFY(rowOf(*form, "later", false) >= 0);
         // A built-in preset cannot be deleted.
         form->presetList->setCurrentRow(rowOf(*form, "flash", true));
         QVERIFY(!form->deletePresetButton->isEnabled());
