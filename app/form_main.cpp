@@ -80,6 +80,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     // The tool windows own the parameters the document reads, so they come
     // first; their picture-dependent controls wait for a picture.
     formParam_ = new FormParam(*this, this);
+    connect(this, &FormMain::strokeClipChanged, formParam_, &FormParam::showStrokeClip);
     formParam_->ChkCircleAuto->setEnabled(false);
     for (QRadioButton* option : formParam_->OptPoint) option->setEnabled(false);
     formAuto_ = new FormAuto(*this, this);

@@ -171,6 +171,9 @@ signals:
     // The effect list or the selected effect changed. This signal is the
     // document host's effectsChanged(): the document's calls emit it.
     void effectsChanged();
+    // The panel cut of clicked strokes was switched on or off by the
+    // document (the document host's strokeClipChanged()).
+    void strokeClipChanged();
 
 public:
     // Says something in the status bar for a few seconds (a save, a copy).

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "app/number_box.h"
 #include "app/tool_controls.h"
 #include "app/editor_commands.h"
+#include "core/document.h"
 #include "core/numeric.h"
 
 using ruvel::LineTextBox;
@@ -90,6 +92,8 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
     buildOffset();
     buildOptionGroups();
     buildKnee();
+    ChkPanelClip =
+        newButton<QCheckBox>(QT_TR_NOOP("線をパネルで切る"), this, twips(120, 3060, 3000, 255));
 
     pairs_ = {{{LineTextBox::Angle, SliderAngle, TextAngle},
                {LineTextBox::AngleRnd, SliderAngleRnd, TextAngleRnd},
@@ -232,6 +236,16 @@ void FormParam::connectHandlers() {
     connect(ChkDelete, &QCheckBox::toggled, this, &FormParam::ChkDelete_Click);
     connect(ChkCircleAuto, &QCheckBox::toggled, this, &FormParam::ChkCircleAuto_Click);
     connect(ChkKnee, &QCheckBox::toggled, this, &FormParam::ChkKnee_Click);
+    connect(ChkPanelClip, &QCheckBox::toggled, this, &FormParam::ChkPanelClip_Click);
+}
+
+void FormParam::ChkPanelClip_Click() {
+    editor_.document().setStrokeClipOn(ChkPanelClip->isChecked());
+}
+
+void FormParam::showStrokeClip() {
+    const QSignalBlocker quiet(ChkPanelClip);
+    ChkPanelClip->setChecked(editor_.document().strokeClip().on);
 }
 
 int FormParam::borderValue() const {

@@ -43,6 +43,10 @@ public:
     // text box to its slider's value; each showing and activation runs it.
     void Form_Activate();
 
+    // The panel cut box shows the document's option again (a new picture, a
+    // document opened), without changing it.
+    void showStrokeClip();
+
     // "枠描画": 1 when the saved result gets a one-pixel black frame.
     int borderValue() const;
     void setBorderValue(int value);
@@ -83,6 +87,9 @@ public:
     std::array<QRadioButton*, 4> OptPoint{};
     QCheckBox* ChkBorder = nullptr;
     QCheckBox* ChkKnee = nullptr;
+    // Cuts the clicked strokes at the border of the panel their line run
+    // starts in (the document's option; the box only shows and sets it).
+    QCheckBox* ChkPanelClip = nullptr;
     KneeDiagram* kneeDiagram = nullptr;  // LineBase, LineL1, LineL2, LineR1, LineR2
 
 protected:
@@ -114,6 +121,7 @@ private:
     void ChkCircleAuto_Click();
     void OptPoint_Click(int index);
     void ChkKnee_Click();
+    void ChkPanelClip_Click();
     void UpdateKneeDiagram();
 
     EditorCommands& editor_;

@@ -54,6 +54,7 @@ void Document::SetUpDocument() {
     history_.clear();
     clipDragPending_ = false;
     host_.effectsChanged();
+    resetStrokeClip();
     dropCheckpoints();  // they hold the old picture
     host_.autoZoom();
 }

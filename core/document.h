@@ -19,6 +19,7 @@
 #include "core/parameters.h"
 #include "core/rubber_band.h"
 #include "core/stroke_checkpoints.h"
+#include "core/stroke_clip.h"
 #include "core/stroke_store.h"
 
 namespace ruvel {
@@ -53,6 +54,9 @@ public:
     // changed, deleted or selected, undo or redo, a preview ended, a new
     // document).
     virtual void effectsChanged() {}
+    // The panel cut of clicked strokes was switched on or off (a new
+    // document, a document opened).
+    virtual void strokeClipChanged() {}
 };
 
 // The coordinate display's text: "(" x "," y ")", each number with a
@@ -210,6 +214,20 @@ public:
     bool finishClipRectangleDrag(EffectPoint from, EffectPoint to);
     void cancelClipRectangleDrag() { clipDragPending_ = false; }
 
+    // --- the optional cut of clicked strokes at a panel's border
+    // (document_stroke_clip.cpp). Off for a new picture. Switching it on takes
+    // the panel around the line run's first click (ox, oy) when one has been
+    // made, otherwise the next first click chooses it; the panel then stays
+    // until the option is switched off. Every change that alters the strokes'
+    // pixels redraws the view and marks the document unsaved.
+    const StrokeClip& strokeClip() const { return strokeClip_; }
+    void setStrokeClipOn(bool on);
+    // The setting as a document file keeps it (a point within the picture).
+    void setStrokeClip(const StrokeClip& clip);
+    // The cut every stroke is drawn through, or null while strokes are drawn
+    // whole (the option off, no point yet, or no light region around it).
+    const StrokePanelCut* strokeCut() const;
+
     // --- history
     // Take back, erase and clear-all restore the view from the nearest
     // checkpoint at or below the live strokes and fill only the strokes after
@@ -310,6 +328,12 @@ private:
     std::optional<EffectLines> buildLines(const Effect& effect, EffectError& error) const;
     // Records the change from `before` to the current list as one step.
     void recordEffectChange(EffectListState before);
+    // The first click of a line run was made at (ox, oy).
+    void firstClickForStrokeClip();
+    // A new picture: the option off, without telling anyone.
+    void resetStrokeClip();
+    // The view and the saved result drawn again after the cut changed.
+    void strokeCutChanged();
     // Start and end marks along the ray from the centre through (x, y).
     void searchMarksAlongRay(int16_t x, int16_t y);
     // Replaces the moving line while strokes can be laid; false when the
@@ -345,6 +369,9 @@ private:
     std::optional<EffectPreview> preview_;
     EditHistory history_;
     bool clipDragPending_ = false;
+    StrokeClip strokeClip_;
+    // The panel found for strokeClip_ (made when first needed).
+    mutable std::optional<StrokePanelCut> strokeCut_;
     int64_t viewBuilds_ = 0;
 };
 

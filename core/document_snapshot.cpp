@@ -101,6 +101,7 @@ void captureStoreAndState(const Document& doc, DocumentSnapshot& s) {
     s.line = doc.lineParams();
     s.autoParams = doc.autoParams();
     s.effects = doc.effects();
+    s.strokeClip = doc.strokeClip();
 }
 
 // A new engine image holding the pixels, or 0.
@@ -136,6 +137,10 @@ std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s) {
         return "中心点または表示の値が範囲外です。";
     for (const Effect& e : s.effects)
         if (!e.hasCentre || ValidateEffect(e)) return "効果の値が範囲外です。";
+    const StrokeClip& clip = s.strokeClip;
+    if ((clip.hasPoint && !clip.on) ||
+        (clip.hasPoint && !(clip.x >= 0 && clip.y >= 0 && clip.x < pic.width && clip.y < pic.height)))
+        return "パネルで切る点が範囲外です。";
     return validateParams(s);
 }
 
@@ -173,6 +178,7 @@ bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
     // Fresh images, empty store, state reset, fitted view.
     doc.adoptPicture(std::move(picture));
     doc.markerImage.handle = marks.release();
+    doc.setStrokeClip(s.strokeClip);  // before the strokes: nothing to redraw yet
     for (const TriangleRecord& t : s.triangles)
         doc.strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
     doc.strokes.triangleCount = s.triangleCount;
@@ -210,7 +216,9 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
     if (!ok_ || stage_ == kDone) return true;
     // Another picture or document came in between two steps: this copy
     // would mix the two, so it is given up (the next one starts afresh).
-    if (stage_ != kState && doc_.baseImage.handle != picture_) return fail();
+    if (stage_ != kState && (doc_.baseImage.handle != picture_ ||
+                             !(doc_.strokeClip() == s_.strokeClip)))
+        return fail();
     const auto start = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
     switch (stage_) {
@@ -264,7 +272,8 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
                 // which a picture of height row_ + n gives.
                 while (next_ < s_.triangleCount) {
                     const int32_t last = std::min(next_ + 64, s_.triangleCount);
-                    FillTriangleRange(scratch_.get(), s_.triangles, next_, last, row_ + n);
+                    FillTriangleRange(scratch_.get(), s_.triangles, next_, last, row_ + n,
+                                      doc_.strokeCut());
                     next_ = last;
                     if (spent()) return false;
                 }

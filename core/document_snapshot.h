@@ -13,6 +13,7 @@
 #include "core/effect.h"
 #include "core/owned_image.h"
 #include "core/parameters.h"
+#include "core/stroke_clip.h"
 #include "core/stroke_store.h"
 #include "ruvel/engine.h"
 
@@ -68,6 +69,9 @@ struct DocumentSnapshot {
 
     // --- the effects, above the strokes in list order, each with its centre
     std::vector<Effect> effects;
+
+    // --- the cut of clicked strokes at a panel (off in older files)
+    StrokeClip strokeClip;
 
     // --- the tool windows
     LineParams line;

@@ -162,6 +162,7 @@ void Document::PointerDown(int button) {
             oy = b;
             ambiguousCentre = 0;
             clickState = 1;
+            firstClickForStrokeClip();
             UpdatePointerShape();
             return;
         }
@@ -200,6 +201,7 @@ void Document::PointerDown(int button) {
             ox = a;
             oy = b;
             ambiguousCentre = 0;
+            firstClickForStrokeClip();
             clickState = kStrokesMayBeLaid;
             DeleteAllRubber();
             AddRubberAsterisk(ox, oy);

@@ -93,8 +93,10 @@ void Document::eraseFromView(int32_t from, int32_t to) {
     std::vector<int32_t> kept;
     mapStrokeRange(from, to, baseImage.height, zoom, erased);
     mapStrokeRange(0, from, baseImage.height, zoom, kept);
-    RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(), to - from, kept.data(),
-                  from, 0);
+    // With a panel cut a record may give more or fewer triangles than one.
+    RVEraseWedges(viewImage.handle, viewBackground.handle, erased.data(),
+                  static_cast<int32_t>(erased.size() / 6), kept.data(),
+                  static_cast<int32_t>(kept.size() / 6), 0);
     viewExactCount_ = from;
 }
 
@@ -231,7 +233,9 @@ void Document::EraseStroke() {
         std::vector<int32_t> kept;
         mapStrokeRange(left, left + inside, baseImage.height, zoom, erased);
         mapStrokeRange(0, index, baseImage.height, zoom, kept);
-        RVEraseWedges(mend, viewBackground.handle, erased.data(), inside, kept.data(), index, 0);
+        RVEraseWedges(mend, viewBackground.handle, erased.data(),
+                      static_cast<int32_t>(erased.size() / 6), kept.data(),
+                      static_cast<int32_t>(kept.size() / 6), 0);
         viewCheckpoints_.mended(strokes, s, index);
     }
     host_.paintImageOnly();

@@ -114,6 +114,13 @@ QByteArray DocumentToJson(const DocumentSnapshot& s) {
         {"border", s.border},
         {"autoParams", autoToJson(s.autoParams)},
     };
+    // Written only when on, so files without it stay as they were; a reader
+    // that does not know the key draws the strokes whole.
+    if (s.strokeClip.on) {
+        QJsonObject clip;
+        if (s.strokeClip.hasPoint) clip.insert("panel", QJsonArray{s.strokeClip.x, s.strokeClip.y});
+        root.insert("strokeClip", clip);
+    }
     if (!s.effects.empty()) {
         QJsonArray effects;
         for (const Effect& e : s.effects) effects.append(EffectToJsonObject(e));
@@ -220,6 +227,35 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
     f.integer(autoParams, "autoEndRnd", a.autoEndRnd);
     f.integer(autoParams, "autoDrawMode", a.autoDrawMode);
     if (f.error) return f.error;
+
+    // The cut of clicked strokes at a panel: absent (off) in older files;
+    // {} while the first click is awaited, {"panel": [x, y]} once chosen.
+    s.strokeClip = {};
+    const QJsonValue clip = root.value("strokeClip");
+    if (!clip.isUndefined()) {
+        const QJsonObject o = clip.toObject();
+        const QJsonValue panel = o.value("panel");
+        const bool onlyPanel = o.isEmpty() || (o.size() == 1 && !panel.isUndefined());
+        if (!clip.isObject() || !onlyPanel) {
+            f.fail("strokeClip");
+            return f.error;
+        }
+        s.strokeClip.on = true;
+        if (!panel.isUndefined()) {
+            const QJsonArray xy = panel.toArray();
+            const auto whole = [](const QJsonValue& v) {
+                const double d = v.toDouble(NAN);
+                return v.isDouble() && d == std::floor(d) && std::fabs(d) <= INT32_MAX;
+            };
+            if (!panel.isArray() || xy.size() != 2 || !whole(xy[0]) || !whole(xy[1])) {
+                f.fail("strokeClip.panel");
+                return f.error;
+            }
+            s.strokeClip.hasPoint = true;
+            s.strokeClip.x = static_cast<int32_t>(xy[0].toDouble());
+            s.strokeClip.y = static_cast<int32_t>(xy[1].toDouble());
+        }
+    }
 
     // Effects, read as strictly as an effect file; absent in older files.
     s.effects.clear();

@@ -40,7 +40,7 @@ public:
         handle_ = own_.get();
         if (handle_ == 0) return;
         if (sheet.strokes != nullptr)
-            FillStrokes(handle_, *sheet.strokes, sheet.triangleCount, sheet.height, 1);
+            FillStrokes(handle_, *sheet.strokes, sheet.triangleCount, sheet.height, 1, sheet.cut);
         if (sheet.frame) RVDrawRectangle(handle_, 0, 0, sheet.width - 1, sheet.height - 1, 0);
     }
 
@@ -252,6 +252,7 @@ StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame) {
     sheet.resolution = resolution;
     sheet.frame = frame;
     sheet.document = &doc;
+    sheet.cut = doc.strokeCut();
     return sheet;
 }
 
@@ -287,6 +288,8 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet) {
     painter.setBrush(Qt::black);
     if (sheet.strokes != nullptr) {
         const TriangleList& list = *sheet.strokes;
+        const StrokePanelCut* cut = sheet.cut;
+        std::vector<int32_t> corners;
         for (int32_t i = 0; i < sheet.triangleCount;) {
             const int32_t end =
                 std::min(i + std::max<int32_t>(1, list[i].strokeSize), sheet.triangleCount);
@@ -295,16 +298,24 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet) {
             path.setFillRule(Qt::WindingFill);
             for (; i < end; ++i) {
                 const TriangleRecord& t = list[i];
-                QPointF a(t.x0 + 0.5, t.y0 + 0.5), b(t.x1 + 0.5, t.y1 + 0.5),
-                    c(t.x2 + 0.5, t.y2 + 0.5);
-                const double turn =
-                    (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
-                if (turn == 0) continue;
-                if (turn < 0) std::swap(b, c);
-                path.moveTo(a);
-                path.lineTo(b);
-                path.lineTo(c);
-                path.closeSubpath();
+                corners.clear();
+                if (cut != nullptr)
+                    cut->appendCut(t, corners);
+                else
+                    corners.insert(corners.end(), {t.x0, t.y0, t.x1, t.y1, t.x2, t.y2});
+                for (std::size_t k = 0; k + 6 <= corners.size(); k += 6) {
+                    const int32_t* v = corners.data() + k;
+                    QPointF a(v[0] + 0.5, v[1] + 0.5), b(v[2] + 0.5, v[3] + 0.5),
+                        c(v[4] + 0.5, v[5] + 0.5);
+                    const double turn =
+                        (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+                    if (turn == 0) continue;
+                    if (turn < 0) std::swap(b, c);
+                    path.moveTo(a);
+                    path.lineTo(b);
+                    path.lineTo(c);
+                    path.closeSubpath();
+                }
             }
             if (!path.isEmpty()) painter.drawPath(path);
         }

@@ -57,6 +57,9 @@ struct StrokeSheet {
     // its checkpoints across the processors); without one the writer fills
     // the strokes into an image of its own.
     Document* document = nullptr;
+    // Cuts every stroke at a panel's border (null: strokes drawn whole); the
+    // document's own cut in a sheet of a document.
+    const StrokePanelCut* cut = nullptr;
 };
 
 // The sheet of a document's live strokes at its picture's size.

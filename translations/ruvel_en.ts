@@ -598,6 +598,10 @@ Replace it?</translation>
         <translation>Frame</translation>
     </message>
     <message>
+        <source>線をパネルで切る</source>
+        <translation>Cut lines at the panel</translation>
+    </message>
+    <message>
         <source>角度指定</source>
         <translation>By angle</translation>
     </message>

@@ -96,6 +96,7 @@ void expectSameDocument(const DocumentSnapshot& a, const DocumentSnapshot& b) {
     EXPECT_EQ(a.eraserReturnMode, b.eraserReturnMode);
     EXPECT_EQ(a.border, b.border);
     EXPECT_EQ(a.autoParams, b.autoParams);
+    EXPECT_EQ(a.strokeClip, b.strokeClip);
 }
 
 TEST(DocumentFile, EveryFieldComesBack) {
@@ -117,6 +118,51 @@ TEST(DocumentFile, EveryFieldComesBack) {
     const DocumentReadResult fromDisk = ReadDocumentFile(path);
     ASSERT_EQ(fromDisk.kind, DocumentReadResult::Kind::Document);
     expectSameDocument(noMarks, fromDisk.snapshot);
+}
+
+TEST(DocumentFile, ThePanelCutOfStrokesComesBackAndIsWrittenOnlyWhenOn) {
+    const StrokeClip settings[] = {{}, {true, false, 0, 0}, {true, true, 0, 0},
+                                   {true, true, 299, 259}, {true, true, 17, 203}};
+    for (const StrokeClip& clip : settings) {
+        SCOPED_TRACE(clip.on + 2 * clip.hasPoint + 4 * clip.x);
+        DocumentSnapshot s = fullSnapshot();
+        s.strokeClip = clip;
+        ASSERT_EQ(ValidateSnapshot(s), std::nullopt);
+        const QByteArray json = DocumentToJson(s);
+        // Off writes the document as it always was; on adds one key and
+        // keeps the format number, so readers that skip the key still open it.
+        EXPECT_EQ(json.contains("strokeClip"), clip.on);
+        EXPECT_TRUE(json.contains("\"format\":1"));
+        const DocumentReadResult r = DecodeDocument(EncodeDocument(s));
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        expectSameDocument(s, r.snapshot);
+    }
+    // Refused: a key of the wrong kind, a point that is not two whole
+    // numbers, an unknown key inside, a point outside the picture.
+    DocumentSnapshot s = fullSnapshot();
+    s.strokeClip = {true, true, 5, 6};
+    const QByteArray good = DocumentToJson(s);
+    const char* const bad[] = {
+        R"("strokeClip":1)",          R"("strokeClip":{"panel":[5]})",
+        R"("strokeClip":{"panel":[5.5,6]})", R"("strokeClip":{"panel":"5,6"})",
+        R"("strokeClip":{"panel":[5,6],"x":1})", R"("strokeClip":{"x":1})",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        QByteArray json = good;
+        json.replace(R"("strokeClip":{"panel":[5,6]})", text);
+        ASSERT_NE(json, good);
+        DocumentSnapshot read;
+        const std::optional<QString> error = DocumentFromJson(json, read);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->contains("strokeClip")) << error->toStdString();
+    }
+    for (const StrokeClip& outside :
+         {StrokeClip{true, true, 300, 5}, StrokeClip{true, true, 5, -1}, StrokeClip{false, true, 5, 5}}) {
+        DocumentSnapshot o = fullSnapshot();
+        o.strokeClip = outside;
+        EXPECT_NE(ValidateSnapshot(o), std::nullopt);
+    }
 }
 
 // Whatever the program can hold, its document holds and reads back: every
