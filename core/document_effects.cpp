@@ -94,6 +94,7 @@ void Document::drawEffects(RVImageHandle image, int32_t divisor) const {
 
 void Document::drawEffectsOnView() {
     if (effects_.empty() || viewImage.handle == 0) return;
+    finishView();
     drawEffects(viewImage.handle, zoom);
     viewExactCount_ = -1;
 }
@@ -104,6 +105,7 @@ bool Document::hasWhiteEffect() const {
 }
 
 void Document::effectsChanged() {
+    finishView();
     effectLines_.assign(effects_.size(), std::nullopt);
     effectErrors_.assign(effects_.size(), std::nullopt);
     if (saved != 0) {
