@@ -206,9 +206,7 @@ void FormMain::buildEditMenu() {
                                   &FormMain::CmdBack_Click);
     CmdForward = MenuEdit->addAction(tr("消した線の復活(&F)"), QKeySequence("Ctrl+F"), this,
                                      &FormMain::CmdForward_Click);
-    CmdBack->setShortcuts({QKeySequence("Ctrl+B"), QKeySequence("Ctrl+Z")});
-    CmdForward->setShortcuts(
-        {QKeySequence("Ctrl+F"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    buildHistoryKeys();  // Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y
     connect(MenuEdit, &QMenu::aboutToShow, this, &FormMain::MenuEdit_Open);
     connect(MenuEdit, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuEdit); });
 }

@@ -58,6 +58,13 @@ public:
     void CmdBack_Click();
     void CmdForward_Click();
     void CmdBackAll_Click() override;
+    // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y): the last action, a stroke or an
+    // effect change (form_main_history.cpp). Without effect changes they
+    // are take back and restore.
+    void undoLastAction();
+    void redoLastAction();
+    QAction* CmdUndo = nullptr;
+    QAction* CmdRedo = nullptr;
 
     // Line kinds, the eraser and the automatic mode, for the tool windows
     // (the automatic mode in form_main_auto.cpp).
@@ -157,6 +164,12 @@ public:
     // Stays in the status bar until the next message (form_main_auto.cpp).
     void ambiguousCentreMark(int64_t regions) override;
 
+signals:
+    // The effect list or the selected effect changed. This signal is the
+    // document host's effectsChanged(): the document's calls emit it.
+    void effectsChanged();
+
+public:
     // Says something in the status bar for a few seconds (a save, a copy).
     void showTransientMessage(const QString& text);
     QStatusBar& messageBar() { return *messageBar_; }
@@ -176,6 +189,7 @@ private:
     void buildMenus();
     void buildFileMenu();
     void buildEditMenu();
+    void buildHistoryKeys();
     void buildDispMenu();
     void MenuFile_Open();
     void MenuEdit_Open();
