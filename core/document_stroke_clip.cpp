@@ -57,7 +57,10 @@ const StrokePanelCut* Document::strokeCut() const {
 }
 
 void Document::strokeCutChanged() {
-    // Checkpoints hold strokes drawn the old way.
+    // A view still being built is finished first (its background rows must
+    // all exist); then every stroke is drawn again the new way, since the
+    // checkpoints hold them drawn the old way.
+    finishView();
     dropCheckpoints();
     if (strokes.triangleCount > 0 && saved != 0) {
         saved = 0;

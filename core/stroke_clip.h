@@ -6,9 +6,10 @@
 //
 // The panel is found as an effect's "fit to panel" finds it (the light
 // region around the point, effect_panel.h). A triangle wholly inside is
-// drawn as it is; one that crosses the border is cut exactly, its pieces'
-// corners rounded once to whole pixels (halves to even) and fanned into
-// triangles from their first corner, as effect lines are.
+// drawn as it is; one that crosses the border is cut exactly (against the
+// whole outline when it is convex, else against each of its triangles), its
+// pieces' corners rounded once to whole pixels (halves to even) and fanned
+// into triangles from their first corner, as effect lines are.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,7 @@ public:
 private:
     EffectPolygon outline_;
     std::vector<EffectTriangle> triangles_;
+    bool convex_ = false;
     double x0_ = 0, y0_ = 0, x1_ = -1, y1_ = -1;  // the outline's bounds
 };
 

@@ -58,6 +58,9 @@ void Document::beginView(int16_t n) {
         b.cuts.push_back(cut);
         at = cut;
     }
+    // Strokes cut at a panel give a record no fixed number of triangles, so
+    // no checkpoint is taken on the way; the view takes them as strokes come.
+    if (strokeCut() != nullptr) b.cuts.clear();
     b.cutImages.assign(b.cuts.size(), 0);
     b.bandRows = viewBandRows_ > 0 ? viewBandRows_
                                    : static_cast<int32_t>(std::clamp<int64_t>(
@@ -86,6 +89,8 @@ void Document::buildBands(int32_t first, int32_t last) {
     RVReductImageRows(baseImage.handle, b.marker, viewImage.handle, zoom, top, rows);
     RVCopyImageRows(viewImage.handle, viewBackground.handle, top, rows);
     const auto fill = [&](int32_t from, int32_t to) {
+        // Records are triangles, but for the last range of cut strokes.
+        if (to == b.count) to = static_cast<int32_t>(b.corners.size() / 6);
         if (to > from)
             RVDrawWedgesRows(viewImage.handle, b.corners.data() + 6 * int64_t{from}, to - from, 0,
                              top, rows, fillThreads);

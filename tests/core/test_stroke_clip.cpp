@@ -60,6 +60,8 @@ TEST(StrokePanelCut, CutsATriangleByWhereItLies) {
         {"far corners", {2, 4, 1 << 29, 4, 1 << 29, 6, 1, 1}, Case::Pieces, -1},
         {"flat inside", {2, 2, 5, 5, 8, 8, 1, 1}, Case::Whole, 0},
         {"flat outside", {12, 2, 15, 5, 18, 8, 1, 1}, Case::None, 0},
+        // A triangle without area is drawn as a line: the line is cut.
+        {"flat across", {5, 5, 15, 15, 10, 10, 1, 1}, Case::Pieces, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,10 +83,30 @@ TEST(StrokePanelCut, CutsATriangleByWhereItLies) {
                     EXPECT_GE(v, 0);
                     EXPECT_LE(v, 10);
                 }
-                if (c.area > 0) EXPECT_DOUBLE_EQ(areaOf(out), c.area);
+                if (c.area > 0) {
+                    EXPECT_DOUBLE_EQ(areaOf(out), c.area);
+                }
                 break;
             }
         }
+    }
+    // A panel that is not convex (an L): cut against its triangles; every
+    // piece lies in the L, none in the notch, and together they cover the
+    // part of the triangle inside: here the triangle (0, 10) (10, 0) (10, 10)
+    // less the notch 4..10 x 4..10: two corners of 8 each.
+    const EffectPolygon ell{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}};
+    const StrokePanelCut lCut(ell);
+    std::vector<int32_t> lOut;
+    lCut.appendCut({2, 1, 8, 1, 2, 3, 1, 1}, lOut);
+    EXPECT_EQ(lOut, (std::vector<int32_t>{2, 1, 8, 1, 2, 3}));
+    lOut.clear();
+    lCut.appendCut({0, 10, 10, 0, 10, 10, 1, 1}, lOut);
+    ASSERT_FALSE(lOut.empty());
+    EXPECT_DOUBLE_EQ(areaOf(lOut), 16);
+    for (std::size_t k = 0; k + 6 <= lOut.size(); k += 6) {
+        const double cx = (lOut[k] + lOut[k + 2] + lOut[k + 4]) / 3.0;
+        const double cy = (lOut[k + 1] + lOut[k + 3] + lOut[k + 5]) / 3.0;
+        EXPECT_TRUE(PointInPolygon(ell, cx, cy)) << cx << "," << cy;
     }
     // A cut without a panel keeps nothing.
     std::vector<int32_t> out;
@@ -167,7 +189,7 @@ protected:
     }
 
     void randomCommand(bool mayToggle) {
-        switch (pick(0, 13)) {
+        switch (pick(0, 14)) {
             case 0:
             case 1:
             case 2:
@@ -196,6 +218,17 @@ protected:
             case 11:
                 if (mayToggle) doc.setStrokeClip(pick(0, 2) == 0 ? StrokeClip{} : panelPoint());
                 break;
+            case 12: {
+                // A view built a band of rows at a time, the rows in sight
+                // first, maybe switched over before it is whole.
+                doc.setViewBandRows(pick(1, 8));
+                doc.beginView(static_cast<int16_t>(pick(1, 3)));
+                doc.buildViewRows(pick(0, kHeight), pick(1, kHeight));
+                if (mayToggle && pick(0, 1) == 0)
+                    doc.setStrokeClip(pick(0, 2) == 0 ? StrokeClip{} : panelPoint());
+                doc.finishView();
+                break;
+            }
             default:
                 doc.buildView(static_cast<int16_t>(pick(1, 3)));
         }
@@ -203,7 +236,7 @@ protected:
 
     // The live strokes filled by the plain fill, without the document.
     std::vector<uint8_t> filled(int32_t divisor, const StrokePanelCut* cut, bool onPicture) {
-        const int32_t w = (kWidth + divisor - 1) / divisor, h = (kHeight + divisor - 1) / divisor;
+        const int32_t w = kWidth / divisor, h = kHeight / divisor;  // as the view
         const RVImageHandle image = RVCreateImage(w, h);
         if (onPicture) RVReductImage(doc.baseImage.handle, image, divisor);
         FillStrokes(image, doc.strokes, doc.strokes.triangleCount, kHeight, divisor, cut);
@@ -232,8 +265,10 @@ protected:
         return in;
     }
 
-    // The saved result against the uncut strokes: the same deep inside the
-    // panel, white well away from it (the border itself may go either way).
+    // The saved result against the uncut strokes: white well away from the
+    // panel; deep inside it the same, but for pixels along a stroke's edge
+    // (a cut edge's corner on the border is rounded to a whole pixel, which
+    // tilts the edge by up to half a pixel).
     void expectCutAtThePanel(const std::vector<uint8_t>& result, const std::vector<uint8_t>& uncut,
                              const StrokeClip& clip) {
         const std::vector<bool> in = regionOf(clip.x, clip.y);
@@ -249,10 +284,18 @@ protected:
                             ++near;
                     }
                 const int i = y * kWidth + x;
-                if (near == all)
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = std::clamp(x + dx, 0, kWidth - 1);
+                        const int ny = std::clamp(y + dy, 0, kHeight - 1);
+                        edge = edge || uncut[ny * kWidth + nx] != uncut[i];
+                    }
+                if (near == all && !edge) {
                     ASSERT_EQ(result[i], uncut[i]) << "inside at " << x << "," << y;
-                else if (near == 0)
+                } else if (near == 0) {
                     ASSERT_EQ(result[i], 255) << "outside at " << x << "," << y;
+                }
             }
     }
 };
