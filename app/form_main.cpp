@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/dialogs.h"
+#include "app/effect_target.h"
 #include "app/form_auto.h"
 #include "app/form_param.h"
 #include "app/form_version.h"
@@ -109,6 +110,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
 
     buildMenus();
     buildDocumentItems();
+    buildEffectWindow();
     // What the next click does, as a normal widget of the status bar:
     // transient messages cover it and it returns when they end.
     statusLabel_ = new QLabel(messageBar_);
@@ -160,6 +162,7 @@ FormMain::~FormMain() {
     // a normal end leaves no recovery copy behind.
     SaveWindowPlace(*formParam_, "param");
     SaveWindowPlace(*formAuto_, "auto");
+    keepEffectWindowPlace();
     recovery_.reset();
     delete formParam_;
     formParam_ = nullptr;

@@ -23,7 +23,9 @@ class QMenu;
 class QScrollBar;
 class QStatusBar;
 class Dialogs;
+class EffectTarget;
 class FormAuto;
+class FormEffect;
 class FormParam;
 class PictDisp;
 class Recovery;
@@ -40,6 +42,7 @@ public:
     ruvel::Document& document() override { return *document_; }
     FormParam& formParam() { return *formParam_; }
     FormAuto& formAuto() { return *formAuto_; }
+    FormEffect& formEffect() { return *formEffect_; }
     PictDisp& pictDisp() { return *PictDisp_; }
     QScrollBar& hScroll() { return *HScrlDisp; }
     QScrollBar& vScroll() { return *VscrlDisp; }
@@ -158,6 +161,7 @@ public:
     std::array<QAction*, 9> CmdZoom{};     // indices 1 to 8
     std::array<QAction*, 5> CmdMagnify{};  // indices 2 and 4
     QAction* CmdParam = nullptr;
+    QAction* CmdEffectWindow = nullptr;  // shows and hides the effect window
 
     // DocumentHost
     void xorScreenLine(int x0, int y0, int x1, int y1) override;
@@ -222,6 +226,11 @@ private:
     void checkViewScaleItems(int n);
     // Shows the automatic window, the first time beside the picture box.
     void showFormAuto();
+    // The effect window (form_main_effect_window.cpp): made, its menu item,
+    // shown (the first time beside the picture box), its place kept.
+    void buildEffectWindow();
+    void showFormEffect();
+    void keepEffectWindowPlace();
 
     // Wheel and Space+drag (form_main_navigate.cpp).
     void wheelTurned(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
@@ -256,6 +265,9 @@ private:
     QScrollBar* VscrlDisp = nullptr;
     FormParam* formParam_ = nullptr;
     FormAuto* formAuto_ = nullptr;
+    FormEffect* formEffect_ = nullptr;
+    std::unique_ptr<EffectTarget> effectTarget_;
+    bool effectPlaced_ = false;  // the effect window has a place of its own
     std::unique_ptr<ruvel::Document> document_;
     std::unique_ptr<ruvel::EffectTool> effectTool_;
 
