@@ -17,6 +17,7 @@
 #include "core/image_record.h"
 #include "core/owned_image.h"
 #include "core/parameters.h"
+#include "core/preview_shapes.h"
 #include "core/rubber_band.h"
 #include "core/stroke_checkpoints.h"
 #include "core/stroke_clip.h"
@@ -57,6 +58,10 @@ public:
     // The panel cut of clicked strokes was switched on or off (a new
     // document, a document opened).
     virtual void strokeClipChanged() {}
+    // The preview shapes changed: the picture box shows
+    // Document::previewShapesOnBox() over the view (also after every paint,
+    // since a scroll or a new factor moves them).
+    virtual void previewShapesChanged() {}
 };
 
 // The coordinate display's text: "(" x "," y ")", each number with a
@@ -265,6 +270,13 @@ public:
     void startParallelLines();
     void resetCentre();
 
+    // --- preview shapes: guides and handles over the view, not XOR, in
+    // picture coordinates (any number; they never touch the view image).
+    void setPreviewShapes(PreviewShapes shapes);
+    const PreviewShapes& previewShapes() const { return previewShapes_; }
+    // The same on the picture box at the current factor and scroll.
+    PreviewShapes previewShapesOnBox() const;
+
     // --- view images: steps of the zoom command that touch no widget.
     // Frees and recreates ViewImage and ViewBackground at factor n (>= 1),
     // reduces the picture (with the marks when autoMode or useAutoStartEnd),
@@ -392,6 +404,7 @@ private:
     };
     std::optional<EffectPreview> preview_;
     EditHistory history_;
+    PreviewShapes previewShapes_;
     bool clipDragPending_ = false;
     StrokeClip strokeClip_;
     // The panel found for strokeClip_ (made when first needed).
