@@ -93,7 +93,7 @@ FormParam::FormParam(EditorCommands& editor, QWidget* parent)
     buildOptionGroups();
     buildKnee();
     ChkPanelClip =
-        newButton<QCheckBox>(QT_TR_NOOP("線をパネルで切る"), this, twips(120, 3060, 3000, 255));
+        newButton<QCheckBox>(QT_TR_NOOP("線をパネルで切る"), this, twips(1560, 3060, 1620, 255));
 
     pairs_ = {{{LineTextBox::Angle, SliderAngle, TextAngle},
                {LineTextBox::AngleRnd, SliderAngleRnd, TextAngleRnd},

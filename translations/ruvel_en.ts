@@ -599,7 +599,7 @@ Replace it?</translation>
     </message>
     <message>
         <source>線をパネルで切る</source>
-        <translation>Cut lines at the panel</translation>
+        <translation>Cut at panel</translation>
     </message>
     <message>
         <source>角度指定</source>
