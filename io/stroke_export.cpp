@@ -109,7 +109,7 @@ void setExactSvgSize(QByteArray& svg, const StrokeSheet& sheet) {
     svg = text.toUtf8();
 }
 
-std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
+std::optional<QByteArray> svgDocument(const StrokeSheet& sheet) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -165,7 +165,7 @@ bool setExactMediaBox(QByteArray& pdf, const QSize& points, double width, double
     return true;
 }
 
-std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
+std::optional<QByteArray> pdfDocument(const StrokeSheet& sheet) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -212,37 +212,6 @@ QImage pngLayer(const StrokeSheet& sheet) {
 
 }  // namespace
 
-std::optional<ResultFormat> formatOfName(const QString& path) {
-    const QString name = path.section('/', -1).toLower();
-    struct Known {
-        const char* ext;
-        ResultFormat format;
-    };
-    static constexpr Known known[] = {{".bmp", ResultFormat::Bmp},  {".png", ResultFormat::Png},
-                                      {".tif", ResultFormat::Tiff}, {".tiff", ResultFormat::Tiff},
-                                      {".svg", ResultFormat::Svg},  {".pdf", ResultFormat::Pdf}};
-    for (const Known& k : known)
-        if (name.endsWith(QLatin1String(k.ext)) && name.size() > static_cast<int>(qstrlen(k.ext)))
-            return k.format;
-    return std::nullopt;
-}
-
-QString extensionOf(ResultFormat format) {
-    switch (format) {
-        case ResultFormat::Bmp:
-            return ".bmp";
-        case ResultFormat::Png:
-            return ".png";
-        case ResultFormat::Tiff:
-            return ".tif";
-        case ResultFormat::Svg:
-            return ".svg";
-        case ResultFormat::Pdf:
-            return ".pdf";
-    }
-    return ".bmp";
-}
-
 StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame) {
     StrokeSheet sheet;
     sheet.strokes = &doc.strokes;
@@ -253,10 +222,6 @@ StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame) {
     sheet.frame = frame;
     sheet.document = &doc;
     return sheet;
-}
-
-QString savePathFor(const QString& typed, ResultFormat chosenFilter) {
-    return formatOfName(typed) ? typed : typed + extensionOf(chosenFilter);
 }
 
 QImage renderStrokes(const StrokeSheet& sheet) {
@@ -323,27 +288,34 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet) {
 
 std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format) {
     if (sheet.width <= 0 || sheet.height <= 0) return std::nullopt;
-    switch (format) {
-        case ResultFormat::Bmp:
-            return std::nullopt;
-        case ResultFormat::Png:
-            return encodeImage(pngLayer(sheet), "png", -1);
-        case ResultFormat::Tiff: {
-            QImage mono = monochrome(renderStrokes(sheet));
-            stampResolution(mono, sheet.resolution);
-            return encodeImage(mono, "tiff", 1);
-        }
-        case ResultFormat::Svg:
-            return encodeSvg(sheet);
-        case ResultFormat::Pdf:
-            return encodePdf(sheet);
-    }
-    return std::nullopt;
+    const ResultEncoder encode = formatInfo(format).encode;
+    if (encode == nullptr) return std::nullopt;
+    return encode(sheet);
+}
+
+// The encoders of the formats the image libraries write (io/result_formats.h).
+
+std::optional<QByteArray> encodePng(const StrokeSheet& sheet) {
+    return encodeImage(pngLayer(sheet), "png", -1);
+}
+
+std::optional<QByteArray> encodeTiff(const StrokeSheet& sheet) {
+    QImage mono = monochrome(renderStrokes(sheet));
+    stampResolution(mono, sheet.resolution);
+    return encodeImage(mono, "tiff", 1);
+}
+
+std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
+    return svgDocument(sheet);
+}
+
+std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
+    return pdfDocument(sheet);
 }
 
 bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
                   QString* error) {
-    if (format == ResultFormat::Bmp) {
+    if (formatInfo(format).encode == nullptr) {  // BMP: the engine's own writer
         RasterTarget target(sheet);
         const bool ok = target.handle() != 0 &&
                         RVWriteBitmap(QFile::encodeName(path).constData(), target.handle()) == 0;

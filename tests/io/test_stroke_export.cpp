@@ -294,8 +294,8 @@ TEST(StrokeExport, FailedWritesLeaveTheOldFileAndNoLitter) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
-    for (const ResultFormat format : {ResultFormat::Png, ResultFormat::Tiff, ResultFormat::Svg,
-                                      ResultFormat::Pdf, ResultFormat::Bmp}) {
+    for (const ruvel::io::ResultFormatInfo& info : ruvel::io::resultFormats()) {
+        const ResultFormat format = info.format;
         for (const QString& bad : {kept + "/x", dir.filePath("missing/x"), QString()}) {
             QString error;
             EXPECT_FALSE(writeStrokes(sheet, format, bad, &error)) << bad.toStdString();
