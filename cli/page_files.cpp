@@ -67,29 +67,10 @@ PagePicture ReadPicture(const std::string& path, std::string& error) {
 
 bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, OutputFormat format,
                  const std::string& picture, const std::string& path, std::string& error) {
-    io::ResultFormat to = io::ResultFormat::Bmp;
-    switch (format) {
-        case OutputFormat::Bmp:
-            to = io::ResultFormat::Bmp;
-            break;
-        case OutputFormat::Png:
-            to = io::ResultFormat::Png;
-            break;
-        case OutputFormat::Tiff:
-            to = io::ResultFormat::Tiff;
-            break;
-        case OutputFormat::Svg:
-            to = io::ResultFormat::Svg;
-            break;
-        case OutputFormat::Pdf:
-            to = io::ResultFormat::Pdf;
-            break;
-        case OutputFormat::Ora:
-            return writeDocument(doc, resolution, frame, picture, path, error);
-    }
+    if (!format.result) return writeDocument(doc, resolution, frame, picture, path, error);
     const io::StrokeSheet sheet = io::SheetOf(doc, resolution, frame);
     QString why;
-    if (!io::writeStrokes(sheet, to, QFile::decodeName(path.c_str()), &why)) {
+    if (!io::writeStrokes(sheet, *format.result, QFile::decodeName(path.c_str()), &why)) {
         error = "cannot be written (" + why.toStdString() + ")";
         return false;
     }
