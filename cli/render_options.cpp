@@ -390,7 +390,7 @@ std::string HelpText() {
            "OUTDIR as NAME_c.EXT. A picture is never written over.\n"
            "\n"
            "  -o, --output OUTDIR   folder for the results (made when missing)\n"
-           << wrapped("  --format FORMAT       ", formatHelp())
+        << wrapped("  --format FORMAT       ", formatHelp())
         << "  --params FILE         read the parameters from a parameter file first;\n"
            "                        the options below override it\n"
            "  --from FILE           the pictures listed in FILE as well, one path a line\n"

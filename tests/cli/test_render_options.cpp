@@ -72,8 +72,8 @@ TEST(RenderOptions, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
 // each format.
 TEST(RenderOptions, EveryResultFormatIsAWordOfFormat) {
     const std::string help = HelpText();
-    const std::string formatLines = help.substr(help.find("--format"), help.find("--params") -
-                                                                           help.find("--format"));
+    const std::string formatLines =
+        help.substr(help.find("--format"), help.find("--params") - help.find("--format"));
     for (const io::ResultFormatInfo& f : io::resultFormats()) {
         for (const char* name : f.names) {
             const ParsedOptions parsed = parse({"--format", name});
