@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/dialogs.h"
+#include "app/file_problem_text.h"
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
@@ -69,7 +70,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     ruvel::io::DocumentReadResult r = ruvel::io::ReadDocumentFile(path);
     using Kind = ruvel::io::DocumentReadResult::Kind;
     if (r.kind == Kind::Failed) {
-        dialogs_.showError(this, r.error);
+        dialogs_.showError(this, FileProblemText(r.problem));
         return false;
     }
     ruvel::DocumentSnapshot& s = r.snapshot;
@@ -167,10 +168,10 @@ void FormMain::saveDocumentFromMenu() {
 
 bool FormMain::saveDocument(const QString& path) {
     std::optional<ruvel::DocumentSnapshot> s = captureSnapshot();
-    QString error = tr("メモリが足りません。");
+    ruvel::io::FileProblem problem;
     if (s) s->documentPath = path.toStdString();
-    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &error, layerPngs_.get())) {
-        dialogs_.showError(this, error);
+    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &problem, layerPngs_.get())) {
+        dialogs_.showError(this, s ? FileProblemText(problem) : tr("メモリが足りません。"));
         return false;
     }
     documentPath_ = path;

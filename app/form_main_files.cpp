@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/dialogs.h"
+#include "app/file_problem_text.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
@@ -76,7 +77,8 @@ bool FormMain::openPicture(const QString& path) {
     }
     if (picture.image == 0) {
         QString text = tr("ファイルを開けませんでした。\n%1").arg(path);
-        if (!picture.reason.isEmpty()) text += "\n" + picture.reason;
+        const QString reason = FileProblemText(picture.problem);
+        if (!reason.isEmpty()) text += "\n" + reason;
         dialogs_.showError(this, text);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "cli/file_problem_words.h"
 #include "core/auto_save_path.h"
 #include "core/document_snapshot.h"
 #include "core/owned_image.h"
@@ -25,9 +26,9 @@ bool writeDocument(Document& doc, const io::Resolution& resolution, bool frame,
     s.border = frame ? 1 : 0;
     s.resolutionX = resolution.x;
     s.resolutionY = resolution.y;
-    QString why;
+    io::FileProblem why;
     if (!io::WriteDocumentFile(QFile::decodeName(path.c_str()), s, &why)) {
-        error = "cannot be written (" + why.toStdString() + ")";
+        error = "cannot be written (" + FileProblemWords(why) + ")";
         return false;
     }
     return true;
@@ -59,7 +60,8 @@ PagePicture ReadPicture(const std::string& path, std::string& error) {
             break;
         case io::ImportedPicture::Failure::Unreadable:
             error = "cannot be read as a picture";
-            if (!in.reason.isEmpty()) error += " (" + in.reason.toStdString() + ")";
+            if (const std::string why = FileProblemWords(in.problem); !why.empty())
+                error += " (" + why + ")";
             break;
     }
     return {};
@@ -69,9 +71,9 @@ bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, Ou
                  const std::string& picture, const std::string& path, std::string& error) {
     if (!format.result) return writeDocument(doc, resolution, frame, picture, path, error);
     const io::StrokeSheet sheet = io::SheetOf(doc, resolution, frame);
-    QString why;
+    io::FileProblem why;
     if (!io::writeStrokes(sheet, *format.result, QFile::decodeName(path.c_str()), &why)) {
-        error = "cannot be written (" + why.toStdString() + ")";
+        error = "cannot be written (" + FileProblemWords(why) + ")";
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "io/stroke_export.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -314,26 +313,23 @@ std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
 }
 
 bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
-                  QString* error) {
+                  FileProblem* problem) {
     if (formatInfo(format).encode == nullptr) {  // BMP: the engine's own writer
         RasterTarget target(sheet);
         const bool ok = target.handle() != 0 &&
                         RVWriteBitmap(QFile::encodeName(path).constData(), target.handle()) == 0;
-        if (!ok && error)
-            *error =
-                QCoreApplication::translate("StrokeExport", "BMP ファイルを書けませんでした。");
+        if (!ok && problem) *problem = FileProblem(FileError::BmpNotWritten);
         return ok;
     }
     const std::optional<QByteArray> bytes = encodeStrokes(sheet, format);
     if (!bytes) {
-        if (error) *error = QCoreApplication::translate("StrokeExport", "画像を作れませんでした。");
+        if (problem) *problem = FileProblem(FileError::PictureNotMade);
         return false;
     }
     if (!WriteFileDurably(
             QFile::encodeName(path).toStdString(),
             std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))) {
-        if (error)
-            *error = QCoreApplication::translate("StrokeExport", "ファイルを書けませんでした。");
+        if (problem) *problem = FileProblem(FileError::FileNotWritten);
         return false;
     }
     return true;

@@ -25,6 +25,7 @@
 
 #include "core/document.h"
 #include "core/stroke_store.h"
+#include "io/file_problem.h"
 #include "io/picture_import.h"
 #include "io/result_formats.h"
 #include "ruvel/engine.h"
@@ -70,9 +71,10 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet);
 std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format);
 
 // Writes the strokes in `format` to `path`, durably (core/durable_file.h;
-// the BMP through the engine's own writer, which saves the same way). Returns true when written;
-// otherwise `error` (when given) says why and the file at `path` is untouched.
+// the BMP through the engine's own writer, which saves the same way). Returns
+// true when written; otherwise `problem` (when given) says why and the file
+// at `path` is untouched.
 bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
-                  QString* error = nullptr);
+                  FileProblem* problem = nullptr);
 
 }  // namespace ruvel::io
