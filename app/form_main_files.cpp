@@ -204,8 +204,14 @@ bool FormMain::WriteResult(const QString& path) {
     // (nothing opened yet) fails like any other.
     const ruvel::io::ResultFormat format =
         ruvel::io::formatOfName(path).value_or(ruvel::io::ResultFormat::Bmp);
-    if (!ruvel::io::writeStrokes(sheet, format, path)) {
-        dialogs_.showError(this, tr("セーブに失敗しました。"));
+    ruvel::io::FileProblem problem;
+    if (!ruvel::io::writeStrokes(sheet, format, path, &problem)) {
+        // The engine's BMP writer gives no reason beyond its own; the image
+        // libraries' formats say why.
+        QString text = tr("セーブに失敗しました。");
+        if (ruvel::io::formatInfo(format).encode != nullptr)
+            text += "\n" + FileProblemText(problem);
+        dialogs_.showError(this, text);
         return false;
     }
     doc.saved = -1;
