@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>画面の言語: ja (日本語) または en (英語)</source>
+        <translation>Window language: ja (Japanese) or en (English)</translation>
+    </message>
+    <message>
+        <source>開く画像</source>
+        <translation>Picture to open</translation>
+    </message>
+</context>
+<context>
     <name>DocumentFile</name>
     <message>
         <source>ドキュメントの画像を作れませんでした。</source>
