@@ -19,6 +19,7 @@ QString translated(const char* text) {
 
 const char* const kDocumentFilter = QT_TRANSLATE_NOOP("QtDialogs", "ドキュメント (*.ora)");
 const char* const kAllFilesFilter = QT_TRANSLATE_NOOP("QtDialogs", "すべてのファイル (*)");
+const char* const kEffectFilter = QT_TRANSLATE_NOOP("QtDialogs", "エフェクト (*.json)");
 
 }  // namespace
 
@@ -38,6 +39,10 @@ QStringList QtDialogs::saveFilters() {
 
 QStringList QtDialogs::documentFilters() {
     return {translated(kDocumentFilter), translated(kAllFilesFilter)};
+}
+
+QStringList QtDialogs::effectFilters() {
+    return {translated(kEffectFilter), translated(kAllFilesFilter)};
 }
 
 std::optional<QString> QtDialogs::openPicture(QWidget* parent, const QString& startFolder) {
@@ -118,4 +123,21 @@ Dialogs::Answer QtDialogs::askYesNo(QWidget* parent, const QString& text) {
                     parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+std::optional<QString> QtDialogs::openEffectFile(QWidget* parent) {
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QString(), QString(), effectFilters().join(";;"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtDialogs::saveEffectFile(QWidget* parent, const QString& initialPath) {
+    QFileDialog dialog(parent);
+    dialog.setNameFilters({translated(kEffectFilter)});
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("json");
+    if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }

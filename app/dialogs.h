@@ -23,6 +23,10 @@ public:
     // Document files (*.ora); saving starts at `initialPath`.
     virtual std::optional<QString> openDocument(QWidget* parent, const QString& startFolder) = 0;
     virtual std::optional<QString> saveDocument(QWidget* parent, const QString& initialPath) = 0;
+    // Effect files (*.json): a preset to import, or where to export one
+    // (starting at `initialPath`).
+    virtual std::optional<QString> openEffectFile(QWidget* parent) = 0;
+    virtual std::optional<QString> saveEffectFile(QWidget* parent, const QString& initialPath) = 0;
     // Message box titled "ruvel" with the stop icon and an OK button.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Yes / No / Cancel question with the stop icon.
@@ -40,11 +44,14 @@ public:
     std::optional<QString> openDocument(QWidget* parent, const QString& startFolder) override;
     std::optional<QString> saveDocument(QWidget* parent, const QString& initialPath) override;
     Answer askYesNo(QWidget* parent, const QString& text) override;
+    std::optional<QString> openEffectFile(QWidget* parent) override;
+    std::optional<QString> saveEffectFile(QWidget* parent, const QString& initialPath) override;
 
     // The file dialogs' type filters, in the window's language.
     static QStringList openFilters();
     static QStringList saveFilters();
     static QStringList documentFilters();
+    static QStringList effectFilters();
 
 private:
     QString fileName_;  // the name last chosen, kept between uses

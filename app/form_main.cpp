@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/dialogs.h"
+#include "app/effect_target.h"
 #include "app/form_auto.h"
 #include "app/form_param.h"
 #include "app/form_version.h"
@@ -103,6 +104,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
 
     buildMenus();
     buildDocumentItems();
+    buildEffectWindow();
     // What the next click does, as a normal widget of the status bar:
     // transient messages cover it and it returns when they end.
     statusLabel_ = new QLabel(messageBar_);
@@ -154,6 +156,7 @@ FormMain::~FormMain() {
     // a normal end leaves no recovery copy behind.
     SaveWindowPlace(*formParam_, "param");
     SaveWindowPlace(*formAuto_, "auto");
+    keepEffectWindowPlace();
     recovery_.reset();
     delete formParam_;
     formParam_ = nullptr;
@@ -206,9 +209,7 @@ void FormMain::buildEditMenu() {
                                   &FormMain::CmdBack_Click);
     CmdForward = MenuEdit->addAction(tr("消した線の復活(&F)"), QKeySequence("Ctrl+F"), this,
                                      &FormMain::CmdForward_Click);
-    CmdBack->setShortcuts({QKeySequence("Ctrl+B"), QKeySequence("Ctrl+Z")});
-    CmdForward->setShortcuts(
-        {QKeySequence("Ctrl+F"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    buildHistoryKeys();  // Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y
     connect(MenuEdit, &QMenu::aboutToShow, this, &FormMain::MenuEdit_Open);
     connect(MenuEdit, &QMenu::aboutToHide, this, [this] { enableAllItems(MenuEdit); });
 }

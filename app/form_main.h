@@ -22,7 +22,9 @@ class QMenu;
 class QScrollBar;
 class QStatusBar;
 class Dialogs;
+class EffectTarget;
 class FormAuto;
+class FormEffect;
 class FormParam;
 class PictDisp;
 class Recovery;
@@ -39,6 +41,7 @@ public:
     ruvel::Document& document() override { return *document_; }
     FormParam& formParam() { return *formParam_; }
     FormAuto& formAuto() { return *formAuto_; }
+    FormEffect& formEffect() { return *formEffect_; }
     PictDisp& pictDisp() { return *PictDisp_; }
     QScrollBar& hScroll() { return *HScrlDisp; }
     QScrollBar& vScroll() { return *VscrlDisp; }
@@ -57,6 +60,13 @@ public:
     void CmdBack_Click();
     void CmdForward_Click();
     void CmdBackAll_Click() override;
+    // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y): the last action, a stroke or an
+    // effect change (form_main_history.cpp). Without effect changes they
+    // are take back and restore.
+    void undoLastAction();
+    void redoLastAction();
+    QAction* CmdUndo = nullptr;
+    QAction* CmdRedo = nullptr;
 
     // Line kinds, the eraser and the automatic mode, for the tool windows
     // (the automatic mode in form_main_auto.cpp).
@@ -143,6 +153,7 @@ public:
     std::array<QAction*, 9> CmdZoom{};     // indices 1 to 8
     std::array<QAction*, 5> CmdMagnify{};  // indices 2 and 4
     QAction* CmdParam = nullptr;
+    QAction* CmdEffectWindow = nullptr;  // shows and hides the effect window
 
     // DocumentHost
     void xorScreenLine(int x0, int y0, int x1, int y1) override;
@@ -156,6 +167,12 @@ public:
     // Stays in the status bar until the next message (form_main_auto.cpp).
     void ambiguousCentreMark(int64_t regions) override;
 
+signals:
+    // The effect list or the selected effect changed. This signal is the
+    // document host's effectsChanged(): the document's calls emit it.
+    void effectsChanged();
+
+public:
     // Says something in the status bar for a few seconds (a save, a copy).
     void showTransientMessage(const QString& text);
     QStatusBar& messageBar() { return *messageBar_; }
@@ -175,6 +192,7 @@ private:
     void buildMenus();
     void buildFileMenu();
     void buildEditMenu();
+    void buildHistoryKeys();
     void buildDispMenu();
     void MenuFile_Open();
     void MenuEdit_Open();
@@ -195,6 +213,11 @@ private:
     void checkViewScaleItems(int n);
     // Shows the automatic window, the first time beside the picture box.
     void showFormAuto();
+    // The effect window (form_main_effect_window.cpp): made, its menu item,
+    // shown (the first time beside the picture box), its place kept.
+    void buildEffectWindow();
+    void showFormEffect();
+    void keepEffectWindowPlace();
 
     // Wheel and Space+drag (form_main_navigate.cpp).
     void wheelTurned(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
@@ -229,6 +252,9 @@ private:
     QScrollBar* VscrlDisp = nullptr;
     FormParam* formParam_ = nullptr;
     FormAuto* formAuto_ = nullptr;
+    FormEffect* formEffect_ = nullptr;
+    std::unique_ptr<EffectTarget> effectTarget_;
+    bool effectPlaced_ = false;  // the effect window has a place of its own
     std::unique_ptr<ruvel::Document> document_;
 
     QStatusBar* messageBar_ = nullptr;  // below the picture box's layout

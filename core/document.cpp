@@ -50,6 +50,10 @@ void Document::SetUpDocument() {
     effectLines_.clear();
     effectErrors_.clear();
     selectedEffect_ = -1;
+    preview_.reset();
+    history_.clear();
+    clipDragPending_ = false;
+    host_.effectsChanged();
     dropCheckpoints();  // they hold the old picture
     host_.autoZoom();
 }
@@ -109,6 +113,7 @@ int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t 
         const TriangleRecord& t = stroke.triangles[i];
         strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
     }
+    history_.strokeLaid();
     // Told once, when the document turns unsaved, not on every stroke of
     // an automatic run.
     if (saved != 0) {

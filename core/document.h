@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/edit_history.h"
 #include "core/effect.h"
 #include "core/effect_geometry.h"
 #include "core/image_record.h"
@@ -48,6 +49,10 @@ public:
     // regions instead of one compact mark: no centre was taken, and the
     // automatic run draws nothing until one is fixed.
     virtual void ambiguousCentreMark(int64_t /*regions*/) {}
+    // The effect list or the selected effect changed (an effect made,
+    // changed, deleted or selected, undo or redo, a preview ended, a new
+    // document).
+    virtual void effectsChanged() {}
 };
 
 // The coordinate display's text: "(" x "," y ")", each number with a
@@ -171,6 +176,40 @@ public:
     // coordinates reduced by `divisor`), in list order.
     void drawEffects(RVImageHandle image, int32_t divisor) const;
 
+    // --- effect changes the artist makes (document_edit_history.cpp): each
+    // is one step of the undo/redo history, which holds the laid strokes too
+    // (edit_history.h says how the two interleave). Refused changes record
+    // nothing and return -1 / false.
+    // Appends and selects.
+    int32_t createEffect(const Effect& effect);
+    // A drag released, a control changed, a preset applied. Changing an
+    // effect to itself records nothing (and succeeds).
+    bool changeEffect(int32_t index, const Effect& effect);
+    bool deleteEffect(int32_t index);
+    // Shows effect `index` as `effect` in the view while a handle is dragged:
+    // no history step, nothing stored, the result unchanged. A refused effect
+    // leaves the preview as it was.
+    void previewEffect(int32_t index, const Effect& effect);
+    // The stored effect shown again.
+    void endEffectPreview();
+    // The effect the view shows in place of effect `index`, or null.
+    const Effect* previewedEffect(int32_t index) const;
+    // Ctrl+Z / Ctrl+Shift+Z: the last action, a stroke or an effect change.
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    const EditHistory& history() const { return history_; }
+    // The next drag with the effect tool sets the selected effect's clip
+    // rectangle; nothing happens without a selected effect.
+    void startClipRectangleDrag();
+    bool clipRectangleDragPending() const { return clipDragPending_; }
+    // The drag from `from` to `to` (picture pixels): the rectangle of whole
+    // pixels it spans becomes the selected effect's clip (one step). Ends
+    // the pending drag either way.
+    bool finishClipRectangleDrag(EffectPoint from, EffectPoint to);
+    void cancelClipRectangleDrag() { clipDragPending_ = false; }
+
     // --- history
     // Take back, erase and clear-all restore the view from the nearest
     // checkpoint at or below the live strokes and fill only the strokes after
@@ -260,8 +299,17 @@ private:
     // longer background + strokes alone.
     void drawEffectsOnView();
     bool hasWhiteEffect() const;
-    // After the list changed: cached lines dropped, unsaved, view redrawn.
-    void effectsChanged();
+    // After the list changed: cached lines dropped, unsaved, view redrawn,
+    // the host told.
+    void effectListChanged();
+    // The view's strokes and effects drawn again (the overlay kept).
+    void redrawViewEffects();
+    EffectListState effectState() const { return {effects_, selectedEffect_}; }
+    void applyEffectState(const EffectListState& state);
+    // An effect's lines on this page, or nullopt with `error` saying why.
+    std::optional<EffectLines> buildLines(const Effect& effect, EffectError& error) const;
+    // Records the change from `before` to the current list as one step.
+    void recordEffectChange(EffectListState before);
     // Start and end marks along the ray from the centre through (x, y).
     void searchMarksAlongRay(int16_t x, int16_t y);
     // Replaces the moving line while strokes can be laid; false when the
@@ -287,6 +335,16 @@ private:
     mutable std::vector<std::optional<EffectLines>> effectLines_;
     mutable std::vector<std::optional<EffectError>> effectErrors_;
     int32_t selectedEffect_ = -1;
+    // The effect shown in place of a stored one while a handle is dragged,
+    // and its lines.
+    struct EffectPreview {
+        int32_t index;
+        Effect effect;
+        std::optional<EffectLines> lines;
+    };
+    std::optional<EffectPreview> preview_;
+    EditHistory history_;
+    bool clipDragPending_ = false;
     int64_t viewBuilds_ = 0;
 };
 

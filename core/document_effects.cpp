@@ -20,7 +20,7 @@ bool acceptable(const Effect& e) {
 int32_t Document::addEffect(const Effect& effect) {
     if (!acceptable(effect)) return -1;
     effects_.push_back(effect);
-    effectsChanged();
+    effectListChanged();
     return static_cast<int32_t>(effects_.size()) - 1;
 }
 
@@ -29,7 +29,7 @@ bool Document::replaceEffect(int32_t index, const Effect& effect) {
         return false;
     if (effects_[static_cast<std::size_t>(index)] == effect) return true;
     effects_[static_cast<std::size_t>(index)] = effect;
-    effectsChanged();
+    effectListChanged();
     return true;
 }
 
@@ -40,7 +40,7 @@ bool Document::removeEffect(int32_t index) {
         selectedEffect_ = -1;
     else if (selectedEffect_ > index)
         --selectedEffect_;
-    effectsChanged();
+    effectListChanged();
     return true;
 }
 
@@ -49,12 +49,32 @@ bool Document::setEffects(std::vector<Effect> list) {
         if (!acceptable(e)) return false;
     effects_ = std::move(list);
     if (selectedEffect_ >= static_cast<int32_t>(effects_.size())) selectedEffect_ = -1;
-    effectsChanged();
+    effectListChanged();
     return true;
 }
 
 void Document::selectEffect(int32_t index) {
-    selectedEffect_ = index >= 0 && index < static_cast<int32_t>(effects_.size()) ? index : -1;
+    const int32_t chosen = index >= 0 && index < static_cast<int32_t>(effects_.size()) ? index : -1;
+    if (chosen == selectedEffect_) return;
+    selectedEffect_ = chosen;
+    host_.effectsChanged();
+}
+
+std::optional<EffectLines> Document::buildLines(const Effect& effect, EffectError& error) const {
+    EffectPage page{baseImage.width, baseImage.height, std::nullopt, nullptr};
+    std::vector<uint8_t> grey;
+    if (effect.clip == EffectClip::Panel) {
+        grey.resize(static_cast<std::size_t>(baseImage.width) *
+                    static_cast<std::size_t>(baseImage.height));
+        if (RVGetImagePixels(baseImage.handle, grey.data(), baseImage.width) == 0)
+            page.grey = grey.data();
+    }
+    Effect resolved;
+    if (auto e = ResolveEffect(effect, page, resolved)) {
+        error = *e;
+        return std::nullopt;
+    }
+    return BuildEffectLines(resolved, baseImage.width, baseImage.height);
 }
 
 const EffectLines* Document::effectLines(int32_t index, EffectError* error) const {
@@ -64,19 +84,9 @@ const EffectLines* Document::effectLines(int32_t index, EffectError* error) cons
     effectLines_.resize(effects_.size());
     effectErrors_.resize(effects_.size());
     if (!effectLines_[i] && !effectErrors_[i]) {
-        EffectPage page{baseImage.width, baseImage.height, std::nullopt, nullptr};
-        std::vector<uint8_t> grey;
-        if (effects_[i].clip == EffectClip::Panel) {
-            grey.resize(static_cast<std::size_t>(baseImage.width) *
-                        static_cast<std::size_t>(baseImage.height));
-            if (RVGetImagePixels(baseImage.handle, grey.data(), baseImage.width) == 0)
-                page.grey = grey.data();
-        }
-        Effect resolved;
-        if (auto e = ResolveEffect(effects_[i], page, resolved))
-            effectErrors_[i] = *e;
-        else
-            effectLines_[i] = BuildEffectLines(resolved, baseImage.width, baseImage.height);
+        EffectError failure;
+        effectLines_[i] = buildLines(effects_[i], failure);
+        if (!effectLines_[i]) effectErrors_[i] = failure;
     }
     if (effectErrors_[i]) {
         if (error) *error = *effectErrors_[i];
@@ -94,7 +104,20 @@ void Document::drawEffects(RVImageHandle image, int32_t divisor) const {
 
 void Document::drawEffectsOnView() {
     if (effects_.empty() || viewImage.handle == 0) return;
-    drawEffects(viewImage.handle, zoom);
+    for (int32_t i = 0; i < static_cast<int32_t>(effects_.size()); ++i) {
+        if (preview_ && preview_->index == i) {
+            if (!preview_->lines) {
+                EffectError failure;
+                preview_->lines = buildLines(preview_->effect, failure);
+                if (!preview_->lines) continue;  // cannot be drawn here: nothing shows
+            }
+            FillEffectLines(viewImage.handle, *preview_->lines, preview_->effect.colour,
+                            baseImage.height, zoom, fillThreads);
+        } else if (const EffectLines* lines = effectLines(i)) {
+            FillEffectLines(viewImage.handle, *lines, effects_[static_cast<std::size_t>(i)].colour,
+                            baseImage.height, zoom, fillThreads);
+        }
+    }
     viewExactCount_ = -1;
 }
 
@@ -103,13 +126,19 @@ bool Document::hasWhiteEffect() const {
                        [](const Effect& e) { return e.colour == EffectColour::White; });
 }
 
-void Document::effectsChanged() {
+void Document::effectListChanged() {
     effectLines_.assign(effects_.size(), std::nullopt);
     effectErrors_.assign(effects_.size(), std::nullopt);
+    preview_.reset();  // it showed an effect of the old list
     if (saved != 0) {
         saved = 0;
         host_.savedStateChanged();
     }
+    redrawViewEffects();
+    host_.effectsChanged();
+}
+
+void Document::redrawViewEffects() {
     if (viewImage.handle == 0 || viewBackground.handle == 0) return;
     XorRubberBand();
     redrawLiveStrokes();  // draws the effects after the strokes

@@ -125,6 +125,7 @@ void Document::Restore() {
         strokes.triangleCount + strokeSizeAt(strokes, strokes.triangleCount), strokes.redoLimit);
     viewExactCount_ = exact;  // the stroke drawn is now live
     viewGrew(before);
+    history_.strokesRestored(strokes.triangleCount);
 }
 
 void Document::takeBackAll() {

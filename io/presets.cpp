@@ -70,6 +70,18 @@ std::optional<Effect> ReadEffectFile(const QString& path, QString* error) {
     return e;
 }
 
+QList<PresetEntry> ChoosablePresets(const QList<PresetEntry>& list) {
+    QList<PresetEntry> out;
+    for (const PresetEntry& e : list) {
+        const bool replaced =
+            e.builtIn && std::any_of(list.begin(), list.end(), [&](const PresetEntry& u) {
+                return !u.builtIn && u.name == e.name;
+            });
+        if (!replaced) out.push_back(e);
+    }
+    return out;
+}
+
 QString BuiltInPresetFolder() {
     return QDir(QCoreApplication::applicationDirPath()).filePath("../share/ruvel/presets");
 }

@@ -60,6 +60,10 @@ private:
     QString builtIn_, user_;
 };
 
+// The presets a user chooses from, as a list shows them: `list` less each
+// built-in one that a user preset of the same name replaces.
+QList<PresetEntry> ChoosablePresets(const QList<PresetEntry>& list);
+
 // Reads one effect file (a preset, or the renderer's --effect FILE).
 // nullopt with `error` ("KEY: RANGE", or why the file cannot be read).
 std::optional<Effect> ReadEffectFile(const QString& path, QString* error);

@@ -223,6 +223,233 @@
     </message>
 </context>
 <context>
+    <name>FormEffect</name>
+    <message>
+        <source>中心 X</source>
+        <translation>Centre X</translation>
+    </message>
+    <message>
+        <source>中心 Y</source>
+        <translation>Centre Y</translation>
+    </message>
+    <message>
+        <source>楕円の横半径</source>
+        <translation>Ellipse radius X</translation>
+    </message>
+    <message>
+        <source>楕円の縦半径</source>
+        <translation>Ellipse radius Y</translation>
+    </message>
+    <message>
+        <source>楕円の回転</source>
+        <translation>Ellipse rotation</translation>
+    </message>
+    <message>
+        <source>枠の長さ</source>
+        <translation>Guide length</translation>
+    </message>
+    <message>
+        <source>枠の幅</source>
+        <translation>Guide breadth</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>本数</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>範囲の始め</source>
+        <translation>Arc from</translation>
+    </message>
+    <message>
+        <source>範囲の終わり</source>
+        <translation>Arc to</translation>
+    </message>
+    <message>
+        <source>間隔の揺らぎ</source>
+        <translation>Spacing jitter</translation>
+    </message>
+    <message>
+        <source>太さ</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>太さの揺らぎ</source>
+        <translation>Width jitter</translation>
+    </message>
+    <message>
+        <source>始点の揺らぎ</source>
+        <translation>Start jitter</translation>
+    </message>
+    <message>
+        <source>束の本数</source>
+        <translation>Bundle size</translation>
+    </message>
+    <message>
+        <source>束の詰まり</source>
+        <translation>Bundle tightness</translation>
+    </message>
+    <message>
+        <source>外端の細り</source>
+        <translation>Outer taper</translation>
+    </message>
+    <message>
+        <source>エフェクト</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>エフェクトウィンドウ(&amp;E)</source>
+        <translation>&amp;Effect Window</translation>
+    </message>
+    <message>
+        <source>集中線</source>
+        <translation>Focus lines</translation>
+    </message>
+    <message>
+        <source>流線</source>
+        <translation>Speed lines</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>黒</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>別の乱数</source>
+        <translation>New random seed</translation>
+    </message>
+    <message>
+        <source>乱数の種</source>
+        <translation>Seed</translation>
+    </message>
+    <message>
+        <source>切り抜き</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>矩形をドラッグ</source>
+        <translation>Drag a rectangle</translation>
+    </message>
+    <message>
+        <source>パネルに合わせる</source>
+        <translation>Fit to panel</translation>
+    </message>
+    <message>
+        <source>多角形</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>プリセット</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>適用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>読み込み...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>書き出し...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>プリセット名</source>
+        <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>現在のエフェクトを保存</source>
+        <translation>Save the current effect</translation>
+    </message>
+    <message>
+        <source>この値は使えません。</source>
+        <translation>This value cannot be used.</translation>
+    </message>
+    <message>
+        <source>%1 から %2 までの整数</source>
+        <translation>a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 から %2 まで</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>切り抜く矩形を画像の上でドラッグしてください。</source>
+        <translation>Drag the clip rectangle on the picture.</translation>
+    </message>
+    <message>
+        <source>%1（組み込み）</source>
+        <translation>%1 (built-in)</translation>
+    </message>
+    <message>
+        <source>%1（破損: %2）</source>
+        <translation>%1 (damaged: %2)</translation>
+    </message>
+    <message>
+        <source>プリセット「%1」は壊れています: %2</source>
+        <translation>The preset %1 is damaged: %2</translation>
+    </message>
+    <message>
+        <source>プリセット「%1」はすでにあります。置き換えますか？</source>
+        <translation>A preset named %1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>プリセット名は 1 から 100 文字で、/ や \ を含まず、. で始まらない名前にしてください。</source>
+        <translation>A preset name has 1 to 100 characters, no / or \, and does not start with a dot.</translation>
+    </message>
+    <message>
+        <source>プリセットを保存できませんでした。
+%1</source>
+        <translation>The preset could not be saved.
+%1</translation>
+    </message>
+    <message>
+        <source>プリセットを削除できませんでした。
+%1</source>
+        <translation>The preset could not be deleted.
+%1</translation>
+    </message>
+    <message>
+        <source>プリセットを読み込めませんでした。
+%1</source>
+        <translation>The preset could not be imported.
+%1</translation>
+    </message>
+    <message>
+        <source>プリセットを書き出せませんでした。
+%1</source>
+        <translation>The preset could not be exported.
+%1</translation>
+    </message>
+    <message>
+        <source>プリセット「%1」を削除しますか？</source>
+        <translation>Delete the preset %1?</translation>
+    </message>
+</context>
+<context>
     <name>FormMain</name>
     <message>
         <source>座標</source>
@@ -553,6 +780,10 @@ Replace it?</translation>
 </context>
 <context>
     <name>QtDialogs</name>
+    <message>
+        <source>エフェクト (*.json)</source>
+        <translation>Effects (*.json)</translation>
+    </message>
     <message>
         <source>BMP ファイル (*.bmp)</source>
         <translation>BMP files (*.bmp)</translation>

@@ -46,6 +46,12 @@ public:
         return a;
     }
 
+    std::optional<QString> openEffectFile(QWidget*) override { return next(openAnswers); }
+    std::optional<QString> saveEffectFile(QWidget*, const QString& initialPath) override {
+        saveInitialPaths << initialPath;
+        return next(saveAnswers);
+    }
+
     // Yes / No questions take their answers from the same script; none left
     // (or Cancel) stands for No.
     Answer askYesNo(QWidget*, const QString& text) override {

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "app/form_auto.h"
+#include "app/form_effect.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/form_version.h"
@@ -144,11 +145,12 @@ private slots:
         FormParam& param = window.formParam();
         param.show();
         window.formAuto().show();
+        window.CmdEffectWindow->trigger();
         FormVersion about(&window);
         about.show();
         QStringList faults;
         for (QWidget* w : std::initializer_list<QWidget*>{&window, &param, &window.formAuto(),
-                                                          &about})
+                                                          &window.formEffect(), &about})
             faults += cutCaptions(*w);
         // The width in pixels shares its place with the width by angle.
         param.OptHaba[1]->setChecked(true);

@@ -2,10 +2,12 @@
 // version dialog, the status texts and the messages) is English; under
 // Japanese the captions are the program's own and Qt's buttons are Japanese.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 #include "app/dialogs.h"
 #include "app/file_problem_text.h"
 #include "app/form_auto.h"
+#include "app/form_effect.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/form_version.h"
@@ -55,6 +58,10 @@ QStringList textsOf(QWidget& window) {
         if (auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
         if (auto* group = qobject_cast<const QGroupBox*>(w)) texts << group->title();
         if (auto* edit = qobject_cast<const QLineEdit*>(w)) texts << edit->placeholderText();
+        if (auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+        if (auto* list = qobject_cast<const QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
         if (auto* menu = qobject_cast<const QMenu*>(w)) collectMenu(menu, texts);
         if (auto* bar = qobject_cast<const QMenuBar*>(w))
             for (const QAction* action : bar->actions())
@@ -101,13 +108,15 @@ private:
         FormMain window(dialogs);
         window.show();
         window.formAuto().show();
+        window.CmdEffectWindow->trigger();
         QStringList texts = textsOf(window) + textsOf(window.formParam()) +
-                            textsOf(window.formAuto());
+                            textsOf(window.formAuto()) + textsOf(window.formEffect());
         FormVersion about(&window);
         texts += textsOf(about);
         for (int id = 0; id <= static_cast<int>(ruvel::StatusText::Pan); ++id)
             texts << StatusCaption(static_cast<ruvel::StatusText>(id));
-        texts += QtDialogs::openFilters() + QtDialogs::saveFilters() + QtDialogs::documentFilters();
+        texts += QtDialogs::openFilters() + QtDialogs::saveFilters() + QtDialogs::documentFilters() +
+                 QtDialogs::effectFilters();
         window.openPicture("/nonexistent/page.bmp");
         window.openPicture(QDir::tempPath());
         window.openPicture(kCountsDisagree);
@@ -126,7 +135,8 @@ private slots:
             "ruvel パラメータ", "くさび型", "始点のみ指定", "ruvel自動描画パラメータ",
             "グレースケール始点終点変換", "終点　　10%(242未満)", "バージョン情報",
             "画像を開くか貼り付けてください", "消しゴム: クリックで一番近い線を消す",
-            "すべてのファイル (*)"};
+            "すべてのファイル (*)", "エフェクト", "エフェクトウィンドウ(&E)", "別の乱数",
+            "パネルに合わせる", "集中線", "流線", "エフェクト (*.json)"};
         for (const char* caption : captions)
             QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
         // Qt's own buttons speak Japanese too.
@@ -144,6 +154,9 @@ private slots:
         for (const QString& text : texts) QVERIFY2(!hasJapanese(text), qPrintable(text));
         QVERIFY(texts.contains("&File"));
         QVERIFY(texts.contains("Click to fix the centre"));
+        for (const char* caption : {"Effect", "&Effect Window", "New random seed", "Fit to panel",
+                                    "Speed lines", "Effects (*.json)"})
+            QVERIFY2(texts.contains(caption), caption);
         // A damaged document's reason comes from the core as a code, and is
         // worded here in the window's language.
         QVERIFY2(texts.contains("The number of strokes does not match.\n" + kCountsDisagree),

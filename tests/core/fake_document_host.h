@@ -68,6 +68,9 @@ public:
     }
     void enablePictureControls() override { calls.push_back(EnableCall()); }
     void showPointerPosition(const std::string& caption) override { captions.push_back(caption); }
+    // Kept apart from `calls`, whose exact order other tests check.
+    int effectsChangedCalls = 0;
+    void effectsChanged() override { ++effectsChangedCalls; }
 };
 
 // A document on a recording host, with the parameters' initial values; the

@@ -144,6 +144,39 @@ TEST(Presets, ImportAndExportGoThroughTheStrictReader) {
     EXPECT_FALSE(library.exportTo("nothing", out, &error));
 }
 
+// The list a user chooses from holds each name once: the user's preset
+// where it replaces a built-in one (the one loaded by that name), damaged
+// ones included so they can be seen and deleted.
+TEST(Presets, TheChoosableListShowsTheUsersPresetOverABuiltInOne) {
+    QTemporaryDir builtIn, home;
+    const QString user = home.filePath("presets");
+    ASSERT_TRUE(QDir().mkpath(user));
+    Effect a, b, mine;
+    a.count = 10;
+    b.count = 20;
+    mine.count = 30;
+    writeText(QDir(builtIn.path()).filePath("a.json"), EffectToJson(a));
+    writeText(QDir(builtIn.path()).filePath("b.json"), EffectToJson(b));
+    writeText(QDir(user).filePath("b.json"), EffectToJson(mine));
+    writeText(QDir(user).filePath("broken.json"), "{\"kind\": \"radial\"");
+    const PresetLibrary library(builtIn.path(), user);
+    const QList<PresetEntry> all = library.list();
+    ASSERT_EQ(all.size(), 4);
+    const QList<PresetEntry> shown = ChoosablePresets(all);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].name, "a");
+    EXPECT_TRUE(shown[0].builtIn);
+    EXPECT_EQ(shown[0].effect.count, 10);
+    // Sorted as listed: the user's own after the built-in ones.
+    EXPECT_EQ(shown[1].name, "b");
+    EXPECT_FALSE(shown[1].builtIn);
+    EXPECT_EQ(shown[1].effect.count, library.load("b")->count);
+    EXPECT_EQ(shown[2].name, "broken");
+    EXPECT_TRUE(shown[2].damaged);
+    // Without a user preset of its name a built-in one stays.
+    EXPECT_EQ(ChoosablePresets(PresetLibrary(builtIn.path(), QString()).list()).size(), 2);
+}
+
 TEST(Presets, TheUserFolderFollowsXdgDataHome) {
     const QByteArray before = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", "/tmp/ruvel-data-home");

@@ -1,0 +1,26 @@
+// What the effect window asks of the document it shapes: the selected
+// effect, a live preview while a control is dragged, and finished changes,
+// each one step of the document's history. The main window answers for its
+// document; tests answer with a recording stand-in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/effect.h"
+
+class EffectTarget {
+public:
+    virtual ~EffectTarget() = default;
+    // The effect the window shows (-1: none is selected).
+    virtual int32_t selectedEffect() const = 0;
+    virtual std::optional<ruvel::Effect> effectAt(int32_t index) const = 0;
+    // Re-renders effect `index` as `e` without recording anything.
+    virtual void previewEffect(int32_t index, const ruvel::Effect& e) = 0;
+    // Drops a preview: the stored effect shows again.
+    virtual void endEffectPreview() = 0;
+    // A finished change: one history step; false when refused.
+    virtual bool changeEffect(int32_t index, const ruvel::Effect& e) = 0;
+    // The next drag on the picture sets the selected effect's clip rectangle.
+    virtual void startClipRectangleDrag() = 0;
+};

@@ -1,0 +1,81 @@
+// The effect window beside the main window: made with it, shown and hidden
+// from the display menu, kept in its place between runs, and showing the
+// document's selected effect whenever the effects change.
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/effect_target.h"
+#include "app/form_effect.h"
+#include "app/form_main.h"
+#include "app/pict_disp.h"
+#include "app/window_places.h"
+
+namespace {
+
+// The document as the effect window shapes it.
+class DocumentEffects : public EffectTarget {
+public:
+    explicit DocumentEffects(ruvel::Document& doc) : doc_(doc) {}
+    int32_t selectedEffect() const override { return doc_.selectedEffect(); }
+    std::optional<ruvel::Effect> effectAt(int32_t index) const override {
+        if (index < 0 || index >= static_cast<int32_t>(doc_.effects().size())) return std::nullopt;
+        return doc_.effects()[static_cast<std::size_t>(index)];
+    }
+    void previewEffect(int32_t index, const ruvel::Effect& e) override {
+        doc_.previewEffect(index, e);
+    }
+    void endEffectPreview() override { doc_.endEffectPreview(); }
+    bool changeEffect(int32_t index, const ruvel::Effect& e) override {
+        return doc_.changeEffect(index, e);
+    }
+    void startClipRectangleDrag() override { doc_.startClipRectangleDrag(); }
+
+private:
+    ruvel::Document& doc_;
+};
+
+}  // namespace
+
+void FormMain::buildEffectWindow() {
+    effectTarget_ = std::make_unique<DocumentEffects>(*document_);
+    formEffect_ = new FormEffect(*effectTarget_, dialogs_, this);
+    formEffect_->createWinId();
+    formEffect_->windowHandle()->setTransientParent(windowHandle());
+    effectPlaced_ = RestoreWindowPlace(*formEffect_, "effect");
+    connect(this, &FormMain::effectsChanged, formEffect_, &FormEffect::showSelectedEffect);
+
+    CmdEffectWindow = new QAction(FormEffect::menuCaption(), this);
+    CmdEffectWindow->setCheckable(true);
+    MenuDisp->addAction(CmdEffectWindow);
+    connect(CmdEffectWindow, &QAction::triggered, this, [this](bool on) {
+        if (on)
+            showFormEffect();
+        else
+            formEffect_->hide();
+    });
+    connect(MenuDisp, &QMenu::aboutToShow, this,
+            [this] { CmdEffectWindow->setChecked(formEffect_->isVisible()); });
+}
+
+void FormMain::showFormEffect() {
+    if (!effectPlaced_ && !formEffect_->isVisible()) {
+        effectPlaced_ = true;
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QSize margins = frameGeometry().size() - size();
+        const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
+        formEffect_->move(PlaceBesideBox(frameGeometry(), box, formEffect_->sizeHint() + margins,
+                                         screen ? screen->availableGeometry() : frameGeometry()));
+    }
+    formEffect_->showSelectedEffect();
+    formEffect_->show();
+    formEffect_->raise();
+}
+
+void FormMain::keepEffectWindowPlace() {
+    SaveWindowPlace(*formEffect_, "effect");
+    delete formEffect_;
+    formEffect_ = nullptr;
+}

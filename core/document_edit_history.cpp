@@ -1,0 +1,134 @@
+// The effect changes an artist makes, each one step of the undo/redo
+// history, the live preview while a handle is dragged, and undo and redo
+// themselves.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/document.h"
+
+namespace ruvel {
+
+namespace {
+
+bool inList(int32_t index, const std::vector<Effect>& list) {
+    return index >= 0 && index < static_cast<int32_t>(list.size());
+}
+
+}  // namespace
+
+void Document::applyEffectState(const EffectListState& state) {
+    effects_ = state.effects;
+    selectedEffect_ = inList(state.selected, effects_) ? state.selected : -1;
+    effectListChanged();
+}
+
+void Document::recordEffectChange(EffectListState before) {
+    history_.recordEffect(std::move(before), effectState(), strokes.triangleCount);
+}
+
+int32_t Document::createEffect(const Effect& effect) {
+    if (!effect.hasCentre || ValidateEffect(effect)) return -1;
+    EffectListState before = effectState();
+    effects_.push_back(effect);
+    selectedEffect_ = static_cast<int32_t>(effects_.size()) - 1;
+    effectListChanged();
+    recordEffectChange(std::move(before));
+    return selectedEffect_;
+}
+
+bool Document::changeEffect(int32_t index, const Effect& effect) {
+    if (!inList(index, effects_)) return false;
+    if (effects_[static_cast<std::size_t>(index)] == effect) {
+        endEffectPreview();
+        return true;
+    }
+    EffectListState before = effectState();
+    if (!replaceEffect(index, effect)) return false;
+    recordEffectChange(std::move(before));
+    return true;
+}
+
+bool Document::deleteEffect(int32_t index) {
+    EffectListState before = effectState();
+    if (!removeEffect(index)) return false;
+    recordEffectChange(std::move(before));
+    return true;
+}
+
+void Document::previewEffect(int32_t index, const Effect& effect) {
+    if (!inList(index, effects_) || !effect.hasCentre || ValidateEffect(effect)) return;
+    if (preview_ && preview_->index == index && preview_->effect == effect) return;
+    preview_ = EffectPreview{index, effect, std::nullopt};
+    redrawViewEffects();
+}
+
+void Document::endEffectPreview() {
+    if (!preview_) return;
+    preview_.reset();
+    redrawViewEffects();
+    host_.effectsChanged();
+}
+
+const Effect* Document::previewedEffect(int32_t index) const {
+    return preview_ && preview_->index == index ? &preview_->effect : nullptr;
+}
+
+bool Document::canUndo() const {
+    return history_.nextUndo(strokes.triangleCount) != EditHistory::Next::Nothing;
+}
+
+bool Document::canRedo() const {
+    return history_.nextRedo(strokes.triangleCount, strokes.redoLimit) !=
+           EditHistory::Next::Nothing;
+}
+
+void Document::undo() {
+    switch (history_.nextUndo(strokes.triangleCount)) {
+        case EditHistory::Next::Stroke:
+            TakeBack();
+            break;
+        case EditHistory::Next::Effect:
+            applyEffectState(history_.undoEffect().before);
+            break;
+        case EditHistory::Next::Nothing:
+            break;
+    }
+}
+
+void Document::redo() {
+    switch (history_.nextRedo(strokes.triangleCount, strokes.redoLimit)) {
+        case EditHistory::Next::Stroke:
+            Restore();
+            break;
+        case EditHistory::Next::Effect:
+            applyEffectState(history_.redoEffect().after);
+            break;
+        case EditHistory::Next::Nothing:
+            break;
+    }
+}
+
+void Document::startClipRectangleDrag() {
+    clipDragPending_ = inList(selectedEffect_, effects_);
+}
+
+bool Document::finishClipRectangleDrag(EffectPoint from, EffectPoint to) {
+    const bool pending = clipDragPending_;
+    clipDragPending_ = false;
+    if (!pending || !inList(selectedEffect_, effects_)) return false;
+    // Whole pixels: the pixel under each end is inside.
+    const double x0 = std::nearbyint(std::min(from.x, to.x));
+    const double x1 = std::nearbyint(std::max(from.x, to.x));
+    const double y0 = std::nearbyint(std::min(from.y, to.y));
+    const double y1 = std::nearbyint(std::max(from.y, to.y));
+    Effect e = effects_[static_cast<std::size_t>(selectedEffect_)];
+    e.clip = EffectClip::Rect;
+    e.clipX = x0;
+    e.clipY = y0;
+    e.clipWidth = x1 - x0 + 1;
+    e.clipHeight = y1 - y0 + 1;
+    return changeEffect(selectedEffect_, e);
+}
+
+}  // namespace ruvel

@@ -1,0 +1,137 @@
+#include "core/effect_controls.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace ruvel {
+
+namespace {
+
+// Keys of the numbers only one kind uses.
+bool radialOnly(const EffectNumberField& f) {
+    const std::string_view n = f.name;
+    return n.starts_with("ellipse.") || n.starts_with("arc[");
+}
+
+bool parallelOnly(const EffectNumberField& f) {
+    const std::string_view n = f.name;
+    return n.starts_with("rect.") || n == "direction";
+}
+
+// The step's power of ten.
+int stepExponent(const EffectNumberField& field) {
+    if (field.whole) return 0;
+    // A few thousand steps over the range, never finer than 1/1000.
+    const double span = (field.maximum - field.minimum) / 5000;
+    return std::max(-3, static_cast<int>(std::ceil(std::log10(span))));
+}
+
+double stepsToValue(int32_t steps, int exponent) {
+    return exponent < 0 ? steps / std::pow(10.0, -exponent) : steps * std::pow(10.0, exponent);
+}
+
+}  // namespace
+
+std::vector<const EffectNumberField*> EffectWindowFields(EffectKind kind) {
+    std::vector<const EffectNumberField*> out;
+    for (const EffectNumberField& f : EffectNumberFields()) {
+        if (std::string_view(f.name) == "seed") continue;
+        if (kind == EffectKind::Radial && parallelOnly(f)) continue;
+        if (kind == EffectKind::Parallel && radialOnly(f)) continue;
+        out.push_back(&f);
+    }
+    return out;
+}
+
+const EffectNumberField* FindEffectField(std::string_view name) {
+    for (const EffectNumberField& f : EffectNumberFields())
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+double EffectFieldStep(const EffectNumberField& field) {
+    return stepsToValue(1, stepExponent(field));
+}
+
+EffectSliderRange EffectSliderPositions(const EffectNumberField& field) {
+    const double step = EffectFieldStep(field);
+    // A little slack, so a limit that is a multiple of the step but not
+    // exactly representable (0.1 * 5000) stays on the slider.
+    return {static_cast<int32_t>(std::ceil(field.minimum / step - 1e-9)),
+            static_cast<int32_t>(std::floor(field.maximum / step + 1e-9))};
+}
+
+int32_t EffectSliderPosition(const EffectNumberField& field, double value) {
+    const EffectSliderRange range = EffectSliderPositions(field);
+    if (!std::isfinite(value)) return range.first;
+    const double steps = std::nearbyint(value / EffectFieldStep(field));
+    return static_cast<int32_t>(std::clamp(steps, double(range.first), double(range.last)));
+}
+
+double EffectSliderValue(const EffectNumberField& field, int32_t position) {
+    const EffectSliderRange range = EffectSliderPositions(field);
+    return stepsToValue(std::clamp(position, range.first, range.last), stepExponent(field));
+}
+
+std::optional<double> EffectFieldFromText(const EffectNumberField& field, std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty() || text.size() > 40) return std::nullopt;
+    // Only what a plain decimal number is made of: no hex, no exponent, no
+    // "inf" or "nan", and never the locale's comma.
+    for (char c : text)
+        if (!(c >= '0' && c <= '9') && c != '.' && c != '-' && c != '+') return std::nullopt;
+    // from_chars reads the point whatever the locale says.
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-') return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(value >= field.minimum && value <= field.maximum)) return std::nullopt;
+    if (field.whole && value != std::floor(value)) return std::nullopt;
+    return value;
+}
+
+std::string EffectFieldText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    std::string out = text;
+    // The C locale may not be in force: the decimal mark is always a point.
+    std::replace(out.begin(), out.end(), ',', '.');
+    return out;
+}
+
+Effect WithEffectField(const Effect& e, const EffectNumberField& field, double value) {
+    Effect out = e;
+    field.set(out, value);
+    if (field.present) out.*field.present = true;
+    return out;
+}
+
+Effect WithNewSeed(const Effect& e, uint64_t random) {
+    Effect out = e;
+    uint32_t seed = static_cast<uint32_t>(random ^ (random >> 32));
+    if (seed == e.seed) ++seed;  // wraps at the top, still different
+    out.seed = seed;
+    return out;
+}
+
+Effect ApplyEffectPreset(const Effect& current, const Effect& preset) {
+    Effect out = preset;
+    out.hasCentre = current.hasCentre;
+    out.centre = current.centre;
+    return out;
+}
+
+Effect EffectAsPreset(const Effect& current) {
+    Effect out = current;
+    out.hasCentre = false;
+    out.centre = {};
+    return out;
+}
+
+}  // namespace ruvel

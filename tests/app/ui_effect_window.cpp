@@ -1,0 +1,241 @@
+// The effect window in the main window, on a real document: it shows the
+// selected effect, a drag re-renders the view live and its release is one
+// undo step, the seed, the clip choice and a preset each one step too, the
+// menu item shows and hides it and its place is kept between runs.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/form_effect.h"
+#include "app/form_main.h"
+#include "core/effect_controls.h"
+#include "io/effect_json.h"
+#include "scripted_dialogs.h"
+#include "ui_test_support.h"
+
+using ruvel::Effect;
+
+namespace {
+
+Effect burst() {
+    Effect e;
+    e.hasCentre = true;
+    e.centre = {200, 150};
+    e.ellipseRx = 60;
+    e.ellipseRy = 40;
+    e.count = 60;
+    e.width = 5;
+    e.seed = 11;
+    return e;
+}
+
+QPoint handleAt(QSlider* slider, int position) {
+    const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+    const int x = QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), position,
+                                                  slider->width() - handle) +
+                  handle / 2;
+    return QPoint(x, slider->height() / 2);
+}
+
+void enter(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QImage resultPixels(ruvel::Document& doc) {
+    const RVImageHandle result = doc.renderResult(false);
+    return result ? engineImagePixels(result) : QImage();
+}
+
+}  // namespace
+
+class EffectWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString picture_;
+
+    // A main window on the picture with one effect made and selected.
+    std::unique_ptr<FormMain> open(ScriptedDialogs& dialogs) {
+        auto window = std::make_unique<FormMain>(dialogs);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+        if (!window->openPicture(picture_)) return nullptr;
+        if (window->document().createEffect(burst()) != 0) return nullptr;
+        window->CmdEffectWindow->trigger();
+        return window;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        picture_ = dir_.filePath("page.bmp");
+        QVERIFY(writePicture(picture_, 400, 300, 255));
+    }
+
+    void followsTheSelection() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        FormEffect& form = window->formEffect();
+        QVERIFY(form.isVisible());
+        QVERIFY(form.effectArea->isEnabled());
+        QCOMPARE(form.row("count")->box->text(), "60");
+        ruvel::Document& doc = window->document();
+        Effect second = burst();
+        second.count = 33;
+        QCOMPARE(doc.createEffect(second), 1);
+        QCOMPARE(form.row("count")->box->text(), "33");
+        doc.selectEffect(-1);
+        QVERIFY(!form.effectArea->isEnabled());
+        doc.selectEffect(0);
+        QVERIFY(form.effectArea->isEnabled());
+        QCOMPARE(form.row("count")->box->text(), "60");
+        // Undoing the second effect's creation leaves the first shown.
+        doc.undo();
+        QCOMPARE(doc.effects().size(), size_t(1));
+        QCOMPARE(form.row("count")->box->text(), "60");
+    }
+
+    // A drag shows the effect live and stores nothing; letting go stores it
+    // as one undo step, and the view then shows what the drag showed.
+    void aDragPreviewsThenIsOneUndoStep() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        FormEffect& form = window->formEffect();
+        const QImage before = engineImagePixels(doc.viewImage.handle);
+        const Effect stored = doc.effects()[0];
+
+        QSlider* width = form.row("width")->slider;
+        const int from = width->value();
+        QTest::mousePress(width, Qt::LeftButton, {}, handleAt(width, from));
+        QTest::mouseMove(width, handleAt(width, from + 800));
+        QTest::mouseMove(width, handleAt(width, from + 1600));
+        const int to = width->value();
+        QVERIFY(to > from);
+        QVERIFY(doc.previewedEffect(0) != nullptr);
+        QCOMPARE(doc.previewedEffect(0)->width,
+                 ruvel::EffectSliderValue(*form.row("width")->field, to));
+        QVERIFY(doc.effects()[0] == stored);
+        QCOMPARE(form.row("width")->box->text(),
+                 QString::fromStdString(ruvel::EffectFieldText(doc.previewedEffect(0)->width)));
+        const QImage live = engineImagePixels(doc.viewImage.handle);
+        QVERIFY(live != before);
+        QTest::mouseRelease(width, Qt::LeftButton, {}, handleAt(width, to));
+        QVERIFY(doc.previewedEffect(0) == nullptr);
+        QCOMPARE(doc.effects()[0].width, ruvel::EffectSliderValue(*form.row("width")->field, to));
+        QCOMPARE(engineImagePixels(doc.viewImage.handle), live);
+
+        doc.undo();
+        QVERIFY(doc.effects()[0] == stored);
+        QCOMPARE(form.row("width")->box->text(), "5");
+        QCOMPARE(engineImagePixels(doc.viewImage.handle), before);
+        doc.redo();
+        QCOMPARE(doc.effects()[0].width, ruvel::EffectSliderValue(*form.row("width")->field, to));
+    }
+
+    // Every finished change from the window is exactly one step, and the
+    // result equals a fresh document given the final effect.
+    void eachChangeIsOneStep() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        FormEffect& form = window->formEffect();
+        std::vector<Effect> states{doc.effects()[0]};
+        enter(form.row("count")->box, "150");
+        states.push_back(doc.effects()[0]);
+        QCOMPARE(states.back().count, 150);
+        QTest::mouseClick(form.newSeedButton, Qt::LeftButton);
+        states.push_back(doc.effects()[0]);
+        QVERIFY(states.back().seed != states[1].seed);
+        form.colourBox->activated(form.colourBox->findData(int(ruvel::EffectColour::White)));
+        states.push_back(doc.effects()[0]);
+        QCOMPARE(states.back().colour, ruvel::EffectColour::White);
+        QTest::mouseClick(form.clipPanel, Qt::LeftButton, {},
+                          QPoint(6, form.clipPanel->height() / 2));
+        states.push_back(doc.effects()[0]);
+        QCOMPARE(states.back().clip, ruvel::EffectClip::Panel);
+        // A rectangle waits for the drag on the picture.
+        QTest::mouseClick(form.clipRectangle, Qt::LeftButton, {},
+                          QPoint(6, form.clipRectangle->height() / 2));
+        QVERIFY(doc.clipRectangleDragPending());
+        QVERIFY(doc.effects()[0] == states.back());
+        doc.cancelClipRectangleDrag();
+
+        const QImage finalResult = resultPixels(doc);
+        {
+            ScriptedDialogs other;
+            FormMain fresh(other);
+            QVERIFY(fresh.openPicture(picture_));
+            QCOMPARE(fresh.document().createEffect(states.back()), 0);
+            QCOMPARE(resultPixels(fresh.document()), finalResult);
+        }
+        // Walked back one step at a time, through every state.
+        for (size_t i = states.size() - 1; i > 0; --i) {
+            QVERIFY(doc.canUndo());
+            doc.undo();
+            QVERIFY(doc.effects()[0] == states[i - 1]);
+        }
+        QCOMPARE(form.row("count")->box->text(), "60");
+    }
+
+    void aPresetIsOneStepKeepingThePlace() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        QTemporaryDir builtIn, user;
+        Effect speed;
+        speed.kind = ruvel::EffectKind::Parallel;
+        speed.count = 40;
+        QFile f(QDir(builtIn.path()).filePath("speed.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ruvel::io::EffectToJson(speed));
+        f.close();
+        FormEffect& form = window->formEffect();
+        form.setPresetLibrary(ruvel::io::PresetLibrary(builtIn.path(), user.path()));
+        form.presetList->setCurrentRow(0);
+        QTest::mouseClick(form.applyPresetButton, Qt::LeftButton);
+        ruvel::Document& doc = window->document();
+        QCOMPARE(doc.effects()[0].kind, ruvel::EffectKind::Parallel);
+        QCOMPARE(doc.effects()[0].count, 40);
+        QVERIFY(doc.effects()[0].centre == burst().centre);
+        doc.undo();
+        QVERIFY(doc.effects()[0] == burst());
+    }
+
+    // The display menu's item shows and hides it; its place is kept.
+    void theMenuItemAndThePlace() {
+        ScriptedDialogs dialogs;
+        {
+            const auto window = open(dialogs);
+            QVERIFY(window);
+            QVERIFY(window->MenuDisp->actions().contains(window->CmdEffectWindow));
+            QVERIFY(window->formEffect().isVisible());
+            window->CmdEffectWindow->trigger();
+            QVERIFY(!window->formEffect().isVisible());
+            window->CmdEffectWindow->trigger();
+            QVERIFY(window->formEffect().isVisible());
+            window->formEffect().move(131, 97);
+        }
+        FormMain again(dialogs);
+        QCOMPARE(again.formEffect().pos(), QPoint(131, 97));
+        QVERIFY(!again.formEffect().isVisible());
+    }
+};
+
+QTEST_MAIN(EffectWindowTest)
+#include "ui_effect_window.moc"
