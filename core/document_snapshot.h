@@ -74,6 +74,9 @@ struct DocumentSnapshot {
     int16_t eraserReturnMode = 0;  // the line kind the eraser box returns to
     int16_t border = 0;            // the frame box, 0 or 1
     AutoParams autoParams;
+
+    // Every field, the rendered strokes too.
+    friend bool operator==(const DocumentSnapshot&, const DocumentSnapshot&) = default;
 };
 
 // Why a snapshot cannot be a document; the window and the renderer word it.

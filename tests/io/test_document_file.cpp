@@ -73,29 +73,13 @@ DocumentSnapshot fullSnapshot() {
     return s;
 }
 
+// The document a file gives back is the one written, but for the rendered
+// strokes: a layer for other programs, never read back.
 void expectSameDocument(const DocumentSnapshot& a, const DocumentSnapshot& b) {
-    EXPECT_EQ(a.picture, b.picture);
-    EXPECT_EQ(a.marks, b.marks);
-    EXPECT_EQ(a.triangles, b.triangles);
-    EXPECT_EQ(a.triangleCount, b.triangleCount);
-    EXPECT_EQ(a.redoLimit, b.redoLimit);
-    EXPECT_EQ(a.ox, b.ox);
-    EXPECT_EQ(a.oy, b.oy);
-    EXPECT_EQ(a.clickState, b.clickState);
-    EXPECT_EQ(a.dirX, b.dirX);
-    EXPECT_EQ(a.dirY, b.dirY);
-    EXPECT_EQ(a.parallelAngle, b.parallelAngle);
-    EXPECT_EQ(a.autoMode, b.autoMode);
-    EXPECT_EQ(a.zoom, b.zoom);
-    EXPECT_EQ(a.sourcePath, b.sourcePath);
-    EXPECT_EQ(a.savePath, b.savePath);
-    EXPECT_EQ(a.documentPath, b.documentPath);
-    EXPECT_EQ(a.resolutionX, b.resolutionX);
-    EXPECT_EQ(a.resolutionY, b.resolutionY);
-    EXPECT_EQ(a.line, b.line);
-    EXPECT_EQ(a.eraserReturnMode, b.eraserReturnMode);
-    EXPECT_EQ(a.border, b.border);
-    EXPECT_EQ(a.autoParams, b.autoParams);
+    DocumentSnapshot written = a, read = b;
+    written.strokes = {};
+    read.strokes = {};
+    EXPECT_EQ(written, read);
 }
 
 TEST(DocumentFile, EveryFieldComesBack) {
