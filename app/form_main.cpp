@@ -326,6 +326,8 @@ void FormMain::xorScreenLine(int x0, int y0, int x1, int y1) {
 void FormMain::paintImageOnly() {
     const ruvel::ImageRecord& view = document_->viewImage;
     if (view.handle == 0) return;
+    // A view still being built has the rows in sight built first.
+    document_->buildViewRows(view.originY, PictDisp_->innerHeight());
     RVSurface surface = PictDisp_->surface();
     RVDispImage(&surface, 0, 0, PictDisp_->innerWidth(), PictDisp_->innerHeight(), view.handle,
                 view.originX, view.originY);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -276,6 +277,11 @@ private:
     // and the tool windows' handlers each ask for the view, which is built
     // once when the opening ends.
     bool viewHeld_ = false;
+    // A zoom shows the rows in sight at once; the rest of the view is built
+    // in short steps while the window is idle.
+    QTimer viewSteps_;
+    void completeViewLater();
+    void completeViewStep();
     // The path this document may replace without asking: one it has written
     // or one chosen in the save dialog. Cleared by every new picture.
     QString confirmedPath_;

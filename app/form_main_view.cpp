@@ -29,7 +29,8 @@ void FormMain::zoomCommand(int n) {
     checkViewScaleItems(n);
     if (viewHeld_) return;
 
-    doc.buildView(static_cast<int16_t>(n));
+    // The rows in sight are built as the box is painted below.
+    doc.beginView(static_cast<int16_t>(n));
     UpdateScrollBars();
 
     // The picture-pixel origin the user scrolled to stays; only the view
@@ -43,6 +44,26 @@ void FormMain::zoomCommand(int n) {
 
     PictDisp_->clearToBackground();
     paintHandling();
+    completeViewLater();
+}
+
+namespace {
+// Milliseconds of view building per idle step: short enough that input
+// waiting behind a step is not held up noticeably.
+constexpr double kViewStepMs = 6;
+}  // namespace
+
+void FormMain::completeViewLater() {
+    if (document_->viewWhole()) return;
+    if (!viewSteps_.isActive()) {
+        viewSteps_.disconnect(this);
+        connect(&viewSteps_, &QTimer::timeout, this, &FormMain::completeViewStep);
+        viewSteps_.start(0);
+    }
+}
+
+void FormMain::completeViewStep() {
+    if (document_->continueView(kViewStepMs)) viewSteps_.stop();
 }
 
 // One check mark among the factors and the magnifications: a magnified

@@ -3,8 +3,9 @@
 // each printed beside one plain repaint of the box at the same scale (and
 // that repaint with one scroll bar repainting beside it); and a
 // Ctrl+wheel zoom step (1/1 <-> 1/2 about the box's centre) beside the zoom
-// command doing the same change from the menu. Every figure includes the
-// box's copy to the screen (a synchronous repaint).
+// command doing the same change from the menu, each beside the same step
+// building the whole view first. Every figure includes the box's copy to
+// the screen (a synchronous repaint).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,10 +13,13 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/form_main.h"
 #include "app/pict_disp.h"
+#include "bench_timing.h"
 #include "scripted_dialogs.h"
 
 namespace {
@@ -131,24 +135,58 @@ void BM_SpaceDragStep(benchmark::State& state) {
     box.setPanKeyHeld(false);
 }
 
-void BM_ZoomCommandStep(benchmark::State& state) {
-    PictDisp& box = scene().at(1);
-    int n = 2;
+// A zoom step as it runs now (the rows in sight built and painted; the
+// benchmark's own time, first_paint_ms), the rest of the view it then builds
+// in idle steps (rest_ms), and beside them, in the same rounds, the step
+// as it ran before: the whole view built before the paint (whole_ms). Then
+// a wheel scroll step on the completed view (scroll_after_ms). Medians,
+// wall and processor milliseconds.
+void zoomSideBySide(benchmark::State& state, const std::function<void(int)>& step) {
+    Scene& s = scene();
+    PictDisp& box = s.at(1);
+    ruvel::Document& doc = s.window->document();
+    std::vector<double> first, firstCpu, rest, whole, wholeCpu, scroll;
+    int i = 0;
     for (auto _ : state) {
-        scene().window->CmdZoom_Click(n);
-        box.repaint();
-        n = 3 - n;
+        const bench::Times f = bench::TimesOf([&] {
+            step(i++);
+            box.repaint();
+        });
+        state.PauseTiming();
+        first.push_back(f.wall), firstCpu.push_back(f.cpu);
+        rest.push_back(bench::TimesOf([&] { doc.finishView(); }).wall);
+        int angle = -120;
+        for (int k = 0; k < 2; ++k, angle = -angle)
+            scroll.push_back(bench::TimesOf([&] {
+                                 wheel(box, angle, Qt::NoModifier);
+                                 box.repaint();
+                             }).wall);
+        const bench::Times w = bench::TimesOf([&] {
+            step(i++);
+            doc.finishView();
+            box.repaint();
+        });
+        whole.push_back(w.wall), wholeCpu.push_back(w.cpu);
+        state.ResumeTiming();
     }
+    state.counters["first_paint_ms"] = bench::Median(first);
+    state.counters["first_paint_cpu"] = bench::Median(firstCpu);
+    state.counters["rest_ms"] = bench::Median(rest);
+    state.counters["whole_ms"] = bench::Median(whole);
+    state.counters["whole_cpu"] = bench::Median(wholeCpu);
+    state.counters["ratio"] = bench::Median(first) / bench::Median(whole);
+    state.counters["scroll_after_ms"] = bench::Median(scroll);
+}
+
+void BM_ZoomCommandStep(benchmark::State& state) {
+    zoomSideBySide(state, [](int i) { scene().window->CmdZoom_Click(i % 2 == 0 ? 2 : 1); });
 }
 
 void BM_CtrlWheelZoomStep(benchmark::State& state) {
-    PictDisp& box = scene().at(1);
-    int angle = -120;  // 1/1 -> 1/2, then back
-    for (auto _ : state) {
-        wheel(box, angle, Qt::ControlModifier);
-        box.repaint();
-        angle = -angle;
-    }
+    // 1/1 -> 1/2, then back
+    zoomSideBySide(state, [](int i) {
+        wheel(scene().window->pictDisp(), i % 2 == 0 ? -120 : 120, Qt::ControlModifier);
+    });
 }
 
 }  // namespace
@@ -157,8 +195,8 @@ BENCHMARK(BM_PlainRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRepaintWithBar)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelScrollStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaceDragStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZoomCommandStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CtrlWheelZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomCommandStep)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlWheelZoomStep)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

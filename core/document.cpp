@@ -126,33 +126,8 @@ int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t 
 }
 
 void Document::buildView(int16_t n) {
-    if (n < 1) n = 1;
-    FreeImageRecord(viewImage);  // also zeroes the view origin
-    FreeImageRecord(viewBackground);
-    ++viewBuilds_;
-    zoom = n;
-    viewImage.width = baseImage.width / n;
-    viewImage.height = baseImage.height / n;
-    viewImage.handle = RVCreateImage(viewImage.width, viewImage.height);
-    viewBackground.handle = RVCreateImage(viewImage.width, viewImage.height);
-    if ((autoMode != 0 || lineParams_.useAutoStartEnd != 0) && markerImage.handle != 0) {
-        // The darker of picture and marks, so the marks show (without a
-        // marker image there are none, and the plain reduction is the same).
-        RVComposeAndReductImage(baseImage.handle, markerImage.handle, viewImage.handle, n);
-    } else {
-        RVReductImage(baseImage.handle, viewImage.handle, n);
-    }
-    RVCopyImage(viewImage.handle, viewBackground.handle);
-    // The checkpoints of the old view belong to another background. The
-    // view's may take 3 pages' worth of view-sized copies, at most 64.
-    const int64_t page = int64_t{baseImage.width} * baseImage.height;
-    const int64_t view = std::max<int64_t>(int64_t{viewImage.width} * viewImage.height, 1);
-    viewCheckpoints_.reset(static_cast<int>(std::min<int64_t>(64, 3 * page / view)));
-    drawViewRange(0, strokes.triangleCount);  // DrawAllStrokes, with checkpoints
-    viewExactCount_ = strokes.triangleCount;
-    drawEffectsOnView();
-    viewImage.originX = ViewOriginFor(baseImage.originX, n);
-    viewImage.originY = ViewOriginFor(baseImage.originY, n);
+    beginView(n);
+    finishView();
 }
 
 PointerShape Document::pointerShape() const {

@@ -253,6 +253,30 @@ public:
     // copies it to the background, draws the strokes, and sets the view
     // origin from baseImage's origin.
     void buildView(int16_t n);
+
+    // The same view built a band of rows at a time (view_build.cpp), so a
+    // zoom can show the rows in sight first and complete the rest while the
+    // window is idle. Rows are counted from the view's top. Once whole, the
+    // view, its background and its checkpoints are exactly buildView's.
+    // Anything that changes the view's pixels other than painting it (a
+    // stroke, the history, marks, effects) completes it first, so nothing
+    // ever reads or draws over a half-built view.
+    // Frees and recreates the view images at factor n and sets the origin;
+    // no row is built yet (a document with effects is built whole at once).
+    void beginView(int16_t n);
+    // Builds the bands that hold rows [top, top + rows) and are not built.
+    void buildViewRows(int32_t top, int32_t rows);
+    // Builds further bands, those nearest the rows last asked for first,
+    // for about `budgetMs` milliseconds (one band at least); true once the
+    // view is whole.
+    bool continueView(double budgetMs);
+    // Builds every band still missing.
+    void finishView();
+    bool viewWhole() const { return viewBands_.left == 0; }
+    // Rows per band (0: about a quarter million view pixels per band).
+    void setViewBandRows(int32_t rows) { viewBandRows_ = rows; }
+    // True when rows [top, top + rows) hold their final pixels.
+    bool viewRowsBuilt(int32_t top, int32_t rows) const;
     // How many times the view has been built (one page reduction and a fill
     // of every stroke each): what opening a document or a picture costs.
     int64_t viewBuilds() const { return viewBuilds_; }
@@ -346,6 +370,29 @@ private:
     EditHistory history_;
     bool clipDragPending_ = false;
     int64_t viewBuilds_ = 0;
+
+    // The view still being built, band by band (view_build.cpp).
+    struct ViewBands {
+        enum : uint8_t { Missing, ViewOnly, Whole };
+        int32_t bandRows = 1;
+        std::vector<uint8_t> state;  // per band of bandRows rows, top first
+        int32_t left = 0;            // bands not Whole
+        int32_t focus = 0;           // the band the idle steps grow from
+        RVImageHandle marker = 0;    // composed over the picture, or 0
+        std::vector<int32_t> corners;  // the live strokes, mapped for the view
+        int32_t count = 0;             // how many
+        uint64_t revision = 0;         // the store's revision they were mapped at
+        // The checkpoints buildView takes, made alongside: records [0, cut)
+        // over the background.
+        std::vector<int32_t> cuts;
+        std::vector<RVImageHandle> cutImages;
+    };
+    ViewBands viewBands_;
+    int32_t viewBandRows_ = 0;
+    void buildBands(int32_t first, int32_t last);
+    void buildCheckpointBand(int32_t band);
+    void viewBandsDone();
+    void dropViewBands();
 };
 
 }  // namespace ruvel

@@ -104,6 +104,7 @@ void Document::drawEffects(RVImageHandle image, int32_t divisor) const {
 
 void Document::drawEffectsOnView() {
     if (effects_.empty() || viewImage.handle == 0) return;
+    finishView();
     for (int32_t i = 0; i < static_cast<int32_t>(effects_.size()); ++i) {
         if (preview_ && preview_->index == i) {
             if (!preview_->lines) {
@@ -127,6 +128,7 @@ bool Document::hasWhiteEffect() const {
 }
 
 void Document::effectListChanged() {
+    finishView();
     effectLines_.assign(effects_.size(), std::nullopt);
     effectErrors_.assign(effects_.size(), std::nullopt);
     preview_.reset();  // it showed an effect of the old list

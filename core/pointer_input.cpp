@@ -305,6 +305,7 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
         const bool joined = painting == -1 && positionKnown;
         const int32_t fromX = joined ? lastX : toX;
         const int32_t fromY = joined ? top - lastY : toY;
+        finishView();  // the bands still to build would show this mark twice
         if (const RVImageHandle marker = ensureMarkerImage(); marker != 0)
             RVDrawLine(marker, fromX, fromY, toX, toY, grey, pen);
         const double z = zoom;

@@ -55,6 +55,23 @@ int32_t StrokeCheckpoints::nearest(const TriangleList& list, int32_t count) {
 
 void StrokeCheckpoints::take(const TriangleList& list, int32_t count, int32_t live,
                              RVImageHandle image) {
+    place(list, count, live, image, false);
+}
+
+void StrokeCheckpoints::adopt(const TriangleList& list, int32_t count, int32_t live,
+                              RVImageHandle image) {
+    place(list, count, live, image, true);
+}
+
+void StrokeCheckpoints::place(const TriangleList& list, int32_t count, int32_t live,
+                              RVImageHandle image, bool own) {
+    // An image handed over and not kept is freed on every way out.
+    struct Handed {
+        RVImageHandle image;
+        ~Handed() {
+            if (image != 0) RVFreeImage(image);
+        }
+    } handed{own ? image : 0};
     if (count <= 0 || limit_ == 0 || image == 0) return;
     dropChanged(list, count);
     auto at = std::lower_bound(points_.begin(), points_.end(), count,
@@ -85,16 +102,22 @@ void StrokeCheckpoints::take(const TriangleList& list, int32_t count, int32_t li
         at = std::lower_bound(points_.begin(), points_.end(), count,
                               [](const Point& p, int32_t c) { return p.index < c; });
     }
-    int32_t width = 0, height = 0;
-    RVGetImageSize(image, &width, &height);
-    int32_t copyWidth = -1, copyHeight = -1;
-    if (copy != 0) RVGetImageSize(copy, &copyWidth, &copyHeight);
-    if (copy == 0 || copyWidth != width || copyHeight != height) {
+    if (own) {
         if (copy != 0) RVFreeImage(copy);
-        copy = RVCreateImage(width, height);
-        if (copy == 0) return;
+        copy = image;
+        handed.image = 0;
+    } else {
+        int32_t width = 0, height = 0;
+        RVGetImageSize(image, &width, &height);
+        int32_t copyWidth = -1, copyHeight = -1;
+        if (copy != 0) RVGetImageSize(copy, &copyWidth, &copyHeight);
+        if (copy == 0 || copyWidth != width || copyHeight != height) {
+            if (copy != 0) RVFreeImage(copy);
+            copy = RVCreateImage(width, height);
+            if (copy == 0) return;
+        }
+        RVCopyImage(image, copy);
     }
-    RVCopyImage(image, copy);
     points_.insert(at, Point{count, copy});
     if (static_cast<int32_t>(drawn_.size()) < count) {
         for (int32_t i = static_cast<int32_t>(drawn_.size()); i < count; ++i)

@@ -51,6 +51,9 @@ public:
     // Does nothing when count is 0, when the set keeps none, or when memory
     // for the copy cannot be obtained.
     void take(const TriangleList& list, int32_t count, int32_t live, RVImageHandle image);
+    // As take, but keeps `image` itself instead of a copy of it (or frees it
+    // when the set does not keep it): a checkpoint built on its own.
+    void adopt(const TriangleList& list, int32_t count, int32_t live, RVImageHandle image);
 
     // Before the eraser moves records [first, first + n) behind the other
     // live ones (count in all): keeps, of the valid checkpoints above
@@ -75,6 +78,9 @@ private:
     // records they were drawn from (looking at records below `upTo` only).
     void dropChanged(const TriangleList& list, int32_t upTo);
     void dropAbove(int32_t index);
+    // take (own == false) and adopt (own == true).
+    void place(const TriangleList& list, int32_t count, int32_t live, RVImageHandle image,
+               bool own);
 
     int limit_ = 0;
     std::vector<Point> points_;          // ascending by index

@@ -39,6 +39,7 @@ int32_t Document::checkpointSpacing() const {
 }
 
 void Document::dropCheckpoints() {
+    dropViewBands();
     viewCheckpoints_.reset(0);
     exportCheckpoints_.reset(1);
     viewExactCount_ = -1;
@@ -61,6 +62,7 @@ void Document::drawViewRange(int32_t from, int32_t to) {
 }
 
 void Document::redrawLiveStrokes() {
+    finishView();
     const int32_t from = viewCheckpoints_.restore(strokes, strokes.triangleCount, viewImage.handle);
     if (from == 0) RVCopyImage(viewBackground.handle, viewImage.handle);
     drawViewRange(from, strokes.triangleCount);
@@ -89,6 +91,7 @@ RVImageHandle Document::renderExport() {
 }
 
 void Document::eraseFromView(int32_t from, int32_t to) {
+    finishView();
     std::vector<int32_t> erased;
     std::vector<int32_t> kept;
     mapStrokeRange(from, to, baseImage.height, zoom, erased);
@@ -100,6 +103,7 @@ void Document::eraseFromView(int32_t from, int32_t to) {
 
 void Document::TakeBack() {
     if (strokes.triangleCount == 0) return;
+    finishView();
     const int32_t count = strokes.triangleCount;
     strokes.triangleCount -= std::min(strokeSizeAt(strokes, count - 1), count);
     XorRubberBand();
@@ -118,6 +122,7 @@ void Document::TakeBack() {
 
 void Document::Restore() {
     if (strokes.triangleCount >= strokes.redoLimit) return;
+    finishView();
     const int32_t before = strokes.triangleCount;
     const int32_t exact = viewExactCount_;
     DrawStroke(strokes.triangleCount, 0, -1);
@@ -130,6 +135,7 @@ void Document::Restore() {
 
 void Document::takeBackAll() {
     if (strokes.triangleCount == 0) return;
+    finishView();
     strokes.triangleCount = 0;  // redoLimit stays: every stroke can come back
     if (autoMode != 0) {
         // Rebuilt with the current marks, which the background may lack.
@@ -186,6 +192,7 @@ void Document::FindNearestStroke(int16_t x, int16_t y) {
 
 void Document::EraseStroke() {
     if (strokes.triangleCount == 0) return;
+    finishView();
     // Strokes taken back or a new document since the pointer last moved can
     // leave nearestStroke pointing at no live stroke; then look again where
     // the pointer is, and move no record on a stale index.

@@ -42,6 +42,7 @@ void Document::DrawStroke(int32_t start, int16_t colour, int16_t doXor) {
     // Records from redoLimit on hold no stroke (and may not exist): never
     // draw from or past them.
     if (start < 0 || start >= strokes.redoLimit) return;
+    finishView();
     const int32_t end =
         std::min(start + static_cast<int32_t>(strokes[start].strokeSize), strokes.redoLimit);
     // Anything but live strokes in black leaves the view unlike a redraw.

@@ -56,4 +56,17 @@ void RVCopyImage(RVImageHandle source, RVImageHandle target) {
     std::memcpy(dst->pixels.get(), src->pixels.get(), n);
 }
 
+void RVCopyImageRows(RVImageHandle source, RVImageHandle target, int32_t firstRow,
+                     int32_t rowCount) {
+    const EngineImage* src = rv::findImage(source);
+    EngineImage* dst = rv::findImage(target);
+    if (!src || !dst || !src->pixels || !dst->pixels || src == dst) return;
+    if (src->stride != dst->stride || src->height != dst->height) return;
+    if (firstRow < 0 || rowCount <= 0 || rowCount > dst->height - firstRow) return;
+    // Rows counted from the top; row 0 of the pixels is the bottom row.
+    const int32_t bottom = dst->height - firstRow - rowCount;
+    std::memcpy(dst->row(bottom), src->row(bottom),
+                static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(dst->stride));
+}
+
 }  // extern "C"

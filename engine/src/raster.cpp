@@ -245,16 +245,18 @@ void fillWedgesInBand(EngineImage& img, const int32_t* corners, int32_t count, u
 // fills the first. The fill reads nothing shared but the corners and writes
 // only its own band's rows, so no thread needs engine state of its own. A
 // thread that cannot be started leaves its band to the calling thread.
+// Only the rows of `rows` are filled (all of them by default).
 void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, uint8_t value,
-                      int32_t threads) {
+                      int32_t threads, RowBand rows = {0, -1}) {
     if (threads <= 0) threads = static_cast<int32_t>(std::thread::hardware_concurrency());
+    if (rows.last < rows.first) rows = {0, int64_t{img.height} - 1};
     // A band of fewer rows than this costs more to start than it saves.
     constexpr int64_t kMinBandRows = 64;
-    const int64_t height = img.height;
+    const int64_t height = rows.last - rows.first + 1;
     const int64_t bands =
         std::clamp<int64_t>(std::min<int64_t>(threads, height / kMinBandRows), 1, 64);
     const auto bandOf = [&](int64_t i) {
-        return RowBand{height * i / bands, height * (i + 1) / bands - 1};
+        return RowBand{rows.first + height * i / bands, rows.first + height * (i + 1) / bands - 1};
     };
     std::vector<std::thread> workers;
     std::vector<int64_t> leftOver;
@@ -409,6 +411,20 @@ void RVDrawWedges(RVImageHandle image, const int32_t* corners, int32_t count, in
     rv::ensureScratch(3 * (int64_t{img->stride} + img->height));
     if (!img->pixels || img->height <= 0) return;
     rv::fillWedgesBanded(*img, corners, count, static_cast<uint8_t>(value), threads);
+}
+
+void RVDrawWedgesRows(RVImageHandle image, const int32_t* corners, int32_t count, int32_t value,
+                      int32_t firstRow, int32_t rowCount, int32_t threads) {
+    EngineImage* img = rv::findImage(image);
+    if (!img || !corners || count <= 0 || firstRow < 0 || rowCount <= 0 ||
+        rowCount > img->height - firstRow)
+        return;
+    rv::ensureScratch(3 * (int64_t{img->stride} + img->height));
+    if (!img->pixels) return;
+    // Rows counted from the top; the image's row 0 is its bottom row.
+    const int64_t last = int64_t{img->height} - 1 - firstRow;
+    rv::fillWedgesBanded(*img, corners, count, static_cast<uint8_t>(value), threads,
+                         {last - rowCount + 1, last});
 }
 
 void RVEraseWedges(RVImageHandle image, RVImageHandle background, const int32_t* erased,

@@ -542,17 +542,19 @@ constexpr int64_t kMinParallelPixels = int64_t{1} << 21;
 // be started leaves its band to the calling thread. The pixels do not depend
 // on the number of bands.
 template <class Acc, bool Compose>
-void reduceRows(const Source& src, EngineImage& target, int64_t k) {
+void reduceRows(const Source& src, EngineImage& target, int64_t k, int32_t first, int32_t last) {
     const ReductionInstructions use = usableInstructions();
-    const int64_t read = std::min<int64_t>(src.height, int64_t{target.height} * k) *
+    const int64_t read = std::min<int64_t>(src.height, int64_t{last - first} * k) *
                          std::min(src.stride, int64_t{target.stride} * k);
     const int wanted = bandsWanted.load(std::memory_order_relaxed);
     const int64_t threads =
         wanted > 0 ? wanted : std::max<unsigned>(std::thread::hardware_concurrency(), 1);
     const int64_t bands =
         std::clamp<int64_t>(wanted > 0 ? threads : std::min<int64_t>(threads, read / kMinParallelPixels),
-                            1, std::max<int64_t>(target.height, 1));
-    const auto edge = [&](int64_t i) { return static_cast<int32_t>(target.height * i / bands); };
+                            1, std::max<int64_t>(last - first, 1));
+    const auto edge = [&](int64_t i) {
+        return static_cast<int32_t>(first + int64_t{last - first} * i / bands);
+    };
     std::vector<std::thread> workers;
     std::vector<int64_t> leftOver;
     for (int64_t i = 1; i < bands; ++i) {
@@ -569,23 +571,29 @@ void reduceRows(const Source& src, EngineImage& target, int64_t k) {
     for (std::thread& t : workers) t.join();
 }
 
+// Target rows [first, last) (the image's own rows, bottom first); all of
+// them by default.
 template <bool Compose>
-void reduce(const Source& src, EngineImage& target, int64_t k) {
+void reduce(const Source& src, EngineImage& target, int64_t k, int32_t first = 0,
+            int32_t last = -1) {
+    if (last < 0) last = target.height;
     // Column sums of up to k rows: 16 bits hold 257 rows of 255.
     if (k <= 257) {
-        reduceRows<uint16_t, Compose>(src, target, k);
+        reduceRows<uint16_t, Compose>(src, target, k, first, last);
     } else if (k <= 16843009) {  // 255 * k < 2^32
-        reduceRows<uint32_t, Compose>(src, target, k);
+        reduceRows<uint32_t, Compose>(src, target, k, first, last);
     } else {
-        reduceRows<uint64_t, Compose>(src, target, k);
+        reduceRows<uint64_t, Compose>(src, target, k, first, last);
     }
 }
 
 // Factor 1 of the composition: each target pixel is the darker of picture and
 // marker, or black where the target reaches past the picture.
-void composeUnreduced(const Source& src, EngineImage& target) {
+void composeUnreduced(const Source& src, EngineImage& target, int32_t first = 0,
+                      int32_t last = -1) {
+    if (last < 0) last = target.height;
     const int64_t cols = std::min<int64_t>(src.stride, target.stride);
-    for (int32_t y = 0; y < target.height; ++y) {
+    for (int32_t y = first; y < last; ++y) {
         uint8_t* out = target.row(y);
         int64_t x = 0;
         if (y < src.height) {
@@ -649,6 +657,41 @@ void RVComposeAndReductImage(RVImageHandle picture, RVImageHandle marker, RVImag
     } else {
         rv::reduce<true>(s, *dst, factor);
     }
+}
+
+void RVReductImageRows(RVImageHandle source, RVImageHandle marker, RVImageHandle target,
+                       int32_t factor, int32_t firstRow, int32_t rowCount) {
+    if (factor < 1) return;
+    const EngineImage* src = rv::findImage(source);
+    const EngineImage* mark = marker != 0 ? rv::findImage(marker) : nullptr;
+    EngineImage* dst = rv::findImage(target);
+    if (!src || (marker != 0 && !mark) || !dst || !dst->pixels || dst == src || dst == mark)
+        return;
+    if (firstRow < 0 || rowCount <= 0 || rowCount > dst->height - firstRow) return;
+    // Rows counted from the top; the image's row 0 is its bottom row.
+    const int32_t first = dst->height - firstRow - rowCount;
+    const int32_t last = first + rowCount;
+    if (mark == nullptr && factor == 1) {
+        // RVCopyImage's bytes that fall in these rows.
+        if (!src->pixels) return;
+        const std::size_t n = std::min(src->byteCount(), dst->byteCount());
+        const std::size_t from = static_cast<std::size_t>(first) * dst->stride;
+        const std::size_t to = std::min(static_cast<std::size_t>(last) * dst->stride, n);
+        if (from < to) std::memcpy(dst->row(first), src->pixels.get() + from, to - from);
+        return;
+    }
+    if (mark != nullptr) {
+        if (mark->stride != src->stride || mark->height != src->height) return;
+        const rv::Source s{src->pixels.get(), mark->pixels.get(), src->stride,
+                           src->pixels ? src->height : 0};
+        if (factor == 1)
+            rv::composeUnreduced(s, *dst, first, last);
+        else
+            rv::reduce<true>(s, *dst, factor, first, last);
+        return;
+    }
+    const rv::Source s{src->pixels.get(), nullptr, src->stride, src->pixels ? src->height : 0};
+    rv::reduce<false>(s, *dst, factor, first, last);
 }
 
 }  // extern "C"

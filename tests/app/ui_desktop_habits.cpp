@@ -128,6 +128,67 @@ private slots:
         QCOMPARE(doc.viewImage.originY, 10);  // 80 / 2 - 30
     }
 
+    // A zoom paints the rows in sight at once and builds the rest of the
+    // view while the window is idle; scrolling, a save or a stroke in the
+    // meantime neither shows a half-built row nor loses anything, and the
+    // view ends exactly as building it whole gives it.
+    void aZoomShowsTheRowsInSightFirstAndCompletesWhenIdle() {
+        auto window = scrolledWindow();
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        PictDisp& box = window->pictDisp();
+        doc.setViewBandRows(16);  // many bands, the box's rows among them
+        for (int i = 0; i < 60; ++i)
+            doc.DrawWedge(600, 450, 600 + (i * 37) % 600 - 300, 450 + (i * 53) % 900 - 450, 0);
+        const auto viewPixels = [&doc] {
+            int32_t stride = 0, height = 0;
+            RVGetImageSize(doc.viewImage.handle, &stride, &height);
+            std::vector<uint8_t> px(static_cast<size_t>(stride) * height);
+            RVGetImagePixels(doc.viewImage.handle, px.data(), stride);
+            return px;
+        };
+        const auto wholeView = [&](int n) {
+            doc.buildView(static_cast<int16_t>(n));
+            return viewPixels();
+        };
+        const std::vector<uint8_t> whole1 = wholeView(1), whole2 = wholeView(2);
+        enum class Meanwhile { Nothing, ScrollDown, Save, Stroke };
+        for (const Meanwhile meanwhile :
+             {Meanwhile::Nothing, Meanwhile::ScrollDown, Meanwhile::Save, Meanwhile::Stroke}) {
+            for (const int n : {2, 1}) {
+                window->CmdZoom_Click(n);
+                QVERIFY2(!doc.viewWhole(), "the rows out of sight wait for idle steps");
+                const QImage first = box.backing().copy();
+                switch (meanwhile) {
+                    case Meanwhile::Nothing:
+                        break;
+                    case Meanwhile::ScrollDown:
+                        window->vScroll().setValue(window->vScroll().maximum());
+                        break;
+                    case Meanwhile::Save:
+                        QVERIFY(window->saveDocument(dir_.filePath("meanwhile.ora")));
+                        break;
+                    case Meanwhile::Stroke:
+                        doc.DrawWedge(10, 10, 300, 200, 0);
+                        QVERIFY(doc.viewWhole());  // drawn over the whole view
+                        break;
+                }
+                const QImage shown = box.backing().copy();
+                QTRY_VERIFY(doc.viewWhole());
+                const std::vector<uint8_t> built = viewPixels();
+                // What the box showed before completion is what it shows now.
+                doc.repaint();
+                QCOMPARE(box.backing(), shown);
+                if (meanwhile == Meanwhile::Nothing) QCOMPARE(shown, first);
+                if (meanwhile == Meanwhile::Stroke) {
+                    QCOMPARE(built, wholeView(n));
+                } else {
+                    QVERIFY(built == (n == 1 ? whole1 : whole2));
+                }
+            }
+        }
+    }
+
     void magnifiedClickLandsOnThePixelUnderThePointer() {
         auto window = scrolledWindow();
         QVERIFY(window);

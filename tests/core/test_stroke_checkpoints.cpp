@@ -179,10 +179,14 @@ protected:
     }
 
     // The view and export images as a full redraw makes them.
-    std::vector<uint8_t> freshView() {
+    // (without `strokes`, its background).
+    std::vector<uint8_t> freshView(bool strokes = true) {
         const RVImageHandle fresh = RVCreateImage(doc.viewImage.width, doc.viewImage.height);
-        RVReductImage(doc.baseImage.handle, fresh, doc.zoom);
-        doc.DrawAllStrokes(fresh, kHeight, doc.zoom);
+        if (params.useAutoStartEnd != 0 && doc.markerImage.handle != 0)
+            RVComposeAndReductImage(doc.baseImage.handle, doc.markerImage.handle, fresh, doc.zoom);
+        else
+            RVReductImage(doc.baseImage.handle, fresh, doc.zoom);
+        if (strokes) doc.DrawAllStrokes(fresh, kHeight, doc.zoom);
         std::vector<uint8_t> px = pixelsOf(fresh);
         RVFreeImage(fresh);
         return px;
@@ -222,6 +226,99 @@ TEST_F(HistorySequences, ViewAndExportEqualAFullRedrawAfterEveryCommand) {
     }
     // The sequences went through the checkpoints, not only full redraws.
     EXPECT_GT(withCheckpoints, 10000);
+}
+
+// A zoom that builds the rows in sight first and the rest band by band, with
+// scrolling, idle steps, strokes, the history and saving in between: rows
+// reported built always hold their final pixels, the view never shows a
+// stroke twice or loses one, and once whole it equals a full redraw, and
+// keeps doing so through the checkpoints made alongside.
+TEST_F(HistorySequences, AViewBuiltBandByBandEqualsAFullRedraw) {
+    int partialSteps = 0, builtInSteps = 0, withCheckpoints = 0;
+    for (int sequence = 0; sequence < 3000; ++sequence) {
+        newDocument();
+        // Some pages show their marks composed over the picture.
+        params.useAutoStartEnd = static_cast<int16_t>(pick(0, 1));
+        if (params.useAutoStartEnd != 0) {
+            const RVImageHandle marks = doc.ensureMarkerImage();
+            for (int i = 0; i < 6; ++i) {
+                const int x = pick(0, kWidth - 1), y = pick(0, kHeight - 1);
+                RVFillRectangle(marks, x, y, x + pick(0, 6), y + pick(0, 6), pick(0, 1) * 128);
+            }
+            doc.buildView(doc.zoom);  // now showing them
+        }
+        doc.setViewBandRows(pick(1, 5));
+        const int commands = pick(6, 30);
+        for (int i = 0; i < commands; ++i) {
+            SCOPED_TRACE(::testing::Message() << "sequence " << sequence << " command " << i);
+            switch (pick(0, 9)) {
+                case 0:  // a zoom: the rows in sight first
+                case 1: {
+                    doc.beginView(static_cast<int16_t>(pick(1, 4)));
+                    const int32_t rows = doc.viewImage.height;
+                    const int32_t top = pick(-2, std::max(rows - 1, 0));
+                    doc.buildViewRows(top, pick(0, 6));
+                    if (doc.viewBuilds() > 0 && rows > 5 && !doc.viewRowsBuilt(0, rows))
+                        ++partialSteps;
+                    break;
+                }
+                case 2:  // a scroll
+                    doc.buildViewRows(pick(-3, kHeight), pick(1, 8));
+                    break;
+                case 3:  // an idle step
+                case 4:
+                    if (!doc.viewWhole()) ++builtInSteps;
+                    doc.continueView(0);
+                    break;
+                case 5: {  // a save reads the strokes alone
+                    const bool whole = doc.viewWhole();
+                    ASSERT_EQ(pixelsOf(doc.renderExport()), freshExport());
+                    ASSERT_EQ(doc.viewWhole(), whole);
+                    break;
+                }
+                default:  // strokes, take backs, restores, erasing, clearing
+                    randomCommand();
+            }
+            // Every row built holds what a full redraw gives there.
+            const std::vector<uint8_t> fresh = freshView();
+            const std::vector<uint8_t> shown = pixelsOf(doc.viewImage.handle);
+            int32_t stride = 0, height = 0;
+            RVGetImageSize(doc.viewImage.handle, &stride, &height);
+            for (int32_t row = 0; row < height; ++row) {
+                if (!doc.viewRowsBuilt(row, 1)) continue;
+                const auto at = static_cast<std::ptrdiff_t>(row) * stride;
+                ASSERT_TRUE(std::equal(shown.begin() + at, shown.begin() + at + stride,
+                                       fresh.begin() + at))
+                    << "row " << row << " of " << height;
+            }
+            if (doc.viewWhole()) {
+                ASSERT_EQ(shown, fresh);
+            }
+        }
+        // A last zoom completed in idle steps: the view, its background and
+        // its checkpoints are those of building it whole (the same indices,
+        // and the history after it gives the same pixels).
+        doc.beginView(static_cast<int16_t>(pick(1, 4)));
+        doc.buildViewRows(pick(0, 8), pick(1, 4));
+        while (!doc.continueView(0)) {
+        }
+        ASSERT_EQ(pixelsOf(doc.viewImage.handle), freshView());
+        ASSERT_EQ(pixelsOf(doc.viewBackground.handle), freshView(false));
+        const std::vector<int32_t> banded = doc.viewCheckpoints().indices();
+        const int32_t live = doc.strokes.triangleCount;
+        for (int i = 0; i < 4; ++i) {
+            doc.TakeBack();
+            ASSERT_EQ(pixelsOf(doc.viewImage.handle), freshView()) << "sequence " << sequence;
+        }
+        while (doc.strokes.triangleCount < live) doc.Restore();
+        doc.buildView(doc.zoom);
+        EXPECT_EQ(doc.viewCheckpoints().indices(), banded) << "sequence " << sequence;
+        if (!banded.empty()) ++withCheckpoints;
+    }
+    // The sequences met half-built views and completed them step by step.
+    EXPECT_GT(partialSteps, 1000);
+    EXPECT_GT(builtInSteps, 1000);
+    EXPECT_GT(withCheckpoints, 500);
 }
 
 }  // namespace

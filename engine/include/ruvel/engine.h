@@ -179,6 +179,21 @@ RV_API void RVEraseWedges(RVImageHandle image, RVImageHandle background, const i
                           int32_t erasedCount, const int32_t* kept, int32_t keptCount,
                           int32_t value);
 
+/* Building an image a band of rows at a time (a view shown before it is
+ * whole). Rows firstRow .. firstRow + rowCount - 1 are counted from the TOP;
+ * the calls do nothing when they do not all lie inside the target. Each
+ * writes exactly the pixels the whole-image call would write in those rows
+ * and leaves the other rows alone. */
+/* RVReductImage (marker 0) or RVComposeAndReductImage (marker given). */
+RV_API void RVReductImageRows(RVImageHandle source, RVImageHandle marker, RVImageHandle target,
+                              int32_t factor, int32_t firstRow, int32_t rowCount);
+/* RVDrawWedges. */
+RV_API void RVDrawWedgesRows(RVImageHandle image, const int32_t* corners, int32_t count,
+                             int32_t value, int32_t firstRow, int32_t rowCount, int32_t threads);
+/* RVCopyImage between two images of the same size. */
+RV_API void RVCopyImageRows(RVImageHandle source, RVImageHandle target, int32_t firstRow,
+                            int32_t rowCount);
+
 #ifdef __cplusplus
 }
 #endif
