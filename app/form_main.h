@@ -277,6 +277,9 @@ private:
     // and the tool windows' handlers each ask for the view, which is built
     // once when the opening ends.
     bool viewHeld_ = false;
+    // Counts the opens begun; an open whose file was still being read when
+    // another began gives way to it.
+    uint64_t openTicket_ = 0;
     // A zoom shows the rows in sight at once; the rest of the view is built
     // in short steps while the window is idle.
     QTimer viewSteps_;

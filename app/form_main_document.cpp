@@ -13,6 +13,7 @@
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
+#include "app/off_thread.h"
 #include "app/recent_files.h"
 #include "app/recovery.h"
 #include "core/auto_save_path.h"
@@ -67,8 +68,18 @@ void FormMain::openDocumentFromMenu() {
 }
 
 bool FormMain::openDocument(const QString& path, bool recovered) {
-    ruvel::io::DocumentReadResult r = ruvel::io::ReadDocumentFile(path);
     using Kind = ruvel::io::DocumentReadResult::Kind;
+    // Unpacked and decoded off the window thread; only the result is
+    // adopted here.
+    const uint64_t ticket = ++openTicket_;
+    ruvel::io::DocumentReadResult failed;
+    failed.problem = ruvel::io::FileProblem(ruvel::io::FileError::NoMemory);
+    failed.problem.path = path;
+    ruvel::io::DocumentReadResult r = RunOffWindowThread(
+        [&path] { return ruvel::io::ReadDocumentFile(path); }, std::move(failed));
+    // Another open began while this file was read: the one asked for last
+    // is the one opened.
+    if (ticket != openTicket_) return false;
     if (r.kind == Kind::Failed) {
         dialogs_.showError(this, FileProblemText(r.problem));
         return false;

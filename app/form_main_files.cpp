@@ -15,6 +15,7 @@
 #include "app/file_problem_text.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
+#include "app/off_thread.h"
 #include "app/pict_disp.h"
 #include "app/recent_files.h"
 #include "core/auto_save_path.h"
@@ -69,8 +70,15 @@ void FormMain::dropEvent(QDropEvent* event) {
 
 bool FormMain::openPicture(const QString& path) {
     if (path.endsWith(".ora", Qt::CaseInsensitive)) return openDocument(path);
-    const ruvel::io::ImportedPicture picture =
-        ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight);
+    // Decoded off the window thread (see openDocument).
+    const uint64_t ticket = ++openTicket_;
+    ruvel::io::ImportedPicture picture = RunOffWindowThread(
+        [&path] { return ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight); },
+        ruvel::io::ImportedPicture{});
+    if (ticket != openTicket_) {
+        if (picture.image != 0) RVFreeImage(picture.image);
+        return false;
+    }
     if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
         dialogs_.showError(this, tooLargeMessage(path));
         return false;

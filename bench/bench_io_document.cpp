@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "bench_page.h"
+#include "bench_timing.h"
 #include "core/document.h"
 #include "core/document_snapshot.h"
 #include "core/durable_file.h"
@@ -118,20 +119,28 @@ void BM_SaveDocument(benchmark::State& state) {
 
 // Ctrl+Shift+S after a stroke, as the window runs it: capture the document,
 // encode and write it durably. Argument: 0 the default zlib level and no
-// kept layers (how saving ran before), 1 the document's level alone, 2 the
-// document's level with the layers kept from the previous save (how the
-// window saves now). Every timed save follows a new stroke.
+// kept layers (how saving first ran), 1 the document's level alone, 2 the
+// document's level with the layers kept from the previous save, each layer
+// on one thread through QImageWriter; 3 as 2 with the page-sized layers
+// compressed in bands on every processor (how the window saves now). Every
+// timed save follows a new stroke. Counters: capture_ms, encode_ms and
+// write_ms (medians, wall) and the process's processor time per save.
 void BM_SaveAfterStroke(benchmark::State& state) {
     Scene& s = scene();
     const int mode = static_cast<int>(state.range(0));
     ruvel::io::LayerPngCache cache;
-    ruvel::io::LayerPngCache* kept = mode == 2 ? &cache : nullptr;
+    ruvel::io::LayerPngCache* kept = mode >= 2 ? &cache : nullptr;
     const int quality = mode == 0 ? -1 : ruvel::io::kDocumentPngQuality;
+    const ruvel::io::LayerEncoder encoder =
+        mode == 3 ? ruvel::io::LayerEncoder::Banded : ruvel::io::LayerEncoder::OneThread;
+    std::vector<double> capture, encode, write, cpu;
     const QString path = s.file("after_stroke.ora");
     if (kept) {
         ruvel::DocumentSnapshot first;
         ruvel::CaptureDocument(s.doc, first);
-        ruvel::io::WriteDocumentFile(path, first, nullptr, kept);
+        ruvel::WriteFileDurably(
+            QFile::encodeName(path).toStdString(),
+            ruvel::io::EncodeDocument(first, quality, kept, encoder).toStdString());
     }
     int i = 0;
     for (auto _ : state) {
@@ -139,15 +148,31 @@ void BM_SaveAfterStroke(benchmark::State& state) {
         const int32_t x = 500 + 37 * (i++ % 100);
         s.doc.DrawWedge(x, 900, kWidth / 2, kHeight / 2, 0);
         state.ResumeTiming();
+        const double cpu0 = bench::CpuMilliseconds();
         ruvel::DocumentSnapshot snap;
-        if (!ruvel::CaptureDocument(s.doc, snap)) state.SkipWithError("capture failed");
-        const QByteArray bytes = ruvel::io::EncodeDocument(snap, quality, kept);
-        if (bytes.isEmpty() ||
-            !ruvel::WriteFileDurably(QFile::encodeName(path).toStdString(),
-                                     std::string_view(bytes.constData(), bytes.size())))
-            state.SkipWithError("document not written");
+        QByteArray bytes;
+        bool written = false;
+        capture.push_back(bench::TimesOf([&] {
+                              if (!ruvel::CaptureDocument(s.doc, snap))
+                                  state.SkipWithError("capture failed");
+                          }).wall);
+        encode.push_back(bench::TimesOf([&] {
+                             bytes = ruvel::io::EncodeDocument(snap, quality, kept, encoder);
+                         }).wall);
+        write.push_back(bench::TimesOf([&] {
+                            written = !bytes.isEmpty() &&
+                                      ruvel::WriteFileDurably(
+                                          QFile::encodeName(path).toStdString(),
+                                          std::string_view(bytes.constData(), bytes.size()));
+                        }).wall);
+        cpu.push_back(bench::CpuMilliseconds() - cpu0);
+        if (!written) state.SkipWithError("document not written");
         state.counters["MB"] = bytes.size() / 1e6;
     }
+    state.counters["capture_ms"] = bench::Median(capture);
+    state.counters["encode_ms"] = bench::Median(encode);
+    state.counters["write_ms"] = bench::Median(write);
+    state.counters["cpu_ms"] = bench::Median(cpu);
 }
 
 void BM_WriteThreeLayerPngs(benchmark::State& state) {
@@ -195,6 +220,7 @@ BENCHMARK(BM_SaveAfterStroke)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -20,6 +20,7 @@
 #include "io/layer_images.h"
 #include "io/layer_png_cache.h"
 #include "io/picture_import.h"
+#include "io/png_bands.h"
 #include "io/png_sieve.h"
 #include "io/zip_archive.h"
 
@@ -231,14 +232,19 @@ DocumentReadResult failed(FileProblem problem) {
 
 }  // namespace
 
-QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCache* cache) {
+QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCache* cache,
+                          LayerEncoder encoder) {
     const bool withMarks = s.hasMarks();
     // Every PNG on a thread of its own (the merged page is made here in the
     // meantime); a layer the cache holds, with this resolution, is not
     // encoded at all.
     const QSize dpm = LayerDotsPerMetre(s);
-    const auto encode = [pngQuality, &s](const QImage& image) {
-        return EncodePng(withResolution(image, s), pngQuality);
+    const auto encode = [pngQuality, &s, encoder](const QImage& image) {
+        const bool bands = encoder == LayerEncoder::Banded &&
+                           (image.format() == QImage::Format_Grayscale8 ||
+                            image.format() == QImage::Format_Indexed8);
+        return bands ? EncodePngInBands(withResolution(image, s))
+                     : EncodePng(withResolution(image, s), pngQuality);
     };
     const auto layerPng = [&](LayerPngCache::Layer layer, const GreyPixels& pixels,
                               QImage (*makeImage)(const GreyPixels&)) -> std::future<QByteArray> {

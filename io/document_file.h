@@ -31,8 +31,13 @@ inline constexpr int kDocumentPngQuality = 80;
 // QImageWriter's quality for the PNG layers (-1 its default). The PNGs are
 // encoded in parallel; with a cache, the picture and marks layers whose
 // pixels it holds are taken from it, and the ones encoded are kept in it.
+// The page-sized grey and indexed layers (the picture, the strokes and the
+// merged page) go through the banded writer (png_bands.h, zlib's level 1
+// whatever `pngQuality` says), or with OneThread through QImageWriter.
+enum class LayerEncoder { Banded, OneThread };
 QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality = kDocumentPngQuality,
-                          LayerPngCache* cache = nullptr);
+                          LayerPngCache* cache = nullptr,
+                          LayerEncoder encoder = LayerEncoder::Banded);
 
 // The resolution every layer PNG states (pHYs, dots per metre) for the
 // snapshot's resolution.

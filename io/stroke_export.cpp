@@ -16,6 +16,7 @@
 #include "core/durable_file.h"
 #include "core/owned_image.h"
 #include "core/stroke_render.h"
+#include "io/bilevel_tiff.h"
 #include "io/effect_export.h"
 
 namespace ruvel::io {
@@ -301,7 +302,7 @@ std::optional<QByteArray> encodePng(const StrokeSheet& sheet) {
 std::optional<QByteArray> encodeTiff(const StrokeSheet& sheet) {
     QImage mono = monochrome(renderStrokes(sheet));
     stampResolution(mono, sheet.resolution);
-    return encodeImage(mono, "tiff", 1);
+    return EncodeBilevelTiff(mono);
 }
 
 std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {

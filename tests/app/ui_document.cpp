@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/form_auto.h"
@@ -154,6 +155,53 @@ private slots:
         QCOMPARE(window->documentPath(), path("caption.ora"));
         QVERIFY2(!window->windowTitle().contains("クリップボード"),
                  qPrintable(window->windowTitle()));
+    }
+
+    // A document or a picture is read and decoded off the window thread:
+    // the window's timers run meanwhile. An open begun while another file
+    // is still being read is the one opened; the first gives way without a
+    // message and nothing of it is adopted.
+    void openingReadsOffTheWindowThread() {
+        // A noisy page, so that decoding it takes a while.
+        QImage noise(2400, 1800, QImage::Format_Grayscale8);
+        for (int y = 0; y < noise.height(); ++y) {
+            uchar* row = noise.scanLine(y);
+            for (int x = 0; x < noise.width(); ++x) row[x] = static_cast<uchar>((x * 7919 + y * 104729) >> 3);
+        }
+        QVERIFY(noise.save(path("noise.png")));
+        ScriptedDialogs dialogs;
+        auto w = windowWithPicture(dialogs);
+        QVERIFY(w);
+        QVERIFY(w->openPicture(path("noise.png")));
+        layStrokes(*w);
+        const int32_t strokes = w->document().strokes.triangleCount;
+        QVERIFY(w->saveDocument(path("noise.ora")));
+        struct Case {
+            const char* file;
+            bool document;
+            int32_t triangles;
+        };
+        for (const Case& c : {Case{"noise.png", false, 0}, Case{"noise.ora", true, strokes}}) {
+            bool ranMeanwhile = false;
+            QTimer::singleShot(0, w.get(), [&] { ranMeanwhile = true; });
+            QVERIFY(c.document ? w->openDocument(path(c.file)) : w->openPicture(path(c.file)));
+            QVERIFY2(ranMeanwhile, c.file);
+            QCOMPARE(w->document().strokes.triangleCount, c.triangles);
+        }
+        // A second open while the first is read, either way round.
+        for (const Case& c : {Case{"noise.ora", true, strokes}, Case{"noise.png", false, 0}}) {
+            bool second = false;
+            QTimer::singleShot(0, w.get(), [&] {
+                second = c.document ? w->openDocument(path(c.file)) : w->openPicture(path(c.file));
+            });
+            const char* first = c.document ? "noise.png" : "noise.ora";
+            QVERIFY2(!(c.document ? w->openPicture(path(first)) : w->openDocument(path(first))),
+                     first);
+            QVERIFY2(second, c.file);
+            QCOMPARE(w->document().strokes.triangleCount, c.triangles);
+            QCOMPARE(w->documentPath(), c.document ? path(c.file) : QString());
+            QCOMPARE(dialogs.errors, QStringList());
+        }
     }
 
     // Opening builds the view once, whatever factor and mode the document

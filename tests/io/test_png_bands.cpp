@@ -1,0 +1,114 @@
+// The banded PNG writer: whatever the split into bands, Qt's reader and
+// ImageMagick read back exactly the pixels, colour table and resolution
+// written.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstring>
+#include <random>
+
+#include "io/png_bands.h"
+
+namespace ruvel::io {
+namespace {
+
+QImage greyNoise(int width, int height, std::mt19937& rng, bool runs) {
+    QImage image(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            row[x] = runs ? static_cast<uchar>((x / 7 + y / 5) % 3 == 0 ? 0 : 255)
+                          : static_cast<uchar>(rng());
+    }
+    return image;
+}
+
+QImage decoded(const QByteArray& png) {
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return reader.read();
+}
+
+TEST(PngInBands, EverySplitReadsBackAsWritten) {
+    struct Case {
+        int width, height, bands;
+        bool indexed, runs, resolution;
+    };
+    // Odd widths, one row, more bands than rows, bands of uneven rows, the
+    // default split; grey and indexed with translucent entries; noise and
+    // long runs (so the compressor's matches meet the band edges).
+    const Case cases[] = {{1, 1, 0, false, false, false},   {3, 2, 5, false, true, true},
+                          {37, 29, 3, true, false, true},   {101, 77, 7, false, true, false},
+                          {640, 480, 2, true, true, true},  {640, 480, 0, false, false, true},
+                          {1000, 700, 4, false, true, true}, {257, 300, 1, true, false, false}};
+    std::mt19937 rng(91);
+    QList<QRgb> ink;
+    for (int g = 0; g < 256; ++g) ink.append(qRgba(0, 0, 0, 255 - g));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " bands " << c.bands
+                                        << (c.indexed ? " indexed" : " grey"));
+        QImage image = greyNoise(c.width, c.height, rng, c.runs);
+        if (c.indexed) {
+            image.reinterpretAsFormat(QImage::Format_Indexed8);
+            image.setColorTable(ink);
+        }
+        if (c.resolution) {
+            image.setDotsPerMeterX(23622);
+            image.setDotsPerMeterY(11811);
+        }
+        const QByteArray png = EncodePngInBands(image, c.bands);
+        ASSERT_FALSE(png.isEmpty());
+        const QImage back = decoded(png);
+        ASSERT_FALSE(back.isNull());
+        ASSERT_EQ(back.size(), image.size());
+        if (c.indexed) {
+            // Read as the colours the table gives each pixel.
+            EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32),
+                      image.convertToFormat(QImage::Format_ARGB32));
+        } else {
+            EXPECT_EQ(back.format(), QImage::Format_Grayscale8);
+            EXPECT_EQ(back, image);
+        }
+        if (c.resolution) {
+            EXPECT_EQ(back.dotsPerMeterX(), 23622);
+            EXPECT_EQ(back.dotsPerMeterY(), 11811);
+        }
+    }
+}
+
+TEST(PngInBands, ImageMagickReadsTheSamePixels) {
+    const QString magick = QStandardPaths::findExecutable("convert");
+    if (magick.isEmpty()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::mt19937 rng(5);
+    const QImage image = greyNoise(300, 260, rng, false);
+    QFile file(dir.filePath("bands.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncodePngInBands(image, 3));
+    file.close();
+    QProcess p;
+    p.start(magick, {dir.filePath("bands.png"), "-depth", "8", "gray:-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QByteArray grey = p.readAllStandardOutput();
+    ASSERT_EQ(grey.size(), 300 * 260);
+    for (int y = 0; y < 260; ++y)
+        ASSERT_EQ(0, std::memcmp(grey.constData() + y * 300, image.constScanLine(y), 300))
+            << "row " << y;
+}
+
+TEST(PngInBands, OtherFormatsAreRefused) {
+    EXPECT_TRUE(EncodePngInBands(QImage(10, 10, QImage::Format_ARGB32)).isEmpty());
+    EXPECT_TRUE(EncodePngInBands(QImage()).isEmpty());
+}
+
+}  // namespace
+}  // namespace ruvel::io
