@@ -17,6 +17,7 @@
 #include "core/durable_file.h"
 #include "core/owned_image.h"
 #include "core/stroke_render.h"
+#include "io/bilevel_tiff.h"
 #include "io/effect_export.h"
 
 namespace ruvel::io {
@@ -331,7 +332,7 @@ std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat f
         case ResultFormat::Tiff: {
             QImage mono = monochrome(renderStrokes(sheet));
             stampResolution(mono, sheet.resolution);
-            return encodeImage(mono, "tiff", 1);
+            return EncodeBilevelTiff(mono);
         }
         case ResultFormat::Svg:
             return encodeSvg(sheet);

@@ -9,7 +9,7 @@ set -eu
 PACKAGES="g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
 libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick fonts-ipafont-gothic
 qt6-l10n-tools qt6-translations-l10n desktop-file-utils appstream dpkg-dev
-qt6-svg-dev qt6-image-formats-plugins librsvg2-bin poppler-utils pkg-config libzip-dev zlib1g-dev krita
+qt6-svg-dev qt6-image-formats-plugins librsvg2-bin poppler-utils pkg-config libzip-dev zlib1g-dev libtiff-dev krita
 locales gcc file lintian help2man parallel fakeroot openbox"
 
 missing=""
