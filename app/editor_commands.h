@@ -23,6 +23,9 @@ public:
     // Automatic mode on and off (shows or hides the automatic drawing window).
     virtual void CmdAutoMode_Click() = 0;
     virtual void CmdManualMode_Click() = 0;
+    // The effect pointer mode on or off: presses on the picture shape
+    // effects instead of laying strokes.
+    virtual void setEffectMode(bool on) { (void)on; }
     // -1 once a picture is loaded, else 0.
     virtual int16_t canEdit() const = 0;
     // The document: centre, images, strokes and overlay, for the automatic run.

@@ -55,7 +55,8 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
         PictDisp_->clearToBackground();
         paintHandling();
     });
-    connect(PictDisp_, &PictDisp::mouseDown, this, [this](int button, int, float, float) {
+    connect(PictDisp_, &PictDisp::mouseDown, this, [this](int button, int shift, float x, float y) {
+        if (effectPointer(0, button, shift, x, y)) return;
         if (document_->autoMode != 0)
             document_->AutoPointerDown(button);
         else
@@ -63,6 +64,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
         UpdateStatusText();
     });
     connect(PictDisp_, &PictDisp::mouseMove, this, [this](int button, int shift, float x, float y) {
+        if (effectPointer(1, button, shift, x, y)) return;
         if (document_->autoMode != 0)
             document_->AutoPointerMove(button, shift, x, y);
         else
@@ -70,7 +72,10 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
         // The tool windows may have changed what a click does meanwhile.
         UpdateStatusText();
     });
-    connect(PictDisp_, &PictDisp::mouseUp, this, [this] { document_->PointerUp(); });
+    connect(PictDisp_, &PictDisp::mouseUp, this, [this](int button, int shift, float x, float y) {
+        if (effectPointer(2, button, shift, x, y)) return;
+        document_->PointerUp();
+    });
     connect(PictDisp_, &PictDisp::wheelTurned, this, &FormMain::wheelTurned);
     connect(PictDisp_, &PictDisp::panned, this, &FormMain::panned);
     connect(PictDisp_, &PictDisp::panStateChanged, this, &FormMain::UpdateStatusText);
@@ -101,6 +106,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     document_->zoom = 1;
     document_->seedRandom(static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
     document_->saved = -1;
+    buildEffectTool();
 
     buildMenus();
     buildDocumentItems();
@@ -331,6 +337,7 @@ void FormMain::paintImageOnly() {
     RVSurface surface = PictDisp_->surface();
     RVDispImage(&surface, 0, 0, PictDisp_->innerWidth(), PictDisp_->innerHeight(), view.handle,
                 view.originX, view.originY);
+    PictDisp_->setPreviewShapes(document_->previewShapesOnBox());  // a scroll moves them
     PictDisp_->present();
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/document.h"
 #include "core/document_snapshot.h"
+#include "core/effect_tool.h"
 #include "app/editor_commands.h"
 #include "core/status_text.h"
 #include "core/view_scale.h"
@@ -68,6 +69,13 @@ public:
     void redoLastAction();
     QAction* CmdUndo = nullptr;
     QAction* CmdRedo = nullptr;
+
+    // The effect pointer mode (form_main_effect.cpp). Delete removes the
+    // selected effect while it is on.
+    void setEffectMode(bool on) override;
+    ruvel::EffectTool& effectTool() { return *effectTool_; }
+    void deleteSelectedEffect();
+    QAction* CmdDeleteEffect = nullptr;
 
     // Line kinds, the eraser and the automatic mode, for the tool windows
     // (the automatic mode in form_main_auto.cpp).
@@ -167,6 +175,7 @@ public:
     void savedStateChanged() override;
     // Stays in the status bar until the next message (form_main_auto.cpp).
     void ambiguousCentreMark(int64_t regions) override;
+    void previewShapesChanged() override;
 
 signals:
     // The effect list or the selected effect changed. This signal is the
@@ -194,6 +203,10 @@ private:
     void buildFileMenu();
     void buildEditMenu();
     void buildHistoryKeys();
+    void buildEffectTool();
+    // The pointer on the picture box while the effect mode is on; false
+    // when the mode is off and the stroke handlers take it.
+    bool effectPointer(int event, int button, int shift, float x, float y);
     void buildDispMenu();
     void MenuFile_Open();
     void MenuEdit_Open();
@@ -257,6 +270,7 @@ private:
     std::unique_ptr<EffectTarget> effectTarget_;
     bool effectPlaced_ = false;  // the effect window has a place of its own
     std::unique_ptr<ruvel::Document> document_;
+    std::unique_ptr<ruvel::EffectTool> effectTool_;
 
     QStatusBar* messageBar_ = nullptr;  // below the picture box's layout
 

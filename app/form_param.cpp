@@ -164,6 +164,7 @@ void FormParam::buildOptionGroups() {
     ChkCircleAuto = newButton<QCheckBox>(QT_TR_NOOP("自動"), lineKind, twips(960, 240, 735, 255));
     ChkDelete = newButton<QCheckBox>(QT_TR_NOOP("削除"), lineKind, twips(120, 720, 975, 255));
     OptConcent[0]->setChecked(true);
+    ChkEffect = newButton<QCheckBox>(QT_TR_NOOP("エフェクト"), this, twips(120, 3060, 1335, 255));
 
     QWidget* shape = newGroup(this, twips(1920, 1920, 1215, 1095), true);
     OptDrawMode[0] =
@@ -230,6 +231,7 @@ void FormParam::connectHandlers() {
     }
     for (int i = 0; i < 4; ++i) onSelected(OptPoint[i], [this, i] { OptPoint_Click(i); });
     connect(ChkDelete, &QCheckBox::toggled, this, &FormParam::ChkDelete_Click);
+    connect(ChkEffect, &QCheckBox::toggled, this, &FormParam::ChkEffect_Click);
     connect(ChkCircleAuto, &QCheckBox::toggled, this, &FormParam::ChkCircleAuto_Click);
     connect(ChkKnee, &QCheckBox::toggled, this, &FormParam::ChkKnee_Click);
 }
@@ -360,7 +362,13 @@ void FormParam::OptConcent_Click(int16_t Index) {
     }
 }
 
+void FormParam::ChkEffect_Click() {
+    if (ChkEffect->isChecked()) ChkDelete->setChecked(false);  // runs the eraser handler
+    editor_.setEffectMode(ChkEffect->isChecked());
+}
+
 void FormParam::ChkDelete_Click() {
+    if (ChkDelete->isChecked() && ChkEffect->isChecked()) ChkEffect->setChecked(false);
     if (ChkDelete->isChecked()) {
         savedConcentMode = params_.concentMode;
         params_.concentMode = 2;

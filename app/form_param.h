@@ -79,6 +79,9 @@ public:
     std::array<QRadioButton*, 2> OptConcent{};
     QCheckBox* ChkCircleAuto = nullptr;
     QCheckBox* ChkDelete = nullptr;
+    // "エフェクト": the effect pointer mode; it and the eraser exclude each
+    // other, and the line kind chosen is the kind of a new effect.
+    QCheckBox* ChkEffect = nullptr;
     std::array<QRadioButton*, 2> OptDrawMode{};
     std::array<QRadioButton*, 4> OptPoint{};
     QCheckBox* ChkBorder = nullptr;
@@ -111,6 +114,7 @@ private:
 
     void OptDrawMode_Click(int index);
     void ChkDelete_Click();
+    void ChkEffect_Click();
     void ChkCircleAuto_Click();
     void OptPoint_Click(int index);
     void ChkKnee_Click();

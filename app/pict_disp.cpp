@@ -2,9 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -73,6 +75,7 @@ void PictDisp::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (magnify_ == 1) {
         painter.drawImage(event->rect(), backing_, event->rect());
+        paintShapes(painter);
         return;
     }
     // Only the backing pixels under the exposed area, each as a block;
@@ -85,6 +88,45 @@ void PictDisp::paintEvent(QPaintEvent* event) {
     const QRect target(source.x() * m, source.y() * m, source.width() * m, source.height() * m);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, backing_, source);
+    paintShapes(painter);
+}
+
+void PictDisp::setPreviewShapes(ruvel::PreviewShapes shapes) {
+    if (shapes == shapes_) return;
+    shapes_ = std::move(shapes);
+    update();
+}
+
+// A view pixel's centre lies at (x + 0.5) * m on the screen.
+void PictDisp::paintShapes(QPainter& painter) const {
+    if (shapes_.empty()) return;
+    const double m = magnify_;
+    const auto onScreen = [m](const ruvel::PointD& p) {
+        return QPointF((p.x + 0.5) * m, (p.y + 0.5) * m);
+    };
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const ruvel::PreviewShape& s : shapes_) {
+        if (s.points.empty()) continue;
+        const QColor colour(s.selected ? selectedColour() : guideColour());
+        if (s.kind == ruvel::PreviewShape::Kind::Handle) {
+            const QPointF c = onScreen(s.points[0]);
+            const QRectF square(c.x() - kHandleSize / 2.0, c.y() - kHandleSize / 2.0, kHandleSize,
+                                kHandleSize);
+            painter.setPen(QPen(QColor(guideColour()), 1));
+            painter.setBrush(s.selected ? colour : QColor(Qt::white));
+            painter.drawRect(square);
+            continue;
+        }
+        QPolygonF line;
+        for (const ruvel::PointD& p : s.points) line << onScreen(p);
+        painter.setPen(QPen(colour, s.selected ? 2 : 1));
+        painter.setBrush(Qt::NoBrush);
+        if (s.kind == ruvel::PreviewShape::Kind::Outline)
+            painter.drawPolygon(line);
+        else
+            painter.drawPolyline(line);
+    }
 }
 
 void PictDisp::allocateBacking() {

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "core/preview_shapes.h"
 #include "ruvel/engine.h"
 
 class PictDisp : public QWidget {
@@ -42,6 +43,16 @@ public:
     void present() { update(); }
 
     const QImage& backing() const { return backing_; }
+
+    // Shapes painted over the backing image on the screen, never into it
+    // (so the view and the XOR lines stay exactly as they are), in view
+    // pixels; shown from the next paint.
+    void setPreviewShapes(ruvel::PreviewShapes shapes);
+    const ruvel::PreviewShapes& previewShapes() const { return shapes_; }
+    static QRgb guideColour() { return qRgb(0x00, 0x90, 0xFF); }
+    static QRgb selectedColour() { return qRgb(0xFF, 0x60, 0x00); }
+    // A handle's square, in screen pixels.
+    static constexpr int kHandleSize = 7;
 
     // 1, 2 or 4. Reallocates the backing image without a repaint: the
     // caller rebuilds the view and runs the paint handling.
@@ -87,7 +98,10 @@ private:
     QPointF viewPosition(const QPointF& boxPosition) const;
     void showPanCursor();
 
+    void paintShapes(QPainter& painter) const;
+
     QImage backing_;
+    ruvel::PreviewShapes shapes_;
     int magnify_ = 1;
     bool panKey_ = false;
     bool panning_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/centre_mark.h"
+#include "core/coordinates.h"
 #include "core/document.h"
 #include "core/numeric.h"
 #include "ruvel/engine.h"
@@ -47,7 +48,7 @@ int AutoDraw(Document& doc) {
         if (marker != 0 && RVSearchAngleLine(marker, x, y, angle, &sx, &sy, &ex, &ey,
                                              p.autoStartRnd, p.autoEndRnd) == 1) {
             // Back to picture rows; DrawWedge brings points beyond int16 in.
-            if (doc.DrawWedge(sx, h - sy - 1, ex, h - ey - 1, 0) > 0) ++laid;
+            if (doc.DrawWedge(sx, EngineRow(h, sy), ex, EngineRow(h, ey), 0) > 0) ++laid;
         }
         acc = CSng(static_cast<double>(acc) + step);
     } while (acc < 360);
@@ -63,7 +64,7 @@ int greyAt(RVImageHandle image, int32_t x, int32_t y, int32_t height) {
     uint32_t pixel = 0;
     RVSurface surface{&pixel, 1, 1, 4};
     if (x < 0 || y < 0 || y >= height) return -1;
-    RVDispImage(&surface, 0, 0, 1, 1, image, x, height - 1 - y);  // counted from the top
+    RVDispImage(&surface, 0, 0, 1, 1, image, x, EngineRow(height, y));  // counted from the top
     if (pixel == 0) return -1;  // nothing copied: outside the row
     return static_cast<int>(pixel & 0xFF);
 }

@@ -52,6 +52,7 @@ void Document::SetUpDocument() {
     selectedEffect_ = -1;
     preview_.reset();
     history_.clear();
+    setPreviewShapes({});
     clipDragPending_ = false;
     host_.effectsChanged();
     dropCheckpoints();  // they hold the old picture

@@ -17,6 +17,7 @@
 #include "core/image_record.h"
 #include "core/owned_image.h"
 #include "core/parameters.h"
+#include "core/preview_shapes.h"
 #include "core/rubber_band.h"
 #include "core/stroke_checkpoints.h"
 #include "core/stroke_store.h"
@@ -53,6 +54,10 @@ public:
     // changed, deleted or selected, undo or redo, a preview ended, a new
     // document).
     virtual void effectsChanged() {}
+    // The preview shapes changed: the picture box shows
+    // Document::previewShapesOnBox() over the view (also after every paint,
+    // since a scroll or a new factor moves them).
+    virtual void previewShapesChanged() {}
 };
 
 // The coordinate display's text: "(" x "," y ")", each number with a
@@ -247,6 +252,13 @@ public:
     void startParallelLines();
     void resetCentre();
 
+    // --- preview shapes: guides and handles over the view, not XOR, in
+    // picture coordinates (any number; they never touch the view image).
+    void setPreviewShapes(PreviewShapes shapes);
+    const PreviewShapes& previewShapes() const { return previewShapes_; }
+    // The same on the picture box at the current factor and scroll.
+    PreviewShapes previewShapesOnBox() const;
+
     // --- view images: steps of the zoom command that touch no widget.
     // Frees and recreates ViewImage and ViewBackground at factor n (>= 1),
     // reduces the picture (with the marks when autoMode or useAutoStartEnd),
@@ -368,6 +380,7 @@ private:
     };
     std::optional<EffectPreview> preview_;
     EditHistory history_;
+    PreviewShapes previewShapes_;
     bool clipDragPending_ = false;
     int64_t viewBuilds_ = 0;
 

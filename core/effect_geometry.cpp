@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/coordinates.h"
 #include "core/effect_panel.h"
 #include "core/effect_random.h"
 #include "core/numeric.h"
@@ -11,7 +12,7 @@ namespace ruvel {
 
 namespace {
 
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = kEffectDegree;
 
 // The random channels of a line.
 enum Channel : uint32_t { kSpacing = 0, kWidth = 1, kStart = 2 };

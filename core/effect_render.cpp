@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/coordinates.h"
 #include "core/view_math.h"
 
 namespace ruvel {
@@ -10,12 +11,11 @@ namespace ruvel {
 void FillEffectLines(RVImageHandle image, const EffectLines& lines, EffectColour colour,
                      int32_t height, int32_t divisor, int32_t threads) {
     if (divisor < 1 || lines.corners.empty()) return;
-    const int32_t top = height - 1;
     std::vector<int32_t> mapped(lines.corners.size());
     // Corners stay within a few pixels of the page, so H - 1 - y cannot overflow.
     for (std::size_t i = 0; i < lines.corners.size(); i += 2) {
         mapped[i] = DivideRounded(lines.corners[i], divisor);
-        mapped[i + 1] = DivideRounded(top - lines.corners[i + 1], divisor);
+        mapped[i + 1] = DivideRounded(EngineRow(height, lines.corners[i + 1]), divisor);
     }
     RVDrawWedges(image, mapped.data(), lines.triangleCount(), EffectGrey(colour), threads);
 }

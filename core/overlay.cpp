@@ -3,6 +3,10 @@
 // list must always describe exactly what is on the box: a line is drawn after
 // it is appended and erased before it is dropped.
 #include "core/document.h"
+
+#include <utility>
+
+#include "core/coordinates.h"
 #include "core/geometry.h"
 #include "core/numeric.h"
 
@@ -93,6 +97,19 @@ void Document::repaint() {
     XorRubberBand();
     host_.paintImageOnly();
     XorRubberBand();
+}
+
+void Document::setPreviewShapes(PreviewShapes shapes) {
+    if (shapes == previewShapes_) return;
+    previewShapes_ = std::move(shapes);
+    host_.previewShapesChanged();
+}
+
+PreviewShapes Document::previewShapesOnBox() const {
+    PreviewShapes out = previewShapes_;
+    for (PreviewShape& s : out)
+        for (PointD& p : s.points) p = PictureToBox(p, zoom, viewImage.originX, viewImage.originY);
+    return out;
 }
 
 }  // namespace ruvel

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/coordinates.h"
 #include "core/document.h"
 #include "core/geometry.h"
 #include "core/numeric.h"
@@ -122,18 +123,18 @@ bool Document::followPointer(int16_t& x, int16_t& y) {
 
 void Document::searchMarksAlongRay(int16_t x, int16_t y) {
     // Degrees turning the other way: the engine's rows run upward.
-    const float alpha = CSng(static_cast<double>(AngleOf(ox, oy, x, y)) * -180 / kPi);
+    const float alpha = EngineDegrees(AngleOf(ox, oy, x, y));
     autoFound = 0;
     if (markerImage.handle != 0) {
-        const int32_t top = baseImage.height - 1;
+        const int32_t h = baseImage.height;
         int32_t sx = 0, sy = 0, ex = 0, ey = 0;
-        if (RVSearchAngleLine(markerImage.handle, ox, top - oy, alpha, &sx, &sy, &ex, &ey,
+        if (RVSearchAngleLine(markerImage.handle, ox, EngineRow(h, oy), alpha, &sx, &sy, &ex, &ey,
                               autoParams_.autoStartRnd, autoParams_.autoEndRnd) == 1) {
             autoFound = -1;
             autoStartX = sx;
-            autoStartY = top - sy;
+            autoStartY = EngineRow(h, sy);
             autoEndX = ex;
-            autoEndY = top - ey;
+            autoEndY = EngineRow(h, ey);
         }
     }
     if (autoFound == 0) {  // the moving line shrinks to the centre
@@ -298,13 +299,13 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
             default:
                 break;
         }
-        const int32_t top = baseImage.height - 1;
+        const int32_t h = baseImage.height;
         const int32_t toX = x;
-        const int32_t toY = top - y;
+        const int32_t toY = EngineRow(h, y);
         // A stroke of marks starts at the last position on this picture.
         const bool joined = painting == -1 && positionKnown;
         const int32_t fromX = joined ? lastX : toX;
-        const int32_t fromY = joined ? top - lastY : toY;
+        const int32_t fromY = joined ? EngineRow(h, lastY) : toY;
         finishView();  // the bands still to build would show this mark twice
         if (const RVImageHandle marker = ensureMarkerImage(); marker != 0)
             RVDrawLine(marker, fromX, fromY, toX, toY, grey, pen);

@@ -7,6 +7,7 @@
 
 #include "core/stroke_render.h"
 
+#include "core/coordinates.h"
 #include "core/document.h"
 #include "core/view_math.h"
 
@@ -17,8 +18,7 @@ namespace {
 // (|y| <= 2^30); only a picture taller than 2^30 rows could reach the end of
 // int32, and that end is held rather than wrapped.
 int32_t engineRow(int32_t top, int32_t y) {
-    const int64_t row = int64_t{top} - y;
-    return static_cast<int32_t>(std::clamp<int64_t>(row, INT32_MIN, INT32_MAX));
+    return EngineRow(top + 1, y);
 }
 
 // Fills records [first, last) in black into image, mapped with picture

@@ -646,6 +646,10 @@ Replace it?</translation>
         <translation>Erase</translation>
     </message>
     <message>
+        <source>エフェクト</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
         <source>くさび型</source>
         <translation>Wedge</translation>
     </message>

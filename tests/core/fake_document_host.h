@@ -71,6 +71,8 @@ public:
     // Kept apart from `calls`, whose exact order other tests check.
     int effectsChangedCalls = 0;
     void effectsChanged() override { ++effectsChangedCalls; }
+    int previewShapesCalls = 0;
+    void previewShapesChanged() override { ++previewShapesCalls; }
 };
 
 // A document on a recording host, with the parameters' initial values; the

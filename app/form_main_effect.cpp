@@ -1,0 +1,63 @@
+// The effect pointer mode in the main window: the pointer on the picture
+// box goes to the effect tool (core/effect_tool.h), which decides
+// everything; this file only converts positions and keys.
+#include <QAction>
+#include <QKeySequence>
+#include <cmath>
+
+#include "app/form_main.h"
+#include "app/form_param.h"
+#include "app/pict_disp.h"
+#include "core/coordinates.h"
+
+void FormMain::buildEffectTool() {
+    effectTool_ = std::make_unique<ruvel::EffectTool>(*document_);
+    // Undo, redo, the effect window: the guides follow the effects.
+    connect(this, &FormMain::effectsChanged, this, [this] { effectTool_->refresh(); });
+    CmdDeleteEffect = new QAction(this);
+    CmdDeleteEffect->setShortcut(QKeySequence(Qt::Key_Delete));
+    connect(CmdDeleteEffect, &QAction::triggered, this, &FormMain::deleteSelectedEffect);
+    addAction(CmdDeleteEffect);
+}
+
+void FormMain::setEffectMode(bool on) {
+    if (on == effectTool_->active()) return;
+    // The stroke clicks start afresh afterwards: no half-laid stroke and
+    // no overlay line is left over the effect's guides.
+    if (on) document_->resetCentre();
+    effectTool_->setActive(on);
+    UpdateStatusText();
+}
+
+void FormMain::deleteSelectedEffect() {
+    if (effectTool_->active()) effectTool_->deleteSelected();
+}
+
+void FormMain::previewShapesChanged() {
+    PictDisp_->setPreviewShapes(document_->previewShapesOnBox());
+}
+
+bool FormMain::effectPointer(int event, int button, int shift, float x, float y) {
+    if (!effectTool_->active()) return false;
+    const ruvel::Document& doc = *document_;
+    const ruvel::PointD p =
+        ruvel::BoxToPicture({x, y}, doc.zoom, doc.viewImage.originX, doc.viewImage.originY);
+    const bool shiftHeld = (shift & 1) != 0;
+    switch (event) {
+        case 0:
+            if (button != 1) return true;  // the left button shapes
+            effectTool_->press(p, shiftHeld,
+                               formParam_->params().concentMode == 1 ? ruvel::EffectKind::Parallel
+                                                                     : ruvel::EffectKind::Radial);
+            break;
+        case 1:
+            effectTool_->move(p, shiftHeld);
+            showPointerPosition(ruvel::PointerCaption(static_cast<int32_t>(std::lround(p.x)),
+                                                      static_cast<int32_t>(std::lround(p.y))));
+            break;
+        default:
+            effectTool_->release(p, shiftHeld);
+            break;
+    }
+    return true;
+}
