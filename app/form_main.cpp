@@ -337,7 +337,9 @@ void FormMain::paintImageOnly() {
     RVSurface surface = PictDisp_->surface();
     RVDispImage(&surface, 0, 0, PictDisp_->innerWidth(), PictDisp_->innerHeight(), view.handle,
                 view.originX, view.originY);
-    PictDisp_->setPreviewShapes(document_->previewShapesOnBox());  // a scroll moves them
+    // A new factor moves the handles' screen-sized reach; a scroll moves all.
+    if (effectTool_) effectTool_->refresh();
+    PictDisp_->setPreviewShapes(document_->previewShapesOnBox());
     PictDisp_->present();
 }
 

@@ -436,6 +436,18 @@ void EffectToolTest::guidesShowOverTheViewWithoutTouchingIt() {
         border = border || screen.pixel(side + QPoint(dx, 0)) == PictDisp::guideColour();
     QVERIFY(border);
     QVERIFY(guide);
+    // At another factor the handles keep their size on the screen: the
+    // rotation handle's reach follows the factor.
+    window->CmdZoom_Click(2);
+    QCOMPARE(doc.zoom, int16_t(2));
+    ruvel::PointD turn;
+    for (const ruvel::HandlePlace& p :
+         ruvel::EffectHandlePlaces(doc.effects()[0], frameOf(*window)))
+        if (p.handle == ruvel::EffectHandle::Rotation) turn = p.at;
+    bool found = false;
+    for (const ruvel::PreviewShape& s : doc.previewShapes())
+        found = found || (s.kind == ruvel::PreviewShape::Kind::Handle && s.points[0] == turn);
+    QVERIFY(found);
     // Off: no shapes.
     window->formParam().ChkEffect->click();
     QVERIFY(box.previewShapes().empty());
