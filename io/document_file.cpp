@@ -239,11 +239,12 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     // meantime); a layer the cache holds, with this resolution, is not
     // encoded at all.
     const QSize dpm = LayerDotsPerMetre(s);
-    const auto encode = [pngQuality, &s, encoder](const QImage& image) {
+    const auto encode = [pngQuality, &s, encoder](const QImage& image,
+                                                   PngBandCache* bandCache = nullptr) {
         const bool bands = encoder == LayerEncoder::Banded &&
                            (image.format() == QImage::Format_Grayscale8 ||
                             image.format() == QImage::Format_Indexed8);
-        return bands ? EncodePngInBands(withResolution(image, s))
+        return bands ? EncodePngInBands(withResolution(image, s), 0, bandCache)
                      : EncodePng(withResolution(image, s), pngQuality);
     };
     const auto layerPng = [&](LayerPngCache::Layer layer, const GreyPixels& pixels,
@@ -264,7 +265,10 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     };
     std::future<QByteArray> strokesJob =
         std::async(std::launch::async | std::launch::deferred,
-                   [&encode, &s] { return encode(StrokesLayer(s.strokes)); });
+                   [&encode, &s, cache] {
+                       return encode(StrokesLayer(s.strokes),
+                                     cache != nullptr ? &cache->strokesBands() : nullptr);
+                   });
     std::future<QByteArray> marksJob =
         withMarks ? layerPng(LayerPngCache::Layer::Marks, s.marks, MarksLayer)
                   : std::future<QByteArray>();
@@ -282,7 +286,9 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     MergeEffectSheets(merged, sheets);
     std::future<QByteArray> mergedJob =
         std::async(std::launch::async | std::launch::deferred,
-                   [&encode, &merged] { return encode(merged); });
+                   [&encode, &merged, cache] {
+                       return encode(merged, cache != nullptr ? &cache->mergedBands() : nullptr);
+                   });
     for (const GreyPixels& sheet : sheets) {
         effectPngs.push_back(encode(EffectLayer(sheet)));
         if (effectPngs.back().isEmpty()) return {};
