@@ -117,7 +117,7 @@ TEST(DocumentFile, ThePanelCutOfStrokesComesBackAndIsWrittenOnlyWhenOn) {
         EXPECT_EQ(json.contains("strokeClip"), clip.on);
         EXPECT_TRUE(json.contains("\"format\":1"));
         const DocumentReadResult r = DecodeDocument(EncodeDocument(s));
-        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document);
         expectSameDocument(s, r.snapshot);
     }
     // Refused: a key of the wrong kind, a point that is not two whole
@@ -136,9 +136,9 @@ TEST(DocumentFile, ThePanelCutOfStrokesComesBackAndIsWrittenOnlyWhenOn) {
         json.replace(R"("strokeClip":{"panel":[5,6]})", text);
         ASSERT_NE(json, good);
         DocumentSnapshot read;
-        const std::optional<QString> error = DocumentFromJson(json, read);
+        const std::optional<FileProblem> error = DocumentFromJson(json, read);
         ASSERT_TRUE(error.has_value());
-        EXPECT_TRUE(error->contains("strokeClip")) << error->toStdString();
+        EXPECT_TRUE(error->args.join(' ').contains("strokeClip")) << error->args.join(' ').toStdString();
     }
     for (const StrokeClip& outside :
          {StrokeClip{true, true, 300, 5}, StrokeClip{true, true, 5, -1}, StrokeClip{false, true, 5, 5}}) {
