@@ -11,19 +11,7 @@
 namespace {
 
 using ruvel::io::ResultFormat;
-
-struct SaveFilter {
-    const char* text;
-    ResultFormat format;
-};
-const SaveFilter kSaveFilters[] = {
-    {QT_TRANSLATE_NOOP("QtDialogs", "BMP ファイル (*.bmp)"), ResultFormat::Bmp},
-    {QT_TRANSLATE_NOOP("QtDialogs", "PNG ファイル (透明な背景) (*.png)"), ResultFormat::Png},
-    {QT_TRANSLATE_NOOP("QtDialogs", "TIFF ファイル (白黒 2 値) (*.tif *.tiff)"),
-     ResultFormat::Tiff},
-    {QT_TRANSLATE_NOOP("QtDialogs", "SVG ファイル (*.svg)"), ResultFormat::Svg},
-    {QT_TRANSLATE_NOOP("QtDialogs", "PDF ファイル (*.pdf)"), ResultFormat::Pdf},
-};
+using ruvel::io::ResultFormatInfo;
 
 QString translated(const char* text) {
     return QCoreApplication::translate("QtDialogs", text);
@@ -38,13 +26,14 @@ const char* const kEffectFilter = QT_TRANSLATE_NOOP("QtDialogs", "エフェク�
 QStringList QtDialogs::openFilters() {
     return {translated(QT_TRANSLATE_NOOP("QtDialogs", "画像ファイル (%1)"))
                 .arg(ruvel::io::readablePatterns().join(' ') + " *.ora"),
-            translated(kSaveFilters[0].text), translated(kDocumentFilter),
-            translated(kAllFilesFilter)};
+            translated(ruvel::io::resultFormats().front().filterCaption),
+            translated(kDocumentFilter), translated(kAllFilesFilter)};
 }
 
 QStringList QtDialogs::saveFilters() {
     QStringList filters;
-    for (const SaveFilter& f : kSaveFilters) filters << translated(f.text);
+    for (const ResultFormatInfo& f : ruvel::io::resultFormats())
+        filters << translated(f.filterCaption);
     return filters;
 }
 
@@ -76,13 +65,12 @@ std::optional<QString> QtDialogs::savePicture(QWidget* parent, const QString& in
     // No default suffix: the extension rule below appends the chosen
     // filter's own. The dialog asks before overwriting the typed name.
     const ResultFormat current = ruvel::io::formatOfName(initialPath).value_or(ResultFormat::Bmp);
-    for (const SaveFilter& f : kSaveFilters)
-        if (f.format == current) dialog.selectNameFilter(translated(f.text));
+    dialog.selectNameFilter(translated(ruvel::io::formatInfo(current).filterCaption));
     if (!initialPath.isEmpty()) dialog.selectFile(initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     ResultFormat chosen = ResultFormat::Bmp;
-    for (const SaveFilter& f : kSaveFilters)
-        if (dialog.selectedNameFilter() == translated(f.text)) chosen = f.format;
+    for (const ResultFormatInfo& f : ruvel::io::resultFormats())
+        if (dialog.selectedNameFilter() == translated(f.filterCaption)) chosen = f.format;
     const QString typed = dialog.selectedFiles().constFirst();
     const QString path = ruvel::io::savePathFor(typed, chosen);
     // The dialog asked about the typed name only.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/dialogs.h"
+#include "app/file_problem_text.h"
 #include "app/form_auto.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
@@ -72,14 +73,15 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     // adopted here.
     const uint64_t ticket = ++openTicket_;
     ruvel::io::DocumentReadResult failed;
-    failed.error = tr("メモリが足りません。\n%1").arg(path);
+    failed.problem = ruvel::io::FileProblem(ruvel::io::FileError::NoMemory);
+    failed.problem.path = path;
     ruvel::io::DocumentReadResult r = RunOffWindowThread(
         [&path] { return ruvel::io::ReadDocumentFile(path); }, std::move(failed));
     // Another open began while this file was read: the one asked for last
     // is the one opened.
     if (ticket != openTicket_) return false;
     if (r.kind == Kind::Failed) {
-        dialogs_.showError(this, r.error);
+        dialogs_.showError(this, FileProblemText(r.problem));
         return false;
     }
     ruvel::DocumentSnapshot& s = r.snapshot;
@@ -177,10 +179,10 @@ void FormMain::saveDocumentFromMenu() {
 
 bool FormMain::saveDocument(const QString& path) {
     std::optional<ruvel::DocumentSnapshot> s = captureSnapshot();
-    QString error = tr("メモリが足りません。");
+    ruvel::io::FileProblem problem;
     if (s) s->documentPath = path.toStdString();
-    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &error, layerPngs_.get())) {
-        dialogs_.showError(this, error);
+    if (!s || !ruvel::io::WriteDocumentFile(path, *s, &problem, layerPngs_.get())) {
+        dialogs_.showError(this, s ? FileProblemText(problem) : tr("メモリが足りません。"));
         return false;
     }
     documentPath_ = path;

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/dialogs.h"
+#include "app/file_problem_text.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/off_thread.h"
@@ -84,7 +85,8 @@ bool FormMain::openPicture(const QString& path) {
     }
     if (picture.image == 0) {
         QString text = tr("ファイルを開けませんでした。\n%1").arg(path);
-        if (!picture.reason.isEmpty()) text += "\n" + picture.reason;
+        const QString reason = FileProblemText(picture.problem);
+        if (!reason.isEmpty()) text += "\n" + reason;
         dialogs_.showError(this, text);
         return false;
     }
@@ -210,8 +212,14 @@ bool FormMain::WriteResult(const QString& path) {
     // (nothing opened yet) fails like any other.
     const ruvel::io::ResultFormat format =
         ruvel::io::formatOfName(path).value_or(ruvel::io::ResultFormat::Bmp);
-    if (!ruvel::io::writeStrokes(sheet, format, path)) {
-        dialogs_.showError(this, tr("セーブに失敗しました。"));
+    ruvel::io::FileProblem problem;
+    if (!ruvel::io::writeStrokes(sheet, format, path, &problem)) {
+        // The engine's BMP writer gives no reason beyond its own; the image
+        // libraries' formats say why.
+        QString text = tr("セーブに失敗しました。");
+        if (ruvel::io::formatInfo(format).encode != nullptr)
+            text += "\n" + FileProblemText(problem);
+        dialogs_.showError(this, text);
         return false;
     }
     doc.saved = -1;

@@ -11,15 +11,22 @@
 #include <algorithm>
 
 #include "app/caption_room.h"
+#include "app/editor_commands.h"
 #include "app/knee_diagram.h"
 #include "app/number_box.h"
 #include "app/tool_controls.h"
-#include "app/editor_commands.h"
 #include "core/numeric.h"
+#include "core/parameter_apply.h"
 
 using ruvel::LineTextBox;
 
 namespace {
+
+// A line parameter slider with the core's range, steps and initial position.
+QSlider* lineSlider(QWidget* parent, QRect geometry, const ruvel::SliderRange& r) {
+    return newSlider(parent, geometry, r.minimum, r.maximum, r.smallStep, r.largeStep, r.tickEvery,
+                     r.initial);
+}
 
 // A caption's box grows to its text where the font needs more room than the
 // layout gives; its position stays.
@@ -133,16 +140,15 @@ void FormParam::buildWidthGroups() {
     std::array<std::array<QLineEdit**, 2>, 2> texts = {
         {{&TextAngle, &TextAngleRnd}, {&TextHaba, &TextHabaRnd}}};
     // Slider ranges and initial positions, [frame][row].
-    const int maxima[2][2] = {{100, 100}, {50, 100}};
-    const int initial[2][2] = {{10, 5}, {10, 10}};
+    const ruvel::SliderRange* const ranges[2][2] = {{&ruvel::kAngleSlider, &ruvel::kAngleRndSlider},
+                                                    {&ruvel::kHabaSlider, &ruvel::kHabaRndSlider}};
     for (int f = 0; f < 2; ++f) {
         Frame[f] = newGroup(this, twips(120, 360, 4335, 975), false);
         for (int row = 0; row < 2; ++row) {
             const int top = 240 + 360 * row;
             newLabel(rows[f][row].caption, Frame[f], twips(0, top, row == 0 ? 495 : 615, 255));
             newLabel(rows[f][row].unit, Frame[f], twips(3960, top, 375, rows[f][row].unitHeight));
-            *sliders[f][row] = newSlider(Frame[f], twips(480, top, 2655, 255), 0, maxima[f][row], 1,
-                                         2, 10, initial[f][row]);
+            *sliders[f][row] = lineSlider(Frame[f], twips(480, top, 2655, 255), *ranges[f][row]);
             *texts[f][row] = newTextBox(Frame[f], twips(3120, top, 735, 270));
         }
     }
@@ -151,7 +157,7 @@ void FormParam::buildWidthGroups() {
 void FormParam::buildOffset() {
     LabelOffset = newLabel(QT_TR_NOOP("オフセット"), this, twips(120, 1560, 855, 255));
     newLabel(QT_TR_NOOP("画素"), this, twips(4080, 1560, 495, 375));
-    SliderOffset = newSlider(this, twips(840, 1560, 2415, 255), -50, 50, 1, 10, 20, 0);
+    SliderOffset = lineSlider(this, twips(840, 1560, 2415, 255), ruvel::kOffsetSlider);
     TextOffset = newTextBox(this, twips(3240, 1560, 735, 270));
 }
 
@@ -190,9 +196,9 @@ void FormParam::buildKnee() {
     // Its caption ends before the diagram's base.
     ChkKnee->setStyleSheet("QCheckBox { spacing: 1px; }");
     ChkKnee->resize(std::min(ChkKnee->width(), (840 - 240) / kTwipsPerPixel), ChkKnee->height());
-    SliderKneePos = newSlider(this, twips(1920, 3360, 2055, 255), 0, 100, 1, 2, 10, 50);
+    SliderKneePos = lineSlider(this, twips(1920, 3360, 2055, 255), ruvel::kKneeSlider);
     TextKneePos = newTextBox(this, twips(3960, 3360, 375, 270));
-    SliderKneeRate = newSlider(this, twips(1920, 3720, 2055, 255), 0, 100, 1, 2, 10, 50);
+    SliderKneeRate = lineSlider(this, twips(1920, 3720, 2055, 255), ruvel::kKneeSlider);
     TextKneeRate = newTextBox(this, twips(3960, 3720, 375, 270));
     // The diagram's area: from the base (x 840) to the tip (x 1440), the
     // base's height (y 3360 to 3960), one pixel more for the far ends.

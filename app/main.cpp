@@ -2,12 +2,13 @@
 // Usage: ruvel [--lang ja|en] [PICTURE]  (any picture file; a desktop's "Open
 // with" hands it over)
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
-#include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,25 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
     g_heldMessages.push_back(text.toStdString());
 }
 
+// The options, their texts in `language`.
+struct Options {
+    QCommandLineOption help, version, lang;
+};
+Options describeOptions(QCommandLineParser& parser, ruvel::UiLanguage language) {
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption lang(
+        "lang",
+        CommandLineText(
+            language, QT_TRANSLATE_NOOP("CommandLine", "画面の言語: ja (日本語) または en (英語)")),
+        "ja|en");
+    parser.addOption(lang);
+    parser.addPositionalArgument(
+        "picture", CommandLineText(language, QT_TRANSLATE_NOOP("CommandLine", "開く画像")),
+        "[PICTURE]");
+    return {help, version, lang};
+}
+
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0';
@@ -57,38 +77,37 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption lang("lang", "画面の言語: ja (日本語) または en (英語)", "ja|en");
-    parser.addOption(lang);
-    parser.addPositionalArgument("picture", "開く画像", "[PICTURE]");
+    const Options options = describeOptions(parser, ruvel::UiLanguage::Japanese);
     if (!parser.parse(args)) {
         std::fprintf(stderr, "ruvel: %s\n", qPrintable(parser.errorText()));
         std::fputs("Try 'ruvel --help'.\n", stderr);
         return 2;
-    }
-    if (parser.isSet(help) || parser.isSet("help-all")) {
-        QString text = parser.helpText();
-        text.replace("<executable_name>", "ruvel");
-        std::fputs(qPrintable(text), stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("ruvel %s\n", RUVEL_VERSION);
-        return 0;
     }
     // The language: --lang, else the desktop's (English for en_*, Japanese
     // otherwise and under the C locale).
     ruvel::UiLanguage language =
         ruvel::LanguageFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                        std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-    if (parser.isSet(lang)) {
-        const auto chosen = ruvel::LanguageFromOption(parser.value(lang).toStdString());
-        if (!chosen) {
-            std::fputs("ruvel: --lang takes ja or en\n", stderr);
-            return 2;
-        }
-        language = *chosen;
+    std::optional<ruvel::UiLanguage> chosen;
+    if (parser.isSet(options.lang))
+        chosen = ruvel::LanguageFromOption(parser.value(options.lang).toStdString());
+    if (chosen) language = *chosen;
+    if (parser.isSet(options.help) || parser.isSet("help-all")) {
+        // The help is built again, now that its language is known.
+        QCommandLineParser words;
+        describeOptions(words, language);
+        QString text = words.helpText();
+        text.replace("<executable_name>", "ruvel");
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    if (parser.isSet(options.version)) {
+        std::printf("ruvel %s\n", RUVEL_VERSION);
+        return 0;
+    }
+    if (parser.isSet(options.lang) && !chosen) {
+        std::fputs("ruvel: --lang takes ja or en\n", stderr);
+        return 2;
     }
     // Only the first picture is opened.
     const QStringList pictures = parser.positionalArguments();

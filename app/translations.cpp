@@ -17,3 +17,14 @@ bool InstallTranslations(QCoreApplication& app, ruvel::UiLanguage language) {
     QCoreApplication::installTranslator(translator);
     return true;
 }
+
+QString CommandLineText(ruvel::UiLanguage language, const char* source) {
+    if (language == ruvel::UiLanguage::English) {
+        QTranslator english;
+        if (english.load(":/i18n/ruvel_en.qm")) {
+            const QString text = english.translate("CommandLine", source);
+            if (!text.isEmpty()) return text;
+        }
+    }
+    return QString::fromUtf8(source);
+}

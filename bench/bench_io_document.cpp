@@ -110,8 +110,7 @@ void BM_SaveDocument(benchmark::State& state) {
     Scene& s = scene();
     qint64 bytes = 0;
     for (auto _ : state) {
-        QString error;
-        if (!ruvel::io::WriteDocumentFile(s.file("page.ora"), s.snapshot, &error))
+        if (!ruvel::io::WriteDocumentFile(s.file("page.ora"), s.snapshot, nullptr))
             state.SkipWithError("document not written");
         bytes = QFileInfo(s.file("page.ora")).size();
     }

@@ -145,7 +145,8 @@ PageResult renderPage(const RenderOptions& options, const PagePlan& plan, uint32
         // A BMP is the engine's own writing; the other formats go through
         // the image libraries.
         std::unique_lock<std::mutex> hold(LibraryLock(), std::defer_lock);
-        if (options.format != OutputFormat::Bmp) hold.lock();
+        const std::optional<io::ResultFormat> result = options.format.result;
+        if (!result || io::formatInfo(*result).encode != nullptr) hold.lock();
         if (hold.owns_lock()) TakeLibraryMessages();
         written = WriteResult(doc, picture.resolution, options.params.border == 1, options.format,
                               plan.picture, plan.output, error);

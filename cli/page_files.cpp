@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "cli/file_problem_words.h"
 #include "core/auto_save_path.h"
 #include "core/document_snapshot.h"
 #include "core/owned_image.h"
@@ -25,9 +26,9 @@ bool writeDocument(Document& doc, const io::Resolution& resolution, bool frame,
     s.border = frame ? 1 : 0;
     s.resolutionX = resolution.x;
     s.resolutionY = resolution.y;
-    QString why;
+    io::FileProblem why;
     if (!io::WriteDocumentFile(QFile::decodeName(path.c_str()), s, &why)) {
-        error = "cannot be written (" + why.toStdString() + ")";
+        error = "cannot be written (" + FileProblemWords(why) + ")";
         return false;
     }
     return true;
@@ -59,7 +60,8 @@ PagePicture ReadPicture(const std::string& path, std::string& error) {
             break;
         case io::ImportedPicture::Failure::Unreadable:
             error = "cannot be read as a picture";
-            if (!in.reason.isEmpty()) error += " (" + in.reason.toStdString() + ")";
+            if (const std::string why = FileProblemWords(in.problem); !why.empty())
+                error += " (" + why + ")";
             break;
     }
     return {};
@@ -67,30 +69,11 @@ PagePicture ReadPicture(const std::string& path, std::string& error) {
 
 bool WriteResult(Document& doc, const io::Resolution& resolution, bool frame, OutputFormat format,
                  const std::string& picture, const std::string& path, std::string& error) {
-    io::ResultFormat to = io::ResultFormat::Bmp;
-    switch (format) {
-        case OutputFormat::Bmp:
-            to = io::ResultFormat::Bmp;
-            break;
-        case OutputFormat::Png:
-            to = io::ResultFormat::Png;
-            break;
-        case OutputFormat::Tiff:
-            to = io::ResultFormat::Tiff;
-            break;
-        case OutputFormat::Svg:
-            to = io::ResultFormat::Svg;
-            break;
-        case OutputFormat::Pdf:
-            to = io::ResultFormat::Pdf;
-            break;
-        case OutputFormat::Ora:
-            return writeDocument(doc, resolution, frame, picture, path, error);
-    }
+    if (!format.result) return writeDocument(doc, resolution, frame, picture, path, error);
     const io::StrokeSheet sheet = io::SheetOf(doc, resolution, frame);
-    QString why;
-    if (!io::writeStrokes(sheet, to, QFile::decodeName(path.c_str()), &why)) {
-        error = "cannot be written (" + why.toStdString() + ")";
+    io::FileProblem why;
+    if (!io::writeStrokes(sheet, *format.result, QFile::decodeName(path.c_str()), &why)) {
+        error = "cannot be written (" + FileProblemWords(why) + ")";
         return false;
     }
     return true;

@@ -95,15 +95,55 @@ const std::vector<ChoiceOption>& choiceOptions() {
     return options;
 }
 
-struct FormatName {
-    const char* name;
-    OutputFormat format;
-};
-constexpr FormatName kFormats[] = {
-    {"bmp", OutputFormat::Bmp},  {"png", OutputFormat::Png}, {"tiff", OutputFormat::Tiff},
-    {"tif", OutputFormat::Tiff}, {"svg", OutputFormat::Svg}, {"pdf", OutputFormat::Pdf},
-    {"ora", OutputFormat::Ora},
-};
+// The document file: the renderer's one output beside the result formats.
+constexpr const char* kDocumentName = "ora";
+constexpr const char* kDocumentHelp = "ora (the document: strokes, marks and picture as layers)";
+
+// The words --format takes, as its error lists them: each result format's
+// first name, then the document's.
+std::string formatWords() {
+    std::string words;
+    for (const io::ResultFormatInfo& f : io::resultFormats())
+        words += std::string(f.names.front()) + ", ";
+    return words + kDocumentName;
+}
+
+// What --format's help says of each format: the default first, and where a
+// format's file takes another extension than its name.
+std::string formatHelp() {
+    std::string text;
+    for (const io::ResultFormatInfo& f : io::resultFormats()) {
+        text += f.names.front();
+        if (&f == &io::resultFormats().front()) text += " (default)";
+        if (std::string(f.names.front()) != f.extensions.front())
+            text += std::string(" (written .") + f.extensions.front() + ")";
+        text += ", ";
+    }
+    return text + "or " + kDocumentHelp;
+}
+
+// `left`, then `text` filled into lines of at most 80 columns, each
+// continuation indented to the width of `left`.
+std::string wrapped(const std::string& left, const std::string& text) {
+    constexpr std::size_t kColumns = 80;
+    std::string out = left, line = left;
+    std::istringstream words(text);
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+        if (!first && line.size() + 1 + word.size() > kColumns) {
+            out += "\n";
+            line = std::string(left.size(), ' ');
+            out += line;
+            first = true;
+        }
+        const std::string piece = first ? word : " " + word;
+        out += piece;
+        line += piece;
+        first = false;
+    }
+    return out + "\n";
+}
 
 std::string formatNumber(double v) {
     char text[32];
@@ -245,12 +285,17 @@ private:
     }
 
     bool setFormat(const std::string& value) {
-        for (const FormatName& f : kFormats)
-            if (value == f.name) {
-                options_.format = f.format;
-                return true;
-            }
-        return error("--format " + value + ": one of bmp, png, tiff, svg, pdf, ora");
+        for (const io::ResultFormatInfo& f : io::resultFormats())
+            for (const char* name : f.names)
+                if (value == name) {
+                    options_.format = {f.format};
+                    return true;
+                }
+        if (value == kDocumentName) {
+            options_.format = OutputFormat::document();
+            return true;
+        }
+        return error("--format " + value + ": one of " + formatWords());
     }
 
     bool setSeed(const std::string& value) {
@@ -325,11 +370,9 @@ private:
 
 }  // namespace
 
-const char* extensionOf(OutputFormat format) {
-    if (format == OutputFormat::Tiff) return "tif";  // as the program saves it
-    for (const FormatName& f : kFormats)
-        if (f.format == format) return f.name;
-    return "bmp";
+std::string extensionOf(OutputFormat format) {
+    if (!format.result) return kDocumentName;
+    return io::formatInfo(*format.result).extensions.front();  // as the program saves it
 }
 
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args, int cores,
@@ -347,9 +390,8 @@ std::string HelpText() {
            "OUTDIR as NAME_c.EXT. A picture is never written over.\n"
            "\n"
            "  -o, --output OUTDIR   folder for the results (made when missing)\n"
-           "  --format FORMAT       bmp (default), png, tiff (written .tif), svg, pdf, or\n"
-           "                        ora (the document: strokes, marks and picture as layers)\n"
-           "  --params FILE         read the parameters from a parameter file first;\n"
+        << wrapped("  --format FORMAT       ", formatHelp())
+        << "  --params FILE         read the parameters from a parameter file first;\n"
            "                        the options below override it\n"
            "  --from FILE           the pictures listed in FILE as well, one path a line\n"
            "                        (- reads the list from standard input)\n"

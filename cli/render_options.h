@@ -11,10 +11,18 @@
 #include "core/effect.h"
 #include "core/page_run.h"
 #include "core/parameter_apply.h"
+#include "io/result_formats.h"
 
 namespace ruvel::render {
 
-enum class OutputFormat { Bmp, Png, Tiff, Svg, Pdf, Ora };
+// What the renderer writes for each page: one of the result formats
+// (io/result_formats.h), or the whole document file (--format ora).
+struct OutputFormat {
+    std::optional<io::ResultFormat> result = io::ResultFormat::Bmp;  // nullopt: the document
+
+    static OutputFormat document() { return {std::nullopt}; }
+    bool operator==(const OutputFormat&) const = default;
+};
 
 // --shard K/N: the pages at places K, K+N, K+2N ... (counted from 1) of the
 // sorted page list.
@@ -31,7 +39,7 @@ struct RenderOptions {
     bool nulSeparated = false;
     std::optional<Shard> shard;
     std::string outputDir;
-    OutputFormat format = OutputFormat::Bmp;
+    OutputFormat format;
     ParameterState params;
     std::optional<PagePoint> centre;
     std::optional<uint32_t> seed;
@@ -49,7 +57,7 @@ struct RenderOptions {
 };
 
 // The extension a format's files take, without the dot.
-const char* extensionOf(OutputFormat format);
+std::string extensionOf(OutputFormat format);
 
 // The result of reading the command line: the options, or the message for a
 // usage error (exit status 2). `readFile` loads the parameter file's text

@@ -28,28 +28,28 @@ bool knownForm(int16_t size, int16_t shape) {
     return (shape == 1 && (size == 1 || size == 3)) || (shape == 2 && (size == 2 || size == 6));
 }
 
-std::optional<std::string> validateStrokes(const DocumentSnapshot& s) {
+std::optional<SnapshotProblem> validateStrokes(const DocumentSnapshot& s) {
     const auto n = static_cast<int64_t>(s.triangles.size());
     if (s.redoLimit != n || s.triangleCount < 0 || s.triangleCount > s.redoLimit)
-        return "線の数が一致しません。";
+        return SnapshotProblem::StrokeCount;
     bool countOnBoundary = s.triangleCount == 0;
     for (int64_t i = 0; i < n;) {
         const TriangleRecord& first = s.triangles[static_cast<std::size_t>(i)];
-        if (!knownForm(first.strokeSize, first.shape)) return "線の形が壊れています。";
-        if (i + first.strokeSize > n) return "線の三角形が足りません。";
+        if (!knownForm(first.strokeSize, first.shape)) return SnapshotProblem::StrokeShape;
+        if (i + first.strokeSize > n) return SnapshotProblem::StrokeTriangles;
         for (int64_t k = i; k < i + first.strokeSize; ++k) {
             const TriangleRecord& t = s.triangles[static_cast<std::size_t>(k)];
             if (t.strokeSize != first.strokeSize || t.shape != first.shape)
-                return "線の形が壊れています。";
+                return SnapshotProblem::StrokeShape;
         }
         i += first.strokeSize;
         if (i == s.triangleCount) countOnBoundary = true;
     }
-    if (!countOnBoundary) return "線の数が一致しません。";
+    if (!countOnBoundary) return SnapshotProblem::StrokeCount;
     return std::nullopt;
 }
 
-std::optional<std::string> validateParams(const DocumentSnapshot& s) {
+std::optional<SnapshotProblem> validateParams(const DocumentSnapshot& s) {
     const LineParams& p = s.line;
     const bool pointFlags = (p.withEndPoint == 0 && p.reverseDraw == 0) ||
                             (p.withEndPoint == -1 && p.useAutoStartEnd == 0);
@@ -64,7 +64,7 @@ std::optional<std::string> validateParams(const DocumentSnapshot& s) {
     const bool autoOk = finite(a.autoAngle) && a.autoAngle >= kMinAutoAngle &&
                         finite(a.autoAngleRnd) && a.autoAngleRnd >= 0 && a.autoStartRnd >= 0 &&
                         a.autoEndRnd >= 0 && a.autoDrawMode >= 0 && a.autoDrawMode <= 2;
-    if (!lineOk || !autoOk) return "パラメータの値が範囲外です。";
+    if (!lineOk || !autoOk) return SnapshotProblem::ParameterRange;
     return std::nullopt;
 }
 
@@ -114,28 +114,28 @@ bool DocumentSnapshot::hasMarks() const {
     return std::any_of(marks.bytes.begin(), marks.bytes.end(), [](uint8_t v) { return v != 255; });
 }
 
-std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s) {
+std::optional<SnapshotProblem> ValidateSnapshot(const DocumentSnapshot& s) {
     const GreyPixels& pic = s.picture;
     if (pic.width <= 0 || pic.height <= 0 || pic.width % 4 != 0 ||
         int64_t{pic.width} + pic.height > kMaxWidthPlusHeight ||
         pic.bytes.size() !=
             static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height))
-        return "下絵の大きさが正しくありません。";
+        return SnapshotProblem::PictureSize;
     if (!s.marks.empty()) {
         if (s.marks.width != pic.width || s.marks.height != pic.height ||
             s.marks.bytes.size() != pic.bytes.size())
-            return "始点終点の大きさが下絵と一致しません。";
+            return SnapshotProblem::MarksSize;
         for (const uint8_t v : s.marks.bytes)
-            if (v != 0 && v != 128 && v != 255) return "始点終点の画素が正しくありません。";
+            if (v != 0 && v != 128 && v != 255) return SnapshotProblem::MarksPixels;
     }
     if (auto e = validateStrokes(s)) return e;
     if (!inInt16(s.ox) || !inInt16(s.oy) || !inInt16(s.dirX) || !inInt16(s.dirY) ||
         !finite(s.parallelAngle) ||
         !(s.clickState == 0 || s.clickState == 1 || s.clickState == 99) || !isFlag(s.autoMode) ||
         s.zoom < 1 || s.zoom > pic.width + pic.height)
-        return "中心点または表示の値が範囲外です。";
+        return SnapshotProblem::CentreOrView;
     for (const Effect& e : s.effects)
-        if (!e.hasCentre || ValidateEffect(e)) return "効果の値が範囲外です。";
+        if (!e.hasCentre || ValidateEffect(e)) return SnapshotProblem::EffectRange;
     return validateParams(s);
 }
 

@@ -74,13 +74,30 @@ struct DocumentSnapshot {
     int16_t eraserReturnMode = 0;  // the line kind the eraser box returns to
     int16_t border = 0;            // the frame box, 0 or 1
     AutoParams autoParams;
+
+    // Every field, the rendered strokes too.
+    friend bool operator==(const DocumentSnapshot&, const DocumentSnapshot&) = default;
 };
 
-// Why a snapshot cannot be a document (a sentence for the user), or nullopt
-// when it is sound: sizes and pixel counts agree, marks hold only mark
-// codes, the stroke store walks in whole strokes of a known form, the
-// counters fit the store, states and parameters lie in their ranges.
-std::optional<std::string> ValidateSnapshot(const DocumentSnapshot& s);
+// Why a snapshot cannot be a document; the window and the renderer word it.
+enum class SnapshotProblem {
+    PictureSize,      // the picture's size or pixel count
+    MarksSize,        // the marks differ in size from the picture
+    MarksPixels,      // a mark pixel is none of the three codes
+    StrokeCount,      // the counters do not fit the store
+    StrokeShape,      // a stroke of no known form, or its records disagree
+    StrokeTriangles,  // the last stroke is cut short
+    CentreOrView,     // centre, direction, click state or view out of range
+    EffectRange,      // an effect without a centre or out of its ranges
+    ParameterRange,   // a tool window's parameter out of its range
+};
+inline constexpr SnapshotProblem kLastSnapshotProblem = SnapshotProblem::ParameterRange;
+
+// Why a snapshot cannot be a document, or nullopt when it is sound: sizes
+// and pixel counts agree, marks hold only mark codes, the stroke store walks
+// in whole strokes of a known form, the counters fit the store, states and
+// parameters lie in their ranges.
+std::optional<SnapshotProblem> ValidateSnapshot(const DocumentSnapshot& s);
 
 // The document's part of a snapshot: pixels, strokes, state, view factor and
 // the parameters it reads (paths, the eraser's return mode and the frame box

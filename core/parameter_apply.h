@@ -13,17 +13,20 @@
 
 namespace ruvel {
 
-// The line parameter window's sliders: minimum and maximum, in the slider's
-// unit (tenths of a degree for the two angles).
+// The line parameter window's sliders: minimum and maximum, the arrow keys'
+// and the page keys' steps, the tick spacing and the initial position, in
+// the slider's unit (tenths of a degree for the two angles). The initial
+// positions are the initial parameters' values.
 struct SliderRange {
     int32_t minimum, maximum;
+    int32_t smallStep, largeStep, tickEvery, initial;
 };
-inline constexpr SliderRange kAngleSlider{0, 100};
-inline constexpr SliderRange kAngleRndSlider{0, 100};
-inline constexpr SliderRange kHabaSlider{0, 50};
-inline constexpr SliderRange kHabaRndSlider{0, 100};
-inline constexpr SliderRange kOffsetSlider{-50, 50};
-inline constexpr SliderRange kKneeSlider{0, 100};
+inline constexpr SliderRange kAngleSlider{0, 100, 1, 2, 10, 10};
+inline constexpr SliderRange kAngleRndSlider{0, 100, 1, 2, 10, 5};
+inline constexpr SliderRange kHabaSlider{0, 50, 1, 2, 10, 10};
+inline constexpr SliderRange kHabaRndSlider{0, 100, 1, 2, 10, 10};
+inline constexpr SliderRange kOffsetSlider{-50, 50, 1, 10, 20, 0};
+inline constexpr SliderRange kKneeSlider{0, 100, 1, 2, 10, 50};
 
 // Everything the parameter file sets: both parameter records and the frame
 // box (0 or 1).

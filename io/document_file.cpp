@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QXmlStreamReader>
@@ -225,9 +224,9 @@ bool onlyMarkColours(const QImage& marks) {
     return true;
 }
 
-DocumentReadResult failed(const QString& message) {
+DocumentReadResult failed(FileProblem problem) {
     DocumentReadResult r;
-    r.error = message;
+    r.problem = std::move(problem);
     return r;
 }
 
@@ -240,11 +239,12 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     // meantime); a layer the cache holds, with this resolution, is not
     // encoded at all.
     const QSize dpm = LayerDotsPerMetre(s);
-    const auto encode = [pngQuality, &s, encoder](const QImage& image) {
+    const auto encode = [pngQuality, &s, encoder](const QImage& image,
+                                                   PngBandCache* bandCache = nullptr) {
         const bool bands = encoder == LayerEncoder::Banded &&
                            (image.format() == QImage::Format_Grayscale8 ||
                             image.format() == QImage::Format_Indexed8);
-        return bands ? EncodePngInBands(withResolution(image, s))
+        return bands ? EncodePngInBands(withResolution(image, s), 0, bandCache)
                      : EncodePng(withResolution(image, s), pngQuality);
     };
     const auto layerPng = [&](LayerPngCache::Layer layer, const GreyPixels& pixels,
@@ -265,7 +265,10 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     };
     std::future<QByteArray> strokesJob =
         std::async(std::launch::async | std::launch::deferred,
-                   [&encode, &s] { return encode(StrokesLayer(s.strokes)); });
+                   [&encode, &s, cache] {
+                       return encode(StrokesLayer(s.strokes),
+                                     cache != nullptr ? &cache->strokesBands() : nullptr);
+                   });
     std::future<QByteArray> marksJob =
         withMarks ? layerPng(LayerPngCache::Layer::Marks, s.marks, MarksLayer)
                   : std::future<QByteArray>();
@@ -283,7 +286,9 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     MergeEffectSheets(merged, sheets);
     std::future<QByteArray> mergedJob =
         std::async(std::launch::async | std::launch::deferred,
-                   [&encode, &merged] { return encode(merged); });
+                   [&encode, &merged, cache] {
+                       return encode(merged, cache != nullptr ? &cache->mergedBands() : nullptr);
+                   });
     for (const GreyPixels& sheet : sheets) {
         effectPngs.push_back(encode(EffectLayer(sheet)));
         if (effectPngs.back().isEmpty()) return {};
@@ -315,52 +320,47 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     return zip.finish().value_or(QByteArray());
 }
 
-bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error,
+bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, FileProblem* problem,
                        LayerPngCache* cache) {
     const QByteArray bytes = EncodeDocument(s, kDocumentPngQuality, cache);
     if (bytes.isEmpty()) {
-        if (error)
-            *error = QCoreApplication::translate("DocumentFile",
-                                                 "ドキュメントの画像を作れませんでした。");
+        if (problem) *problem = FileProblem(FileError::DocumentPicturesNotMade);
         return false;
     }
     if (!WriteFileDurably(
             QFile::encodeName(path).toStdString(),
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        if (error)
-            *error = QCoreApplication::translate("DocumentFile",
-                                                 "ドキュメントを保存できませんでした。\n%1")
-                         .arg(path);
+        if (problem) *problem = FileProblem(FileError::DocumentNotSaved, {path});
         return false;
     }
     return true;
 }
 
 DocumentReadResult ReadDocumentFile(const QString& path) {
-    auto withPath = [&](const QString& message) { return failed(message + "\n" + path); };
+    auto withPath = [&](FileError why) {
+        FileProblem problem(why);
+        problem.path = path;
+        return failed(problem);
+    };
     // Only a regular file is read: opening never waits (a named pipe), and
     // what is read is the size it has (never a device that has no end).
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return failed(
-            QCoreApplication::translate("DocumentFile", "ファイルを開けませんでした。\n%1")
-                .arg(path));
+    if (fd < 0) return failed(FileProblem(FileError::FileNotOpened, {path}));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return withPath(
-            QCoreApplication::translate("DocumentFile", "通常のファイルではありません。"));
+        return withPath(FileError::NotRegularFile);
     }
     if (st.st_size > kFileLimit) {
         ::close(fd);
-        return withPath(QCoreApplication::translate("DocumentFile", "ファイルが大きすぎます。"));
+        return withPath(FileError::FileTooLarge);
     }
     QByteArray bytes;
     try {
         bytes.resize(static_cast<qsizetype>(st.st_size));
     } catch (const std::bad_alloc&) {
         ::close(fd);
-        return withPath(QCoreApplication::translate("DocumentFile", "メモリが足りません。"));
+        return withPath(FileError::NoMemory);
     }
     qsizetype got = 0;
     while (got < bytes.size()) {
@@ -373,20 +373,17 @@ DocumentReadResult ReadDocumentFile(const QString& path) {
     ::close(fd);
     bytes.resize(got);  // a file cut short while read is judged as it is
     DocumentReadResult r = DecodeDocument(bytes);
-    if (r.kind == DocumentReadResult::Kind::Failed) r.error += "\n" + path;
+    if (r.kind == DocumentReadResult::Kind::Failed) r.problem.path = path;
     return r;
 }
 
 DocumentReadResult DecodeDocument(const QByteArray& bytes) {
     const ZipReader zip(bytes);
-    if (!zip.ok())
-        return failed(QCoreApplication::translate(
-            "DocumentFile", "ファイルが壊れているか、OpenRaster ファイルではありません。"));
+    if (!zip.ok()) return failed(FileError::DamagedOrNotOpenRaster);
     const QStringList names = zip.names();
     const std::optional<QByteArray> mime = zip.read("mimetype", 64);
     if (names.isEmpty() || names.first() != "mimetype" || !mime || mime->trimmed() != kMimeType)
-        return failed(
-            QCoreApplication::translate("DocumentFile", "OpenRaster ファイルではありません。"));
+        return failed(FileError::NotOpenRaster);
 
     DocumentReadResult r;
     if (!names.contains(kDocumentDataEntry)) {
@@ -402,60 +399,43 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
             },
             merged);
         if (read == PngRead::WrongSize)
-            return failed(
-                QCoreApplication::translate("DocumentFile", "統合画像が大きすぎます（%1 × %2）。")
-                    .arg(size.width)
-                    .arg(size.height));
-        if (read != PngRead::Decoded)
-            return failed(QCoreApplication::translate(
-                "DocumentFile", "統合画像（mergedimage.png）を読み込めませんでした。"));
+            return failed(FileProblem(FileError::MergedImageTooLarge,
+                                      {QString::number(size.width), QString::number(size.height)}));
+        if (read != PngRead::Decoded) return failed(FileError::MergedImageUnreadable);
         r.snapshot.picture = GreyFromPicture(merged);
-        if (r.snapshot.picture.empty())
-            return failed(QCoreApplication::translate("DocumentFile", "メモリが足りません。"));
+        if (r.snapshot.picture.empty()) return failed(FileError::NoMemory);
         r.kind = DocumentReadResult::Kind::Picture;
         return r;
     }
 
     bool tooLarge = false;
     const std::optional<QByteArray> json = zip.read(kDocumentDataEntry, kDataLimit, &tooLarge);
-    if (!json)
-        return failed(tooLarge
-                          ? QCoreApplication::translate("DocumentFile",
-                                                        "ドキュメントのデータが大きすぎます。")
-                          : QCoreApplication::translate(
-                                "DocumentFile", "ドキュメントのデータを読み込めませんでした。"));
+    if (!json) return failed(tooLarge ? FileError::DataTooLarge : FileError::DataNotRead);
     DocumentSnapshot& s = r.snapshot;
     if (const auto e = DocumentFromJson(*json, s)) return failed(*e);
     // The page the data states, judged before any layer is inflated.
     if (s.picture.width % 4 != 0 || !pageFits(s.picture.width, s.picture.height))
-        return failed(QCoreApplication::translate(
-                          "DocumentFile", "ドキュメントの大きさが正しくありません（%1 × %2）。")
-                          .arg(s.picture.width)
-                          .arg(s.picture.height));
+        return failed(
+            FileProblem(FileError::DocumentSizeWrong,
+                        {QString::number(s.picture.width), QString::number(s.picture.height)}));
     auto pageSized = [&](const PngHeader& h) {
         return h.width == uint32_t(s.picture.width) && h.height == uint32_t(s.picture.height);
     };
 
     const std::optional<QByteArray> stackBytes = zip.read("stack.xml", kStackLimit);
     const std::optional<Stack> stack = stackBytes ? readStack(*stackBytes) : std::nullopt;
-    if (!stack || stack->pictureSrc.isEmpty())
-        return failed(QCoreApplication::translate("DocumentFile",
-                                                  "レイヤーの一覧（stack.xml）が壊れています。"));
+    if (!stack || stack->pictureSrc.isEmpty()) return failed(FileError::LayerListDamaged);
     if (stack->width != s.picture.width || stack->height != s.picture.height)
-        return failed(QCoreApplication::translate(
-            "DocumentFile", "レイヤーの一覧とドキュメントの大きさが一致しません。"));
+        return failed(FileError::LayerListSizeMismatch);
 
     QImage picture;
     const PngRead pictureRead =
         decodePng(zip, stack->pictureSrc, pageSized, picture, &r.picturePng);
-    if (pictureRead == PngRead::Unreadable)
-        return failed(
-            QCoreApplication::translate("DocumentFile", "下絵のレイヤーを読み込めませんでした。"));
+    if (pictureRead == PngRead::Unreadable) return failed(FileError::PictureLayerUnreadable);
     const std::optional<GreyPixels> grey =
         pictureRead == PngRead::Decoded ? GreyFromLayer(picture) : std::nullopt;
     if (!grey || grey->width != s.picture.width || grey->height != s.picture.height)
-        return failed(
-            QCoreApplication::translate("DocumentFile", "下絵のレイヤーの大きさが一致しません。"));
+        return failed(FileError::PictureLayerSizeMismatch);
     s.picture = *grey;
     s.resolutionX = stack->xres;
     s.resolutionY = stack->yres;
@@ -469,13 +449,16 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
     if (!stack->marksSrc.isEmpty()) {
         QImage marks;
         if (decodePng(zip, stack->marksSrc, pageSized, marks, &r.marksPng) != PngRead::Decoded)
-            return failed(QCoreApplication::translate(
-                "DocumentFile", "始点終点のレイヤーを読み込めませんでした。"));
+            return failed(FileError::MarksLayerUnreadable);
         s.marks = MarksFromLayer(marks);
         if (!onlyMarkColours(marks) || !CarriesDotsPerMetre(r.marksPng, LayerDotsPerMetre(s)))
             r.marksPng.clear();
     }
-    if (const auto e = ValidateSnapshot(s)) return failed(QString::fromStdString(*e));
+    if (const auto e = ValidateSnapshot(s)) {
+        FileProblem problem(FileError::InvalidDocument);
+        problem.snapshot = *e;
+        return failed(problem);
+    }
     r.kind = DocumentReadResult::Kind::Document;
     return r;
 }

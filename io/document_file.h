@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "core/document_snapshot.h"
+#include "io/file_problem.h"
 
 namespace ruvel::io {
 
@@ -42,20 +43,20 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality = kDocumentP
 // snapshot's resolution.
 QSize LayerDotsPerMetre(const DocumentSnapshot& s);
 
-// Encodes and writes atomically and durably. False with a message for the
-// user (the file that stood at `path` is then untouched).
-bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, QString* error,
+// Encodes and writes atomically and durably. False with the problem (the
+// file that stood at `path` is then untouched).
+bool WriteDocumentFile(const QString& path, const DocumentSnapshot& s, FileProblem* problem,
                        LayerPngCache* cache = nullptr);
 
 struct DocumentReadResult {
     enum class Kind {
         Document,  // a document of this program: every field of `snapshot`
         Picture,   // a layered picture of another program: `snapshot.picture`
-        Failed,    // `error` says why; nothing else is set
+        Failed,    // `problem` says why; nothing else is set
     };
     Kind kind = Kind::Failed;
     DocumentSnapshot snapshot;
-    QString error;
+    FileProblem problem;
     // A document's picture and marks layers as the file holds them, for a
     // LayerPngCache (empty when the layer is absent).
     QByteArray picturePng, marksPng;

@@ -1,6 +1,5 @@
 #include "io/document_json.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,7 +35,7 @@ QJsonObject autoToJson(const AutoParams& a) {
 // Reads typed fields; the first failure is kept as the message.
 class Fields {
 public:
-    std::optional<QString> error;
+    std::optional<FileProblem> error;
 
     template <typename Int>
     void integer(const QJsonObject& o, const char* key, Int& out) {
@@ -77,9 +76,7 @@ public:
         return o.value(QLatin1String(key)).toObject();
     }
     void fail(const char* key) {
-        error = QCoreApplication::translate("DocumentFile",
-                                            "ドキュメントのデータが壊れています（%1）。")
-                    .arg(QLatin1String(key));
+        error = FileProblem(FileError::DataDamaged, {QString::fromUtf8(key)});
     }
 };
 
@@ -122,28 +119,20 @@ QByteArray DocumentToJson(const DocumentSnapshot& s) {
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot& s) {
+std::optional<FileProblem> DocumentFromJson(const QByteArray& json, DocumentSnapshot& s) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return QCoreApplication::translate("DocumentFile",
-                                           "ドキュメントのデータが読めません（%1）。")
-            .arg(parseError.errorString());
+        return FileProblem(FileError::DataNotJson, {parseError.errorString()});
     const QJsonObject root = doc.object();
     Fields f;
     int32_t format = 0;
     f.integer(root, "format", format);
     if (f.error) return f.error;
     if (format > kDocumentFormatVersion)
-        return QCoreApplication::translate(
-                   "DocumentFile",
-                   "新しい版の ruvel で保存されたドキュメントです（形式 %1、この版は %2 まで）。")
-            .arg(format)
-            .arg(kDocumentFormatVersion);
-    if (format < 1)
-        return QCoreApplication::translate("DocumentFile",
-                                           "ドキュメントの形式番号が正しくありません（%1）。")
-            .arg(format);
+        return FileProblem(FileError::NewerFormat,
+                           {QString::number(format), QString::number(kDocumentFormatVersion)});
+    if (format < 1) return FileProblem(FileError::WrongFormatNumber, {QString::number(format)});
 
     f.integer(root, "width", s.picture.width);
     f.integer(root, "height", s.picture.height);
@@ -155,8 +144,7 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
     const QJsonValue list = strokes.value("triangles");
     if (!list.isArray()) f.fail("triangles");
     const QJsonArray array = list.toArray();
-    if (!f.error && array.size() % 8 != 0)
-        return QCoreApplication::translate("DocumentFile", "線の三角形の数が一致しません。");
+    if (!f.error && array.size() % 8 != 0) return FileProblem(FileError::TriangleCountMismatch);
     s.triangles.assign(static_cast<std::size_t>(array.size() / 8), {});
     for (qsizetype i = 0; i < array.size() && !f.error; ++i) {
         // Six vertex coordinates (kept within +-kVertexLimit), then the 16-bit
@@ -166,9 +154,7 @@ std::optional<QString> DocumentFromJson(const QByteArray& json, DocumentSnapshot
         const double low = vertex ? -kVertexLimit : INT16_MIN;
         const double high = vertex ? kVertexLimit : INT16_MAX;
         if (!array[i].isDouble() || d != std::floor(d) || d < low || d > high) {
-            return QCoreApplication::translate("DocumentFile",
-                                               "線の座標が範囲外です（%1 番目の三角形）。")
-                .arg(i / 8 + 1);
+            return FileProblem(FileError::TriangleOutOfRange, {QString::number(i / 8 + 1)});
         }
         TriangleRecord& t = s.triangles[static_cast<std::size_t>(i / 8)];
         int32_t* vertices[] = {&t.x0, &t.y0, &t.x1, &t.y1, &t.x2, &t.y2};

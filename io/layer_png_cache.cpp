@@ -38,8 +38,12 @@ void LayerPngCache::keep(Layer layer, const GreyPixels& pixels, QSize dotsPerMet
 }
 
 void LayerPngCache::clear() {
-    const std::lock_guard lock(mutex_);
-    entries_ = {};
+    {
+        const std::lock_guard lock(mutex_);
+        entries_ = {};
+    }
+    strokesBands_.clear();
+    mergedBands_.clear();
 }
 
 bool IsGrey8Png(const QByteArray& png) {

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "core/document_snapshot.h"
+#include "io/png_bands.h"
 
 namespace ruvel::io {
 
@@ -25,8 +26,13 @@ public:
     void keep(Layer layer, const GreyPixels& pixels, QSize dotsPerMetre, const QByteArray& png);
     // Forgets everything (a new picture).
     void clear();
+    // The strokes layer and the merged page change with every stroke, but
+    // only where it lies: their bands are kept (png_bands.h).
+    PngBandCache& strokesBands() { return strokesBands_; }
+    PngBandCache& mergedBands() { return mergedBands_; }
 
 private:
+    PngBandCache strokesBands_, mergedBands_;
     struct Entry {
         GreyPixels pixels;
         QSize dotsPerMetre;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -221,16 +220,18 @@ std::vector<uint8_t> greyRows(const QImage& picture) {
     return grey;
 }
 
-ImportedPicture unreadable(const QString& reason) {
+ImportedPicture unreadable(FileError why) {
     ImportedPicture out;
     out.failure = ImportedPicture::Failure::Unreadable;
-    out.reason = reason;
+    out.problem = FileProblem(why);
     return out;
 }
 
-// The reasons this reader words itself, in the window's language.
-ImportedPicture unreadable(const char* reason) {
-    return unreadable(QCoreApplication::translate("PictureImport", reason));
+// The image library's own words for why it could not read the file.
+ImportedPicture unreadable(const QString& libraryReason) {
+    ImportedPicture out = unreadable(FileError::LibraryReason);
+    out.problem.args = {libraryReason};
+    return out;
 }
 
 ImportedPicture tooLarge(int64_t width, int64_t height) {
@@ -249,8 +250,7 @@ ImportedPicture importBmp(const OpenFile& file, const FileHead& head,
     if (bmpHeaderFacts(head, width, height, res) && !fits(width, height, maxStridePlusHeight))
         return tooLarge(width, height);
     OwnedImage image(RVReadBitmapFile(file.fd()));
-    if (!image)
-        return unreadable(QT_TRANSLATE_NOOP("PictureImport", "BMP ファイルとして読めません。"));
+    if (!image) return unreadable(FileError::BmpUnreadable);
     int32_t stride = 0, rows = 0;
     RVGetImageSize(image.get(), &stride, &rows);
     if (!fits(stride, rows, maxStridePlusHeight)) return tooLarge(stride, rows);
@@ -273,9 +273,8 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
     // Only regular files: opening a FIFO or a device would wait or never end.
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return unreadable(QT_TRANSLATE_NOOP("PictureImport", "ファイルが見つかりません。"));
-    if (!S_ISREG(st.st_mode))
-        return unreadable(QT_TRANSLATE_NOOP("PictureImport", "通常のファイルではありません。"));
+        return unreadable(FileError::NotFound);
+    if (!S_ISREG(st.st_mode)) return unreadable(FileError::NotRegularFile);
     {
         const OpenFile file(path);
         const FileHead head = file.head();
@@ -312,7 +311,7 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
     try {
         if (!reader.read(&picture)) return unreadable(reader.errorString());
     } catch (const std::bad_alloc&) {
-        return unreadable(QT_TRANSLATE_NOOP("PictureImport", "メモリが足りません。"));
+        return unreadable(FileError::NoMemory);
     }
     // A format that could not tell its size beforehand is checked now.
     if (!fits(picture.width(), picture.height(), maxStridePlusHeight))
@@ -322,13 +321,12 @@ ImportedPicture importPicture(const QString& path, int32_t maxStridePlusHeight) 
     try {
         grey = greyRows(picture);
     } catch (const std::bad_alloc&) {
-        return unreadable(QT_TRANSLATE_NOOP("PictureImport", "メモリが足りません。"));
+        return unreadable(FileError::NoMemory);
     }
-    if (grey.empty() && !picture.size().isEmpty())
-        return unreadable(QT_TRANSLATE_NOOP("PictureImport", "メモリが足りません。"));
+    if (grey.empty() && !picture.size().isEmpty()) return unreadable(FileError::NoMemory);
     const RVImageHandle image =
         RVCreateImageFromPixels(picture.width(), picture.height(), grey.data(), picture.width());
-    if (image == 0) return unreadable(QT_TRANSLATE_NOOP("PictureImport", "メモリが足りません。"));
+    if (image == 0) return unreadable(FileError::NoMemory);
 
     ImportedPicture out;
     out.image = image;

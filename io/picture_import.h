@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/file_problem.h"
 #include "ruvel/engine.h"
 
 namespace ruvel::io {
@@ -35,7 +36,7 @@ struct ImportedPicture {
     Failure failure = Failure::None;
     int32_t width = 0, height = 0;  // the picture's size, also when too large
     Resolution resolution;
-    QString reason;  // why a file was unreadable, for the user; empty otherwise
+    FileProblem problem;  // why a file was unreadable (when `failure` is Unreadable)
 };
 
 // Reads the picture at `path`. The size is read from the file's header

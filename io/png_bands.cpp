@@ -81,38 +81,109 @@ struct Band {
 
 }  // namespace
 
-QByteArray EncodePngInBands(const QImage& image, int bands) {
+int PngBandCache::reused() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reused_;
+}
+
+void PngBandCache::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    image_ = QImage();
+    bands_.clear();
+    reused_ = 0;
+}
+
+namespace {
+
+// Rows [first, last) of two images of the same size and format hold the
+// same pixels.
+bool sameRows(const QImage& a, const QImage& b, int first, int last) {
+    const std::size_t n = static_cast<std::size_t>(a.width());
+    for (int y = first; y < last; ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), n) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+QByteArray EncodePngInBands(const QImage& image, int bands, PngBandCache* cache) {
     const bool grey = image.format() == QImage::Format_Grayscale8;
     const bool indexed = image.format() == QImage::Format_Indexed8;
     if ((!grey && !indexed) || image.isNull()) return {};
     // One deflate call per band takes its size as a 32-bit count.
     const int height = image.height();
     if (int64_t{image.width() + 1} * height > int64_t{1} << 31) return {};
-    if (bands <= 0)
-        bands = std::max(1, std::min<int>(static_cast<int>(std::thread::hardware_concurrency()),
-                                          height / kMinBandRows));
+    const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    if (cache != nullptr)
+        bands = (height + kCachedBandRows - 1) / kCachedBandRows;
+    else if (bands <= 0)
+        bands = std::max(1, std::min<int>(processors, height / kMinBandRows));
     bands = std::clamp(bands, 1, height);
+    std::unique_lock<std::mutex> lock;
+    if (cache != nullptr) lock = std::unique_lock<std::mutex>(cache->mutex_);
     try {
         std::vector<Band> parts(static_cast<std::size_t>(bands));
         for (int i = 0; i < bands; ++i) {
             Band& b = parts[static_cast<std::size_t>(i)];
-            b.first = static_cast<int>(int64_t{height} * i / bands);
-            b.last = static_cast<int>(int64_t{height} * (i + 1) / bands);
+            if (cache != nullptr) {
+                b.first = i * kCachedBandRows;
+                b.last = std::min(b.first + kCachedBandRows, height);
+            } else {
+                b.first = static_cast<int>(int64_t{height} * i / bands);
+                b.last = static_cast<int>(int64_t{height} * (i + 1) / bands);
+            }
             b.final = i == bands - 1;
         }
-        std::vector<std::thread> workers;
-        std::vector<Band*> leftOver;
-        for (int i = 1; i < bands; ++i) {
-            Band* b = &parts[static_cast<std::size_t>(i)];
-            try {
-                workers.emplace_back([b, &image] { b->run(image); });
-            } catch (...) {
-                leftOver.push_back(b);  // no thread: done here
+        // Bands whose rows, and the row above them, are as the cache's
+        // image has them are taken from the cache.
+        const bool comparable = cache != nullptr && cache->image_.size() == image.size() &&
+                                cache->image_.format() == image.format() &&
+                                cache->bands_.size() == parts.size();
+        std::vector<Band*> todo;
+        int reused = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            Band& b = parts[i];
+            if (comparable && sameRows(cache->image_, image, std::max(b.first - 1, 0), b.last)) {
+                PngBandCache::Kept& k = cache->bands_[i];
+                b.deflated = k.deflated;
+                b.adler = k.adler;
+                b.rawBytes = k.rawBytes;
+                b.ok = true;
+                ++reused;
+            } else {
+                todo.push_back(&b);
             }
         }
-        parts[0].run(image);
-        for (Band* b : leftOver) b->run(image);
+        // The bands to compress dealt round the processors; the calling
+        // thread takes the first share.
+        const std::size_t threads =
+            std::min<std::size_t>(static_cast<std::size_t>(processors), todo.size());
+        const auto share = [&todo, &image, threads](std::size_t t) {
+            for (std::size_t j = t; j < todo.size(); j += threads) todo[j]->run(image);
+        };
+        std::vector<std::thread> workers;
+        std::vector<std::size_t> leftOver;
+        for (std::size_t t = 1; t < threads; ++t) {
+            try {
+                workers.emplace_back(share, t);
+            } catch (...) {
+                leftOver.push_back(t);  // no thread: done here
+            }
+        }
+        if (threads > 0) share(0);
+        for (const std::size_t t : leftOver) share(t);
         for (std::thread& t : workers) t.join();
+        if (cache != nullptr) {
+            cache->reused_ = reused;
+            cache->image_ = image;  // shared, not copied, until either changes
+            cache->bands_.assign(parts.size(), {});
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                cache->bands_[i] = {parts[i].deflated, parts[i].adler, parts[i].rawBytes};
+            if (std::any_of(parts.begin(), parts.end(), [](const Band& b) { return !b.ok; })) {
+                cache->image_ = QImage();
+                cache->bands_.clear();
+            }
+        }
 
         std::string out("\x89PNG\r\n\x1a\n", 8);
         std::string header;

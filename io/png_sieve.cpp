@@ -1,6 +1,5 @@
 #include "io/png_sieve.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -37,10 +36,6 @@ bool keptAncillary(const char* type, uint32_t length) {
                        [&](const char* kept) { return std::memcmp(type, kept, 4) == 0; });
 }
 
-QString damaged(const char* reason) {
-    return QCoreApplication::translate("PngSieve", reason);
-}
-
 }  // namespace
 
 bool looksLikePng(const QByteArray& start) {
@@ -68,13 +63,13 @@ PngSieve::PngSieve(QIODevice* source) : source_(source) {
 void PngSieve::walk() {
     const qint64 sourceSize = source_->size();
     if (!source_->seek(0)) {
-        problem_ = damaged(QT_TRANSLATE_NOOP("PngSieve", "PNG ファイルを読めません。"));
+        problem_ = FileError::PngUnreadable;
         return;
     }
     const QByteArray start = source_->read(33);
     header_ = readPngHeader(start);
     if (!header_) {
-        problem_ = damaged(QT_TRANSLATE_NOOP("PngSieve", "PNG ファイルの見出しが壊れています。"));
+        problem_ = FileError::PngHeaderDamaged;
         return;
     }
     spans_.push_back({0, 0, kSignatureSize});
@@ -95,8 +90,7 @@ void PngSieve::walk() {
                 last.length += kept;
             else if (spans_.size() == kSpanLimit) {
                 header_.reset();
-                problem_ =
-                    damaged(QT_TRANSLATE_NOOP("PngSieve", "PNG ファイルのチャンクが多すぎます。"));
+                problem_ = FileError::PngTooManyChunks;
                 return;
             } else
                 spans_.push_back({size_, at, kept});

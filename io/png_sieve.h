@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "io/file_problem.h"
+
 namespace ruvel::io {
 
 // The facts of a PNG's header chunk.
@@ -44,9 +46,9 @@ public:
     explicit PngSieve(QIODevice* source);
 
     // The header when the source is a PNG whose chunk list could be walked;
-    // otherwise nullopt and `problem()` says why, for the user.
+    // otherwise nullopt and `problem()` says why.
     const std::optional<PngHeader>& header() const { return header_; }
-    const QString& problem() const { return problem_; }
+    FileError problem() const { return problem_; }
 
     // Opens the view for reading; false when the walk failed.
     bool openView();
@@ -72,7 +74,7 @@ private:
     qint64 size_ = 0;
     qint64 pos_ = 0;
     std::optional<PngHeader> header_;
-    QString problem_;
+    FileError problem_ = FileError::PngUnreadable;
 };
 
 }  // namespace ruvel::io

@@ -1,7 +1,6 @@
 #include "io/stroke_export.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageWriter>
 #include <QPageLayout>
@@ -110,7 +109,7 @@ void setExactSvgSize(QByteArray& svg, const StrokeSheet& sheet) {
     svg = text.toUtf8();
 }
 
-std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
+std::optional<QByteArray> svgDocument(const StrokeSheet& sheet) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -166,7 +165,7 @@ bool setExactMediaBox(QByteArray& pdf, const QSize& points, double width, double
     return true;
 }
 
-std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
+std::optional<QByteArray> pdfDocument(const StrokeSheet& sheet) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -213,37 +212,6 @@ QImage pngLayer(const StrokeSheet& sheet) {
 
 }  // namespace
 
-std::optional<ResultFormat> formatOfName(const QString& path) {
-    const QString name = path.section('/', -1).toLower();
-    struct Known {
-        const char* ext;
-        ResultFormat format;
-    };
-    static constexpr Known known[] = {{".bmp", ResultFormat::Bmp},  {".png", ResultFormat::Png},
-                                      {".tif", ResultFormat::Tiff}, {".tiff", ResultFormat::Tiff},
-                                      {".svg", ResultFormat::Svg},  {".pdf", ResultFormat::Pdf}};
-    for (const Known& k : known)
-        if (name.endsWith(QLatin1String(k.ext)) && name.size() > static_cast<int>(qstrlen(k.ext)))
-            return k.format;
-    return std::nullopt;
-}
-
-QString extensionOf(ResultFormat format) {
-    switch (format) {
-        case ResultFormat::Bmp:
-            return ".bmp";
-        case ResultFormat::Png:
-            return ".png";
-        case ResultFormat::Tiff:
-            return ".tif";
-        case ResultFormat::Svg:
-            return ".svg";
-        case ResultFormat::Pdf:
-            return ".pdf";
-    }
-    return ".bmp";
-}
-
 StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame) {
     StrokeSheet sheet;
     sheet.strokes = &doc.strokes;
@@ -254,10 +222,6 @@ StrokeSheet SheetOf(Document& doc, const Resolution& resolution, bool frame) {
     sheet.frame = frame;
     sheet.document = &doc;
     return sheet;
-}
-
-QString savePathFor(const QString& typed, ResultFormat chosenFilter) {
-    return formatOfName(typed) ? typed : typed + extensionOf(chosenFilter);
 }
 
 QImage renderStrokes(const StrokeSheet& sheet) {
@@ -324,45 +288,49 @@ void paintStrokes(QPainter& painter, const StrokeSheet& sheet) {
 
 std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format) {
     if (sheet.width <= 0 || sheet.height <= 0) return std::nullopt;
-    switch (format) {
-        case ResultFormat::Bmp:
-            return std::nullopt;
-        case ResultFormat::Png:
-            return encodeImage(pngLayer(sheet), "png", -1);
-        case ResultFormat::Tiff: {
-            QImage mono = monochrome(renderStrokes(sheet));
-            stampResolution(mono, sheet.resolution);
-            return EncodeBilevelTiff(mono);
-        }
-        case ResultFormat::Svg:
-            return encodeSvg(sheet);
-        case ResultFormat::Pdf:
-            return encodePdf(sheet);
-    }
-    return std::nullopt;
+    const ResultEncoder encode = formatInfo(format).encode;
+    if (encode == nullptr) return std::nullopt;
+    return encode(sheet);
+}
+
+// The encoders of the formats the image libraries write (io/result_formats.h).
+
+std::optional<QByteArray> encodePng(const StrokeSheet& sheet) {
+    return encodeImage(pngLayer(sheet), "png", -1);
+}
+
+std::optional<QByteArray> encodeTiff(const StrokeSheet& sheet) {
+    QImage mono = monochrome(renderStrokes(sheet));
+    stampResolution(mono, sheet.resolution);
+    return EncodeBilevelTiff(mono);
+}
+
+std::optional<QByteArray> encodeSvg(const StrokeSheet& sheet) {
+    return svgDocument(sheet);
+}
+
+std::optional<QByteArray> encodePdf(const StrokeSheet& sheet) {
+    return pdfDocument(sheet);
 }
 
 bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
-                  QString* error) {
-    if (format == ResultFormat::Bmp) {
+                  FileProblem* problem) {
+    if (formatInfo(format).encode == nullptr) {  // BMP: the engine's own writer
         RasterTarget target(sheet);
         const bool ok = target.handle() != 0 &&
                         RVWriteBitmap(QFile::encodeName(path).constData(), target.handle()) == 0;
-        if (!ok && error)
-            *error =
-                QCoreApplication::translate("StrokeExport", "BMP ファイルを書けませんでした。");
+        if (!ok && problem) *problem = FileProblem(FileError::BmpNotWritten);
         return ok;
     }
     const std::optional<QByteArray> bytes = encodeStrokes(sheet, format);
     if (!bytes) {
-        if (error) *error = QCoreApplication::translate("StrokeExport", "画像を作れませんでした。");
+        if (problem) *problem = FileProblem(FileError::PictureNotMade);
         return false;
     }
     if (!WriteFileDurably(
             QFile::encodeName(path).toStdString(),
             std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))) {
-        if (error)
-            *error = QCoreApplication::translate("StrokeExport", "ファイルを書けませんでした。");
+        if (problem) *problem = FileProblem(FileError::FileNotWritten);
         return false;
     }
     return true;

@@ -25,24 +25,14 @@
 
 #include "core/document.h"
 #include "core/stroke_store.h"
+#include "io/file_problem.h"
 #include "io/picture_import.h"
+#include "io/result_formats.h"
 #include "ruvel/engine.h"
 
 class QPainter;
 
 namespace ruvel::io {
-
-enum class ResultFormat { Bmp, Png, Tiff, Svg, Pdf };
-
-// The format a file name asks for by its extension (case ignored: .bmp,
-// .png, .tif, .tiff, .svg, .pdf), or nullopt.
-std::optional<ResultFormat> formatOfName(const QString& path);
-// The extension written for a format when a name has none (".tif" for TIFF).
-QString extensionOf(ResultFormat format);
-// The path a save under a name writes: the typed name as it is when its
-// extension names a format (whatever filter was chosen), otherwise the
-// chosen filter's extension appended.
-QString savePathFor(const QString& typed, ResultFormat chosenFilter);
 
 // What a writer needs of a document.
 struct StrokeSheet {
@@ -76,14 +66,15 @@ QImage transparentStrokes(QImage grey);
 // from (x, y), so a vertex sits at its pixel's centre.
 void paintStrokes(QPainter& painter, const StrokeSheet& sheet);
 
-// The file's bytes in PNG, TIFF, SVG or PDF; nullopt for BMP (the engine
-// writes it) or when encoding fails.
+// The file's bytes in the format (its encoder in io/result_formats.h);
+// nullopt for a format the engine writes itself (BMP) or when encoding fails.
 std::optional<QByteArray> encodeStrokes(const StrokeSheet& sheet, ResultFormat format);
 
 // Writes the strokes in `format` to `path`, durably (core/durable_file.h;
-// the BMP through the engine's own writer, which saves the same way). Returns true when written;
-// otherwise `error` (when given) says why and the file at `path` is untouched.
+// the BMP through the engine's own writer, which saves the same way). Returns
+// true when written; otherwise `problem` (when given) says why and the file
+// at `path` is untouched.
 bool writeStrokes(const StrokeSheet& sheet, ResultFormat format, const QString& path,
-                  QString* error = nullptr);
+                  FileProblem* problem = nullptr);
 
 }  // namespace ruvel::io

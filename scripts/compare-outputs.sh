@@ -124,6 +124,8 @@ PY
 
 status=0
 compared=0
+fileRuns=0
+messageRuns=0
 run=0
 while IFS= read -r opts; do
     run=$((run + 1))
@@ -143,12 +145,22 @@ while IFS= read -r opts; do
         done
         a="$work/out/$run-$format-old"
         b="$work/out/$run-$format-new"
-        if ! diff -r "$a" "$b" >/dev/null || ! cmp -s "$a.log" "$b.log"; then
-            echo "DIFFERENT: run $run ($opts), format $format"
+        if ! diff -r "$a" "$b" >/dev/null; then
+            echo "DIFFERENT FILES: run $run ($opts), format $format"
             status=1
+            fileRuns=$((fileRuns + 1))
+        fi
+        # A changed message is shown, so an intended change of wording can
+        # be told from a fault.
+        if ! cmp -s "$a.log" "$b.log"; then
+            echo "DIFFERENT MESSAGES: run $run, format $format:"
+            diff "$a.log" "$b.log" | sed 's/^/    /'
+            status=1
+            messageRuns=$((messageRuns + 1))
         fi
         compared=$((compared + $(ls "$a" | wc -l)))
     done
 done <"$work/runs"
 echo "compared $compared files from $run runs x 6 formats against $old: $([ $status = 0 ] && echo identical || echo DIFFERENCES)"
+echo "runs whose files differ: $fileRuns; runs whose messages differ: $messageRuns"
 exit $status

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>画面の言語: ja (日本語) または en (英語)</source>
+        <translation>Window language: ja (Japanese) or en (English)</translation>
+    </message>
+    <message>
+        <source>開く画像</source>
+        <translation>Picture to open</translation>
+    </message>
+</context>
+<context>
     <name>DocumentFile</name>
     <message>
         <source>ドキュメントの画像を作れませんでした。</source>
@@ -102,6 +113,42 @@
     <message>
         <source>ドキュメントの大きさが正しくありません（%1 × %2）。</source>
         <translation>The document&apos;s size is wrong (%1 × %2).</translation>
+    </message>
+    <message>
+        <source>下絵の大きさが正しくありません。</source>
+        <translation>The picture&apos;s size is wrong.</translation>
+    </message>
+    <message>
+        <source>始点終点の大きさが下絵と一致しません。</source>
+        <translation>The marks differ in size from the picture.</translation>
+    </message>
+    <message>
+        <source>始点終点の画素が正しくありません。</source>
+        <translation>The marks hold a value that is no mark.</translation>
+    </message>
+    <message>
+        <source>線の数が一致しません。</source>
+        <translation>The number of strokes does not match.</translation>
+    </message>
+    <message>
+        <source>線の形が壊れています。</source>
+        <translation>A stroke&apos;s shape is damaged.</translation>
+    </message>
+    <message>
+        <source>線の三角形が足りません。</source>
+        <translation>A stroke is missing triangles.</translation>
+    </message>
+    <message>
+        <source>中心点または表示の値が範囲外です。</source>
+        <translation>The centre or the view is out of range.</translation>
+    </message>
+    <message>
+        <source>効果の値が範囲外です。</source>
+        <translation>An effect&apos;s value is out of range.</translation>
+    </message>
+    <message>
+        <source>パラメータの値が範囲外です。</source>
+        <translation>A parameter&apos;s value is out of range.</translation>
     </message>
 </context>
 <context>

@@ -13,9 +13,10 @@
 #include <QtTest>
 
 #include "app/form_main.h"
-#include "app/pict_disp.h"
-#include "scripted_dialogs.h"
 #include "app/form_param.h"
+#include "app/pict_disp.h"
+#include "io/result_formats.h"
+#include "scripted_dialogs.h"
 #include "ui_test_support.h"
 
 class FormMainTest : public QObject {
@@ -226,6 +227,25 @@ private slots:
         }
         QCOMPARE(bmpPixel(framed, 400, 300, 1, 1), 255);
         QVERIFY(dialogs.errors.isEmpty());
+    }
+
+    // A result the image libraries could not write says why (io's reason
+    // under the headline); the engine's BMP keeps its one line.
+    void failedSavesSayWhyExceptTheBmp() {
+        for (const ruvel::io::ResultFormatInfo& f : ruvel::io::resultFormats()) {
+            ScriptedDialogs dialogs;
+            auto window = windowWith(dialogs, path("page.bmp"));
+            layStroke(*window);
+            const QString target = path("no-such-folder/out") + ruvel::io::extensionOf(f.format);
+            dialogs.saveAnswers.push_back(target);
+            window->CmdSaveAs_Click();
+            const QString expected =
+                f.encode == nullptr
+                    ? QString("セーブに失敗しました。")
+                    : QString("セーブに失敗しました。\nファイルを書けませんでした。");
+            QCOMPARE(dialogs.errors, QStringList{expected});
+            QVERIFY(!QFileInfo::exists(target));
+        }
     }
 
     void saveUnderANameUsesTheDialogsPath() {

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "app/dialogs.h"
+#include "app/file_problem_text.h"
 #include "app/form_auto.h"
 #include "app/form_effect.h"
 #include "app/form_main.h"
@@ -69,6 +70,23 @@ QStringList textsOf(QWidget& window) {
     return texts;
 }
 
+const QString kCountsDisagree = RUVEL_SAMPLES "/../tests/data/ora/counts_disagree.ora";
+
+// The words of every reason a file can fail for, with values filled in.
+QStringList everyFileProblem() {
+    using ruvel::io::FileError;
+    QStringList texts;
+    for (int e = 0; e <= static_cast<int>(ruvel::io::kLastFileError); ++e) {
+        const auto error = static_cast<FileError>(e);
+        // Qt's own words; and a document's data, worded by its problem below.
+        if (error == FileError::LibraryReason || error == FileError::InvalidDocument) continue;
+        texts << FileProblemText(ruvel::io::FileProblem(error, {"7", "9"}));
+    }
+    for (int p = 0; p <= static_cast<int>(ruvel::kLastSnapshotProblem); ++p)
+        texts << SnapshotProblemText(static_cast<ruvel::SnapshotProblem>(p));
+    return texts;
+}
+
 void removeTranslators() {
     for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(t);
@@ -101,7 +119,9 @@ private:
                  QtDialogs::effectFilters();
         window.openPicture("/nonexistent/page.bmp");
         window.openPicture(QDir::tempPath());
+        window.openPicture(kCountsDisagree);
         texts += dialogs.errors;
+        texts += everyFileProblem();
         texts.removeAll(QString());
         return texts;
     }
@@ -137,6 +157,33 @@ private slots:
         for (const char* caption : {"Effect", "&Effect Window", "New random seed", "Fit to panel",
                                     "Speed lines", "Effects (*.json)"})
             QVERIFY2(texts.contains(caption), caption);
+        // A damaged document's reason comes from the core as a code, and is
+        // worded here in the window's language.
+        QVERIFY2(texts.contains("The number of strokes does not match.\n" + kCountsDisagree),
+                 qPrintable(texts.filter("strokes").join('|')));
+        removeTranslators();
+    }
+
+    // Every reason a file can fail for has words of its own in both
+    // languages, with its values in them.
+    void everyFileProblemIsWordedInBothLanguages() {
+        const QStringList japanese = everyFileProblem();
+        QVERIFY(InstallTranslations(*QCoreApplication::instance(), ruvel::UiLanguage::English));
+        const QStringList english = everyFileProblem();
+        removeTranslators();
+        QCOMPARE(english.size(), japanese.size());
+        QCOMPARE(QSet<QString>(japanese.begin(), japanese.end()).size(), japanese.size());
+        QCOMPARE(QSet<QString>(english.begin(), english.end()).size(), english.size());
+        for (int i = 0; i < japanese.size(); ++i) {
+            QVERIFY2(hasJapanese(japanese[i]), qPrintable(japanese[i]));
+            QVERIFY2(!hasJapanese(english[i]) && !english[i].isEmpty(), qPrintable(english[i]));
+            QVERIFY2(!japanese[i].contains('%') && !english[i].contains('%'),
+                     qPrintable(english[i]));
+        }
+        const auto sized =
+            ruvel::io::FileProblem(ruvel::io::FileError::MergedImageTooLarge, {"22000", "16000"});
+        QVERIFY(InstallTranslations(*QCoreApplication::instance(), ruvel::UiLanguage::English));
+        QCOMPARE(FileProblemText(sized), QString("The merged image is too large (22000 × 16000)."));
         removeTranslators();
     }
 };

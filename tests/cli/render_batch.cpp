@@ -126,7 +126,8 @@ private slots:
                 .status,
             0);
         const ruvel::io::DocumentReadResult doc = ruvel::io::ReadDocumentFile(at("toora/b_c.ora"));
-        QVERIFY2(doc.kind == ruvel::io::DocumentReadResult::Kind::Document, qPrintable(doc.error));
+        QVERIFY2(doc.kind == ruvel::io::DocumentReadResult::Kind::Document,
+                 qPrintable(QString::number(int(doc.problem.error))));
         QVERIFY(doc.snapshot.triangleCount > 0);
         QVERIFY(!doc.snapshot.marks.empty());
         QCOMPARE(QString::fromStdString(doc.snapshot.sourcePath), at("formats/b.bmp"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/page_files.h"
 #include "cli/render_options.h"
 
 namespace ruvel::render {
@@ -66,6 +67,32 @@ TEST(RenderOptions, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
     }
 }
 
+// Every word of every result format chooses it, and its pages are named with
+// the extension the program writes; "ora" is the document. The help names
+// each format.
+TEST(RenderOptions, EveryResultFormatIsAWordOfFormat) {
+    const std::string help = HelpText();
+    const std::string formatLines =
+        help.substr(help.find("--format"), help.find("--params") - help.find("--format"));
+    for (const io::ResultFormatInfo& f : io::resultFormats()) {
+        for (const char* name : f.names) {
+            const ParsedOptions parsed = parse({"--format", name});
+            ASSERT_TRUE(parsed.options) << name << ": " << parsed.error;
+            EXPECT_EQ(parsed.options->format.result, f.format) << name;
+            EXPECT_EQ(ResultPath("in/p1.png", "out", parsed.options->format),
+                      std::string("out/p1_c.") + f.extensions.front())
+                << name;
+        }
+        EXPECT_NE(formatLines.find(std::string(" ") + f.names.front()), std::string::npos)
+            << f.names.front();
+    }
+    const ParsedOptions document = parse({"--format=ora"});
+    ASSERT_TRUE(document.options) << document.error;
+    EXPECT_EQ(document.options->format, OutputFormat::document());
+    EXPECT_FALSE(document.options->format.result);
+    EXPECT_EQ(ResultPath("in/p1.png", "out/", document.options->format), "out/p1_c.ora");
+}
+
 TEST(RenderOptions, TheRangesEndsAreTaken) {
     const ParsedOptions parsed = parse({"--angle",
                                         "10",
@@ -119,7 +146,7 @@ TEST(RenderOptions, TheRangesEndsAreTaken) {
     EXPECT_EQ(o.centre->y, 34);
     EXPECT_EQ(o.jobs, 4);
     EXPECT_EQ(o.seed, 4294967295u);
-    EXPECT_EQ(o.format, OutputFormat::Png);
+    EXPECT_EQ(o.format.result, io::ResultFormat::Png);
     EXPECT_EQ(o.pictures, std::vector<std::string>{"page.bmp"});
     EXPECT_EQ(o.outputDir, "out");
 }
@@ -169,7 +196,7 @@ TEST(RenderOptions, PicturesAndOutputAreRequired) {
     const ParsedOptions defaults = ParseRenderOptions({"a.bmp", "-o", "out"}, 3, readStored);
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->jobs, 3);  // the number of cores
-    EXPECT_EQ(defaults.options->format, OutputFormat::Bmp);
+    EXPECT_EQ(defaults.options->format.result, io::ResultFormat::Bmp);
     const ParsedOptions dashes = ParseRenderOptions({"-o", "out", "--", "-a.bmp"}, 1, readStored);
     ASSERT_TRUE(dashes.options);
     EXPECT_EQ(dashes.options->pictures, std::vector<std::string>{"-a.bmp"});

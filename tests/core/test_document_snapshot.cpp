@@ -38,43 +38,59 @@ TEST(DocumentSnapshot, RefusesWhatCannotBeADocument) {
     struct Case {
         const char* what;
         std::function<void(DocumentSnapshot&)> damage;
+        SnapshotProblem problem;
     };
     const Case cases[] = {
-        {"width not a multiple of 4", [](auto& s) { s.picture.width = 6; }},
-        {"pixel count short", [](auto& s) { s.picture.bytes.pop_back(); }},
+        {"width not a multiple of 4", [](auto& s) { s.picture.width = 6; },
+         SnapshotProblem::PictureSize},
+        {"pixel count short", [](auto& s) { s.picture.bytes.pop_back(); },
+         SnapshotProblem::PictureSize},
         {"page too large to edit",
          [](auto& s) {
              s.picture = {32768, 4, {}};
-         }},
-        {"marks of another size", [](auto& s) { s.marks.height = 2; }},
-        {"a mark code that is none of the three", [](auto& s) { s.marks.bytes[0] = 7; }},
-        {"redo limit beyond the records", [](auto& s) { s.redoLimit = 11; }},
-        {"live count beyond the redo limit", [](auto& s) { s.triangleCount = 11; }},
-        {"live count inside a stroke", [](auto& s) { s.triangleCount = 4; }},
-        {"negative live count", [](auto& s) { s.triangleCount = -1; }},
-        {"unknown stroke size", [](auto& s) { s.triangles[0].strokeSize = 4; }},
-        {"size and shape disagree", [](auto& s) { s.triangles[0].shape = 2; }},
-        {"a stroke's records disagree", [](auto& s) { s.triangles[3].strokeSize = 3; }},
+         },
+         SnapshotProblem::PictureSize},
+        {"marks of another size", [](auto& s) { s.marks.height = 2; }, SnapshotProblem::MarksSize},
+        {"a mark code that is none of the three", [](auto& s) { s.marks.bytes[0] = 7; },
+         SnapshotProblem::MarksPixels},
+        {"redo limit beyond the records", [](auto& s) { s.redoLimit = 11; },
+         SnapshotProblem::StrokeCount},
+        {"live count beyond the redo limit", [](auto& s) { s.triangleCount = 11; },
+         SnapshotProblem::StrokeCount},
+        {"live count inside a stroke", [](auto& s) { s.triangleCount = 4; },
+         SnapshotProblem::StrokeCount},
+        {"negative live count", [](auto& s) { s.triangleCount = -1; },
+         SnapshotProblem::StrokeCount},
+        {"unknown stroke size", [](auto& s) { s.triangles[0].strokeSize = 4; },
+         SnapshotProblem::StrokeShape},
+        {"size and shape disagree", [](auto& s) { s.triangles[0].shape = 2; },
+         SnapshotProblem::StrokeShape},
+        {"a stroke's records disagree", [](auto& s) { s.triangles[3].strokeSize = 3; },
+         SnapshotProblem::StrokeShape},
         {"last stroke cut short",
          [](auto& s) {
              s.triangles.pop_back();
              s.redoLimit = 9;
-         }},
-        {"unknown click state", [](auto& s) { s.clickState = 2; }},
-        {"zoom 0", [](auto& s) { s.zoom = 0; }},
-        {"centre beyond 16 bits", [](auto& s) { s.ox = 40000; }},
-        {"angle not a number", [](auto& s) { s.line.angle = std::nanf(""); }},
-        {"line kind 3", [](auto& s) { s.line.concentMode = 3; }},
-        {"knee beyond 100", [](auto& s) { s.line.kneePos = 101; }},
-        {"flag neither -1 nor 0", [](auto& s) { s.line.kneeMode = 1; }},
-        {"angle step below the run's least", [](auto& s) { s.autoParams.autoAngle = 0; }},
-        {"paint mode 3", [](auto& s) { s.autoParams.autoDrawMode = 3; }},
+         },
+         SnapshotProblem::StrokeTriangles},
+        {"unknown click state", [](auto& s) { s.clickState = 2; }, SnapshotProblem::CentreOrView},
+        {"zoom 0", [](auto& s) { s.zoom = 0; }, SnapshotProblem::CentreOrView},
+        {"centre beyond 16 bits", [](auto& s) { s.ox = 40000; }, SnapshotProblem::CentreOrView},
+        {"angle not a number", [](auto& s) { s.line.angle = std::nanf(""); },
+         SnapshotProblem::ParameterRange},
+        {"line kind 3", [](auto& s) { s.line.concentMode = 3; }, SnapshotProblem::ParameterRange},
+        {"knee beyond 100", [](auto& s) { s.line.kneePos = 101; }, SnapshotProblem::ParameterRange},
+        {"flag neither -1 nor 0", [](auto& s) { s.line.kneeMode = 1; },
+         SnapshotProblem::ParameterRange},
+        {"angle step below the run's least", [](auto& s) { s.autoParams.autoAngle = 0; },
+         SnapshotProblem::ParameterRange},
+        {"paint mode 3", [](auto& s) { s.autoParams.autoDrawMode = 3; },
+         SnapshotProblem::ParameterRange},
     };
     for (const Case& c : cases) {
         DocumentSnapshot s = soundSnapshot();
         c.damage(s);
-        const auto message = ValidateSnapshot(s);
-        EXPECT_TRUE(message && !message->empty()) << c.what;
+        EXPECT_EQ(ValidateSnapshot(s), c.problem) << c.what;
     }
 }
 

@@ -29,6 +29,24 @@ TEST(ParameterApply, TheInitialFileGivesTheInitialParameters) {
     EXPECT_EQ(state.border, 0);
 }
 
+// The line window's sliders start where the initial parameters stand (the
+// angles in tenths of a degree), and every start lies within its range.
+TEST(ParameterApply, TheSlidersStartAtTheInitialParameters) {
+    const LineParams p = initialLineParams();
+    const std::pair<SliderRange, double> cases[] = {
+        {kAngleSlider, p.angle * 10.0},    {kAngleRndSlider, p.anglernd * 10.0},
+        {kHabaSlider, double(p.haba)},     {kHabaRndSlider, double(p.habarnd)},
+        {kOffsetSlider, double(p.offset)}, {kKneeSlider, double(p.kneePos)},
+        {kKneeSlider, double(p.kneeRate)},
+    };
+    for (const auto& [range, value] : cases) {
+        EXPECT_DOUBLE_EQ(range.initial, value);
+        EXPECT_LE(range.minimum, range.initial);
+        EXPECT_LE(range.initial, range.maximum);
+        EXPECT_LE(range.smallStep, range.largeStep);
+    }
+}
+
 TEST(ParameterApply, EachValueFollowsItsControl) {
     struct Case {
         const char* text;

@@ -73,29 +73,13 @@ DocumentSnapshot fullSnapshot() {
     return s;
 }
 
+// The document a file gives back is the one written, but for the rendered
+// strokes: a layer for other programs, never read back.
 void expectSameDocument(const DocumentSnapshot& a, const DocumentSnapshot& b) {
-    EXPECT_EQ(a.picture, b.picture);
-    EXPECT_EQ(a.marks, b.marks);
-    EXPECT_EQ(a.triangles, b.triangles);
-    EXPECT_EQ(a.triangleCount, b.triangleCount);
-    EXPECT_EQ(a.redoLimit, b.redoLimit);
-    EXPECT_EQ(a.ox, b.ox);
-    EXPECT_EQ(a.oy, b.oy);
-    EXPECT_EQ(a.clickState, b.clickState);
-    EXPECT_EQ(a.dirX, b.dirX);
-    EXPECT_EQ(a.dirY, b.dirY);
-    EXPECT_EQ(a.parallelAngle, b.parallelAngle);
-    EXPECT_EQ(a.autoMode, b.autoMode);
-    EXPECT_EQ(a.zoom, b.zoom);
-    EXPECT_EQ(a.sourcePath, b.sourcePath);
-    EXPECT_EQ(a.savePath, b.savePath);
-    EXPECT_EQ(a.documentPath, b.documentPath);
-    EXPECT_EQ(a.resolutionX, b.resolutionX);
-    EXPECT_EQ(a.resolutionY, b.resolutionY);
-    EXPECT_EQ(a.line, b.line);
-    EXPECT_EQ(a.eraserReturnMode, b.eraserReturnMode);
-    EXPECT_EQ(a.border, b.border);
-    EXPECT_EQ(a.autoParams, b.autoParams);
+    DocumentSnapshot written = a, read = b;
+    written.strokes = {};
+    read.strokes = {};
+    EXPECT_EQ(written, read);
 }
 
 TEST(DocumentFile, EveryFieldComesBack) {
@@ -104,7 +88,7 @@ TEST(DocumentFile, EveryFieldComesBack) {
     const QByteArray bytes = EncodeDocument(s);
     ASSERT_FALSE(bytes.isEmpty());
     const DocumentReadResult r = DecodeDocument(bytes);
-    ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+    ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << static_cast<int>(r.problem.error);
     expectSameDocument(s, r.snapshot);
 
     // And through the file on disk, without marks this time.
@@ -112,8 +96,8 @@ TEST(DocumentFile, EveryFieldComesBack) {
     noMarks.marks = {};
     QTemporaryDir dir;
     const QString path = dir.filePath("doc.ora");
-    QString error;
-    ASSERT_TRUE(WriteDocumentFile(path, noMarks, &error)) << error.toStdString();
+    FileProblem problem;
+    ASSERT_TRUE(WriteDocumentFile(path, noMarks, &problem)) << static_cast<int>(problem.error);
     const DocumentReadResult fromDisk = ReadDocumentFile(path);
     ASSERT_EQ(fromDisk.kind, DocumentReadResult::Kind::Document);
     expectSameDocument(noMarks, fromDisk.snapshot);
@@ -194,7 +178,7 @@ TEST(DocumentFile, ExtremeValuesOfEveryFieldComeBack) {
         c.set(s);
         ASSERT_EQ(ValidateSnapshot(s), std::nullopt);
         const DocumentReadResult r = DecodeDocument(EncodeDocument(s));
-        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << static_cast<int>(r.problem.error);
         expectSameDocument(s, r.snapshot);
     }
 }
@@ -243,8 +227,8 @@ TEST(DocumentFile, ReaderOnItsOwnOutputSpoiltAtRandom) {
         again.picture = s.picture;
         again.marks = s.marks;
         again.strokes = s.strokes;
-        const std::optional<QString> error = DocumentFromJson(DocumentToJson(read), again);
-        ASSERT_EQ(error, std::nullopt) << bytes.toStdString();
+        const std::optional<FileProblem> problem = DocumentFromJson(DocumentToJson(read), again);
+        ASSERT_FALSE(problem) << bytes.toStdString();
         expectSameDocument(read, again);
     }
     EXPECT_GT(accepted, 0);  // some changes (a digit) leave a valid document
@@ -282,7 +266,7 @@ TEST(DocumentFile, TheResolutionIsInTheStackAndEveryLayer) {
             EXPECT_EQ(layer.dotsPerMeterY(), qRound(c.wantY / 0.0254));
         }
         const DocumentReadResult r = DecodeDocument(bytes);
-        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << static_cast<int>(r.problem.error);
         EXPECT_EQ(r.snapshot.resolutionX, c.wantX);
         EXPECT_EQ(r.snapshot.resolutionY, c.wantY);
     }
@@ -451,7 +435,7 @@ TEST(DocumentFile, UnchangedLayersComeFromTheCache) {
         // Whatever was taken, the file reads back as the snapshot, and the
         // cache now holds the bytes written.
         const DocumentReadResult r = DecodeDocument(file);
-        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << static_cast<int>(r.problem.error);
         expectSameDocument(s, r.snapshot);
         EXPECT_EQ(cache.find(LayerPngCache::Layer::Picture, s.picture, LayerDotsPerMetre(s)),
                   picture);
@@ -491,7 +475,7 @@ TEST(DocumentFile, OnlyLayersASaveWouldWriteAreHandedOn) {
             ASSERT_TRUE(zip.add(name, bytes, false));
         }
         const DocumentReadResult r = DecodeDocument(*zip.finish());
-        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << r.error.toStdString();
+        ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << static_cast<int>(r.problem.error);
         EXPECT_EQ(r.picturePng.isEmpty(), !c.pictureHandedOn);
         EXPECT_EQ(r.marksPng.isEmpty(), !c.marksHandedOn);
     }
@@ -506,7 +490,7 @@ TEST(DocumentFile, AnotherProgramsLayeredPictureOpensAsItsMergedImage) {
     ASSERT_TRUE(zip.add("stack.xml", "<image version='0.0.5' w='5' h='2'><stack/></image>", true));
     ASSERT_TRUE(zip.add("mergedimage.png", EncodePng(colour), false));
     const DocumentReadResult r = DecodeDocument(*zip.finish());
-    ASSERT_EQ(r.kind, DocumentReadResult::Kind::Picture) << r.error.toStdString();
+    ASSERT_EQ(r.kind, DocumentReadResult::Kind::Picture) << static_cast<int>(r.problem.error);
     EXPECT_EQ(r.snapshot.picture.width, 8);  // rows out to a multiple of 4
     EXPECT_EQ(r.snapshot.picture.height, 2);
     EXPECT_EQ(r.snapshot.picture.bytes[0], 76);
@@ -515,33 +499,35 @@ TEST(DocumentFile, AnotherProgramsLayeredPictureOpensAsItsMergedImage) {
 }
 
 TEST(DocumentFile, DamagedFilesAreRefusedWithTheirReason) {
-    // Each damaged file of the corpus and the reason it must be refused for
-    // (a part of the message that names that reason and no other).
+    // Each damaged file of the corpus and the reason it must be refused for,
+    // with the values its message shows (when given).
     struct Case {
         const char* file;
-        const char* reason;
+        FileError error;
+        QStringList args = {};
+        std::optional<SnapshotProblem> snapshot = std::nullopt;
     } cases[] = {
-        {"truncated.ora", "ファイルが壊れているか"},
-        {"not_a_zip.ora", "ファイルが壊れているか"},
-        {"bad_json.ora", "ドキュメントのデータが読めません"},
-        {"newer_format.ora", "新しい版"},
-        {"absurd_coordinates.ora", "線の座標が範囲外です（1 番目の三角形）"},
-        {"fractional_coordinate.ora", "線の座標が範囲外です（1 番目の三角形）"},
-        {"counts_disagree.ora", "線の数が一致しません"},
-        {"triangles_not_whole.ora", "線の三角形の数が一致しません"},
-        {"stroke_cut_short.ora", "線の三角形が足りません"},
-        {"missing_field.ora", "ドキュメントのデータが壊れています（oy）"},
-        {"picture_size_differs.ora", "下絵のレイヤーの大きさが一致しません"},
-        {"picture_not_png.ora", "下絵のレイヤーを読み込めませんでした"},
-        {"stack_not_xml.ora", "レイヤーの一覧（stack.xml）が壊れています"},
-        {"stack_size_differs.ora", "レイヤーの一覧とドキュメントの大きさが一致しません"},
-        {"mimetype_wrong.ora", "OpenRaster ファイルではありません"},
-        {"mimetype_not_first.ora", "OpenRaster ファイルではありません"},
-        {"data_inflates_100mib.ora", "ドキュメントのデータが大きすぎます"},
-        {"data_inflates_past_stated_size.ora", "ドキュメントのデータを読み込めませんでした"},
-        {"merged_image_22000_wide.ora", "統合画像が大きすぎます（22000 × 16000）"},
-        {"picture_layer_22000_wide.ora", "下絵のレイヤーの大きさが一致しません"},
-        {"effect_out_of_range.ora", "effects[0].width: 0.5 to 500"},
+        {"truncated.ora", FileError::DamagedOrNotOpenRaster},
+        {"not_a_zip.ora", FileError::DamagedOrNotOpenRaster},
+        {"bad_json.ora", FileError::DataNotJson},
+        {"newer_format.ora", FileError::NewerFormat},
+        {"absurd_coordinates.ora", FileError::TriangleOutOfRange, {"1"}},
+        {"fractional_coordinate.ora", FileError::TriangleOutOfRange, {"1"}},
+        {"counts_disagree.ora", FileError::InvalidDocument, {}, SnapshotProblem::StrokeCount},
+        {"triangles_not_whole.ora", FileError::TriangleCountMismatch},
+        {"stroke_cut_short.ora", FileError::InvalidDocument, {}, SnapshotProblem::StrokeTriangles},
+        {"missing_field.ora", FileError::DataDamaged, {"oy"}},
+        {"picture_size_differs.ora", FileError::PictureLayerSizeMismatch},
+        {"picture_not_png.ora", FileError::PictureLayerUnreadable},
+        {"stack_not_xml.ora", FileError::LayerListDamaged},
+        {"stack_size_differs.ora", FileError::LayerListSizeMismatch},
+        {"mimetype_wrong.ora", FileError::NotOpenRaster},
+        {"mimetype_not_first.ora", FileError::NotOpenRaster},
+        {"data_inflates_100mib.ora", FileError::DataTooLarge},
+        {"data_inflates_past_stated_size.ora", FileError::DataNotRead},
+        {"merged_image_22000_wide.ora", FileError::MergedImageTooLarge, {"22000", "16000"}},
+        {"picture_layer_22000_wide.ora", FileError::PictureLayerSizeMismatch},
+        {"effect_out_of_range.ora", FileError::DataDamaged, {"effects[0].width: 0.5 to 500"}},
     };
     const QDir corpus(RUVEL_ORA_CORPUS);
     QStringList damaged = corpus.entryList({"*.ora"});
@@ -553,8 +539,14 @@ TEST(DocumentFile, DamagedFilesAreRefusedWithTheirReason) {
         ASSERT_TRUE(damaged.contains(c.file));
         const DocumentReadResult r = ReadDocumentFile(path);
         EXPECT_EQ(r.kind, DocumentReadResult::Kind::Failed);
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.reason))) << r.error.toStdString();
-        EXPECT_TRUE(r.error.endsWith("\n" + path)) << r.error.toStdString();
+        EXPECT_EQ(r.problem.error, c.error);
+        if (!c.args.isEmpty()) {
+            EXPECT_EQ(r.problem.args, c.args);
+        }
+        if (c.snapshot) {
+            EXPECT_EQ(r.problem.snapshot, *c.snapshot);
+        }
+        EXPECT_EQ(r.problem.path, path);
         // A refused file hands out nothing of itself.
         EXPECT_TRUE(r.snapshot.triangles.empty());
         EXPECT_TRUE(r.snapshot.picture.bytes.empty());
@@ -564,7 +556,7 @@ TEST(DocumentFile, DamagedFilesAreRefusedWithTheirReason) {
     for (const QString& name : corpus.entryList({"sound*.ora"})) {
         const DocumentReadResult sound = ReadDocumentFile(corpus.filePath(name));
         EXPECT_EQ(sound.kind, DocumentReadResult::Kind::Document)
-            << name.toStdString() << ": " << sound.error.toStdString();
+            << name.toStdString() << ": " << static_cast<int>(sound.problem.error);
     }
 }
 
@@ -642,34 +634,38 @@ TEST(DocumentFile, HostileFilesAreRefusedWithoutLargeMemory) {
     const QDir corpus(RUVEL_ORA_CORPUS);
 
     // Why a file is refused; empty: it opens as a document.
-    auto read = [](const QString& file, const QString& reason) {
+    auto read = [](const QString& file, std::optional<FileProblem> reason) {
         return [file, reason] {
             const DocumentReadResult r = ReadDocumentFile(file);
-            if (reason.isEmpty()) return r.kind == DocumentReadResult::Kind::Document ? 0 : 1;
-            return r.kind == DocumentReadResult::Kind::Failed && r.error.startsWith(reason) &&
-                           r.error.endsWith(file) && r.snapshot.triangles.empty()
+            if (!reason) return r.kind == DocumentReadResult::Kind::Document ? 0 : 1;
+            return r.kind == DocumentReadResult::Kind::Failed && r.problem.error == reason->error &&
+                           r.problem.args == reason->args && r.problem.path == file &&
+                           r.snapshot.triangles.empty()
                        ? 0
                        : 1;
         };
     };
-    const ChildRun baseline = runInChild(read(corpus.filePath("sound.ora"), {}), 60, 1536);
+    const ChildRun baseline =
+        runInChild(read(corpus.filePath("sound.ora"), std::nullopt), 60, 1536);
     ASSERT_EQ(baseline.exitCode, 0);
 
-    const std::pair<QString, QString> cases[] = {
-        {fifo, "通常のファイルではありません。"},
-        {zero, "通常のファイルではありません。"},
-        {corpus.filePath("data_inflates_100mib.ora"), "ドキュメントのデータが大きすぎます。"},
+    const std::pair<QString, std::optional<FileProblem>> cases[] = {
+        {fifo, FileProblem(FileError::NotRegularFile)},
+        {zero, FileProblem(FileError::NotRegularFile)},
+        {corpus.filePath("data_inflates_100mib.ora"), FileProblem(FileError::DataTooLarge)},
         {corpus.filePath("data_inflates_past_stated_size.ora"),
-         "ドキュメントのデータを読み込めませんでした。"},
-        {corpus.filePath("picture_layer_22000_wide.ora"), "下絵のレイヤーの大きさが一致しません。"},
+         FileProblem(FileError::DataNotRead)},
+        {corpus.filePath("picture_layer_22000_wide.ora"),
+         FileProblem(FileError::PictureLayerSizeMismatch)},
         {corpus.filePath("merged_image_22000_wide.ora"),
-         "統合画像が大きすぎます（22000 × 16000）。"},
-        {corpus.filePath("sound_picture_layer_text_bomb.ora"), {}},
+         FileProblem(FileError::MergedImageTooLarge, {"22000", "16000"})},
+        {corpus.filePath("sound_picture_layer_text_bomb.ora"), std::nullopt},
     };
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file.toStdString());
         const ChildRun run = runInChild(read(file, reason), 60, 1536);
-        EXPECT_EQ(run.exitCode, 0) << "expected: " << reason.toStdString();
+        EXPECT_EQ(run.exitCode, 0)
+            << "expected: " << (reason ? static_cast<int>(reason->error) : -1);
         EXPECT_LT(run.peakKiB - baseline.peakKiB, 64 * 1024)
             << run.peakKiB << " KiB against " << baseline.peakKiB << " KiB";
     }

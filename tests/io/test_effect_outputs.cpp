@@ -117,7 +117,8 @@ TEST_F(EffectOutputs, TheDocumentFileKeepsEveryParameterAndALayerPerEffect) {
     ASSERT_FALSE(bytes.isEmpty());
 
     const DocumentReadResult back = DecodeDocument(bytes);
-    ASSERT_EQ(back.kind, DocumentReadResult::Kind::Document) << back.error.toStdString();
+    ASSERT_EQ(back.kind, DocumentReadResult::Kind::Document)
+        << static_cast<int>(back.problem.error);
     ASSERT_EQ(back.snapshot.effects.size(), 3u);
     EXPECT_EQ(back.snapshot.effects[0], radial());
     EXPECT_EQ(back.snapshot.effects[1], parallel());

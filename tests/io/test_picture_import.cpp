@@ -18,6 +18,11 @@
 
 namespace {
 
+// A refusal carries its reason: a code of ours, or the image library's words.
+bool saysWhy(const ruvel::io::FileProblem& p) {
+    return p.error != ruvel::io::FileError::LibraryReason || !p.args.value(0).isEmpty();
+}
+
 using ruvel::io::ImportedPicture;
 using ruvel::io::importPicture;
 
@@ -83,7 +88,7 @@ TEST(PictureImport, EachFormatGreysAsImageMagickDoes) {
         runTool("convert", args + options + QStringList{target});
 
         const ImportedPicture got = importPicture(file, kEditorLimit);
-        ASSERT_NE(got.image, 0) << got.reason.toStdString();
+        ASSERT_NE(got.image, 0) << static_cast<int>(got.problem.error);
         EXPECT_EQ(got.width, 61);
         EXPECT_EQ(got.height, 40);
         const QByteArray ours = engineGrey(got.image, 61);
@@ -282,11 +287,21 @@ TEST(PictureImport, UnreadableFilesSaySo) {
     f.close();
     const QString fifo = dir.filePath("pipe.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& path : {text, dir.filePath("missing.png"), dir.path(), fifo}) {
+    using ruvel::io::FileError;
+    const std::pair<QString, FileError> cases[] = {
+        {text, FileError::LibraryReason},  // the image library says why
+        {dir.filePath("missing.png"), FileError::NotFound},
+        {dir.path(), FileError::NotRegularFile},
+        {fifo, FileError::NotRegularFile},
+    };
+    for (const auto& [path, why] : cases) {
         const ImportedPicture got = importPicture(path, kEditorLimit);
         EXPECT_EQ(got.image, 0) << path.toStdString();
         EXPECT_EQ(got.failure, ImportedPicture::Failure::Unreadable);
-        EXPECT_FALSE(got.reason.isEmpty());
+        EXPECT_EQ(got.problem.error, why) << path.toStdString();
+        if (why == FileError::LibraryReason) {
+            EXPECT_FALSE(got.problem.args.value(0).isEmpty());
+        }
     }
 }
 
@@ -350,7 +365,7 @@ TEST(PictureImport, ChunkBombsCostNoMoreThanThePicture) {
         return [file] {
             const ImportedPicture got = importPicture(file, kEditorLimit);
             if (got.image == 0)
-                return got.failure == ImportedPicture::Failure::Unreadable && !got.reason.isEmpty()
+                return got.failure == ImportedPicture::Failure::Unreadable && saysWhy(got.problem)
                            ? Refused
                            : Other;
             const QByteArray grey = engineGrey(got.image, 8);

@@ -105,6 +105,61 @@ TEST(PngInBands, ImageMagickReadsTheSamePixels) {
             << "row " << y;
 }
 
+// A cache gives the bytes of writing the image afresh, taking from itself
+// exactly the bands whose rows and the row above them did not change.
+TEST(PngInBands, CachedBandsGiveTheBytesOfAFreshWrite) {
+    struct Change {
+        int firstRow, rows;  // rows changed in the second image
+    };
+    // Inside one band, across a band edge, the last row of a band (its
+    // successor's filter reads it), the first row, everything, nothing.
+    const int edge = kCachedBandRows;
+    const Change changes[] = {{10, 3},       {edge - 2, 5}, {edge - 1, 1}, {0, 1},
+                              {0, 3 * edge + 7}, {0, 0},    {3 * edge, 7}};
+    std::mt19937 rng(7);
+    for (const bool indexed : {false, true}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(testing::Message() << "rows " << c.firstRow << "+" << c.rows
+                                            << (indexed ? " indexed" : " grey"));
+            QImage a = greyNoise(300, 3 * edge + 7, rng, true);
+            if (indexed) {
+                a.reinterpretAsFormat(QImage::Format_Indexed8);
+                QList<QRgb> table;
+                for (int g = 0; g < 256; ++g) table.append(qRgba(0, 0, 0, 255 - g));
+                a.setColorTable(table);
+            }
+            QImage b = a.copy();
+            for (int y = c.firstRow; y < c.firstRow + c.rows; ++y)
+                b.scanLine(y)[static_cast<int>(rng() % 300)] ^= 0x5A;
+            PngBandCache warm, cold;
+            ASSERT_FALSE(EncodePngInBands(a, 0, &warm).isEmpty());
+            const QByteArray fromWarm = EncodePngInBands(b, 0, &warm);
+            const QByteArray fromCold = EncodePngInBands(b, 0, &cold);
+            ASSERT_FALSE(fromWarm.isEmpty());
+            EXPECT_EQ(fromWarm, fromCold);
+            EXPECT_EQ(cold.reused(), 0);
+            int unchanged = 0;
+            for (int first = 0; first < b.height(); first += edge) {
+                const int last = std::min(first + edge, b.height());
+                const int above = std::max(first - 1, 0);
+                if (c.rows == 0 || c.firstRow + c.rows <= above || c.firstRow >= last) ++unchanged;
+            }
+            EXPECT_EQ(warm.reused(), unchanged);
+            const QImage back = decoded(fromWarm);
+            EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32),
+                      b.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+    // Another size is written afresh.
+    std::mt19937 other(3);
+    PngBandCache cache;
+    EncodePngInBands(greyNoise(300, 400, other, true), 0, &cache);
+    const QImage taller = greyNoise(300, 500, other, true);
+    const QByteArray png = EncodePngInBands(taller, 0, &cache);
+    EXPECT_EQ(cache.reused(), 0);
+    EXPECT_EQ(decoded(png), taller);
+}
+
 TEST(PngInBands, OtherFormatsAreRefused) {
     EXPECT_TRUE(EncodePngInBands(QImage(10, 10, QImage::Format_ARGB32)).isEmpty());
     EXPECT_TRUE(EncodePngInBands(QImage()).isEmpty());

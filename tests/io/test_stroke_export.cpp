@@ -294,12 +294,15 @@ TEST(StrokeExport, FailedWritesLeaveTheOldFileAndNoLitter) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
-    for (const ResultFormat format : {ResultFormat::Png, ResultFormat::Tiff, ResultFormat::Svg,
-                                      ResultFormat::Pdf, ResultFormat::Bmp}) {
+    for (const ruvel::io::ResultFormatInfo& info : ruvel::io::resultFormats()) {
+        const ResultFormat format = info.format;
         for (const QString& bad : {kept + "/x", dir.filePath("missing/x"), QString()}) {
-            QString error;
-            EXPECT_FALSE(writeStrokes(sheet, format, bad, &error)) << bad.toStdString();
-            EXPECT_FALSE(error.isEmpty());
+            ruvel::io::FileProblem problem(ruvel::io::FileError::NoMemory);
+            EXPECT_FALSE(writeStrokes(sheet, format, bad, &problem)) << bad.toStdString();
+            // The engine writes BMP itself; the other formats are encoded,
+            // then the write fails.
+            EXPECT_EQ(problem.error, info.encode == nullptr ? ruvel::io::FileError::BmpNotWritten
+                                                            : ruvel::io::FileError::FileNotWritten);
         }
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
