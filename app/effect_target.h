@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/effect.h"
+#include "core/effect_controls.h"
 
 class EffectTarget {
 public:
@@ -23,4 +24,7 @@ public:
     virtual bool changeEffect(int32_t index, const ruvel::Effect& e) = 0;
     // The next drag on the picture sets the selected effect's clip rectangle.
     virtual void startClipRectangleDrag() = 0;
+    // The picture's size, which the sliders of places and sizes span
+    // (0 x 0: none known, the sliders span the whole range).
+    virtual ruvel::EffectPage page() const { return {}; }
 };

@@ -246,11 +246,16 @@ void FormEffect::showSelectedEffect() {
         filling_ = false;
         return;
     }
+    const ruvel::EffectPage page = target_.page();
     for (FieldRow& r : rows) {
         const double value = r.field->get(*e);
         // A slider held down stays where the hand has it.
-        if (!r.slider->isSliderDown())
-            r.slider->setValue(ruvel::EffectSliderPosition(*r.field, value));
+        if (!r.slider->isSliderDown()) {
+            const ruvel::EffectSliderRange range = ruvel::EffectSliderPositions(*r.field, page);
+            r.slider->setRange(range.first, range.last);
+            r.slider->setPageStep(std::max(1, (range.last - range.first) / 20));
+            r.slider->setValue(ruvel::EffectSliderPosition(*r.field, value, page));
+        }
         r.box->setText(shown(value));
     }
     seedBox->setText(QString::number(e->seed));
@@ -279,7 +284,7 @@ void FormEffect::sliderMoved(FieldRow& r, int position) {
     if (filling_) return;
     const std::optional<Effect> e = stored();
     if (!e) return;
-    const double value = ruvel::EffectSliderValue(*r.field, position);
+    const double value = ruvel::EffectSliderValue(*r.field, position, target_.page());
     const Effect changed = ruvel::WithEffectField(*e, *r.field, value);
     if (r.slider->isSliderDown()) {
         // Dragging: re-rendered live, recorded only when let go.
@@ -305,8 +310,8 @@ void FormEffect::sliderReleased(FieldRow& r) {
         commit(*e);
         return;
     }
-    commit(ruvel::WithEffectField(*e, *r.field,
-                                  ruvel::EffectSliderValue(*r.field, r.slider->value())));
+    commit(ruvel::WithEffectField(
+        *e, *r.field, ruvel::EffectSliderValue(*r.field, r.slider->value(), target_.page())));
 }
 
 void FormEffect::boxEntered(FieldRow& r) {

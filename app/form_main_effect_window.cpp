@@ -32,6 +32,13 @@ public:
         return doc_.changeEffect(index, e);
     }
     void startClipRectangleDrag() override { doc_.startClipRectangleDrag(); }
+    ruvel::EffectPage page() const override {
+        if (doc_.baseImage.handle == 0) return {};
+        ruvel::EffectPage page;
+        page.width = doc_.baseImage.width;
+        page.height = doc_.baseImage.height;
+        return page;
+    }
 
 private:
     ruvel::Document& doc_;

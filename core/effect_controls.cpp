@@ -20,12 +20,38 @@ bool parallelOnly(const EffectNumberField& f) {
     return n.starts_with("rect.") || n == "direction";
 }
 
+// The numbers that are places and sizes on the page.
+bool measuresThePage(const EffectNumberField& field) {
+    const std::string_view n = field.name;
+    return n == "centre[0]" || n == "centre[1]" || n == "ellipse.rx" || n == "ellipse.ry" ||
+           n == "rect.width" || n == "rect.height";
+}
+
+bool pageKnown(const EffectPage& page) {
+    return page.width > 0 && page.height > 0;
+}
+
+// The top of the slider: the field's own, or on a known page the part of
+// it that places and sizes there can use.
+double sliderMaximum(const EffectNumberField& field, const EffectPage& page) {
+    if (!pageKnown(page) || !measuresThePage(field)) return field.maximum;
+    const std::string_view name = field.name;
+    double maximum = 2.0 * std::max(page.width, page.height);
+    if (name == "centre[0]")
+        maximum = page.width - 1;
+    else if (name == "centre[1]")
+        maximum = page.height - 1;
+    return std::clamp(maximum, std::min(field.minimum + 1, field.maximum), field.maximum);
+}
+
 // The step's power of ten.
-int stepExponent(const EffectNumberField& field) {
+int stepExponent(const EffectNumberField& field, const EffectPage& page) {
     if (field.whole) return 0;
-    // A few thousand steps over the range, never finer than 1/1000.
-    const double span = (field.maximum - field.minimum) / 5000;
-    return std::max(-3, static_cast<int>(std::ceil(std::log10(span))));
+    // A few thousand steps over the range, never finer than 1/1000; places
+    // and sizes on a known page move by whole pixels at the finest.
+    const double span = (sliderMaximum(field, page) - field.minimum) / 5000;
+    const int finest = pageKnown(page) && measuresThePage(field) ? 0 : -3;
+    return std::max(finest, static_cast<int>(std::ceil(std::log10(span))));
 }
 
 double stepsToValue(int32_t steps, int exponent) {
@@ -51,28 +77,28 @@ const EffectNumberField* FindEffectField(std::string_view name) {
     return nullptr;
 }
 
-double EffectFieldStep(const EffectNumberField& field) {
-    return stepsToValue(1, stepExponent(field));
+double EffectFieldStep(const EffectNumberField& field, const EffectPage& page) {
+    return stepsToValue(1, stepExponent(field, page));
 }
 
-EffectSliderRange EffectSliderPositions(const EffectNumberField& field) {
-    const double step = EffectFieldStep(field);
+EffectSliderRange EffectSliderPositions(const EffectNumberField& field, const EffectPage& page) {
+    const double step = EffectFieldStep(field, page);
     // A little slack, so a limit that is a multiple of the step but not
     // exactly representable (0.1 * 5000) stays on the slider.
     return {static_cast<int32_t>(std::ceil(field.minimum / step - 1e-9)),
-            static_cast<int32_t>(std::floor(field.maximum / step + 1e-9))};
+            static_cast<int32_t>(std::floor(sliderMaximum(field, page) / step + 1e-9))};
 }
 
-int32_t EffectSliderPosition(const EffectNumberField& field, double value) {
-    const EffectSliderRange range = EffectSliderPositions(field);
+int32_t EffectSliderPosition(const EffectNumberField& field, double value, const EffectPage& page) {
+    const EffectSliderRange range = EffectSliderPositions(field, page);
     if (!std::isfinite(value)) return range.first;
-    const double steps = std::nearbyint(value / EffectFieldStep(field));
+    const double steps = std::nearbyint(value / EffectFieldStep(field, page));
     return static_cast<int32_t>(std::clamp(steps, double(range.first), double(range.last)));
 }
 
-double EffectSliderValue(const EffectNumberField& field, int32_t position) {
-    const EffectSliderRange range = EffectSliderPositions(field);
-    return stepsToValue(std::clamp(position, range.first, range.last), stepExponent(field));
+double EffectSliderValue(const EffectNumberField& field, int32_t position, const EffectPage& page) {
+    const EffectSliderRange range = EffectSliderPositions(field, page);
+    return stepsToValue(std::clamp(position, range.first, range.last), stepExponent(field, page));
 }
 
 std::optional<double> EffectFieldFromText(const EffectNumberField& field, std::string_view text) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/effect.h"
+#include "core/effect_geometry.h"
 
 namespace ruvel {
 
@@ -30,18 +31,26 @@ const EffectNumberField* FindEffectField(std::string_view name);
 // A slider covers a field's range (every field's but the seed's, which
 // passes a slider's positions) in whole steps of this size: 1 for whole
 // numbers; otherwise a power of ten that keeps the range within a few
-// thousand steps and never finer than a thousandth.
-double EffectFieldStep(const EffectNumberField& field);
+// thousand steps and never finer than a thousandth. On a page of known
+// size the numbers that are places and sizes on it cover only what the hand
+// can use there (the centre its columns or rows, a radius or a side up to
+// twice the page's longer side) in steps of at least a pixel; their boxes
+// still take the whole range, and a value beyond the slider pins it at its
+// end.
+double EffectFieldStep(const EffectNumberField& field, const EffectPage& page = {});
 // The slider's positions: position p stands for p steps, so the slider
 // runs over the multiples of the step inside the field's range.
 struct EffectSliderRange {
     int32_t first = 0, last = 0;
 };
-EffectSliderRange EffectSliderPositions(const EffectNumberField& field);
+EffectSliderRange EffectSliderPositions(const EffectNumberField& field,
+                                        const EffectPage& page = {});
 // The position nearest to `value` (clamped to the slider), and the value a
 // position stands for.
-int32_t EffectSliderPosition(const EffectNumberField& field, double value);
-double EffectSliderValue(const EffectNumberField& field, int32_t position);
+int32_t EffectSliderPosition(const EffectNumberField& field, double value,
+                             const EffectPage& page = {});
+double EffectSliderValue(const EffectNumberField& field, int32_t position,
+                         const EffectPage& page = {});
 
 // A typed number: surrounding blanks allowed, a point as the decimal mark.
 // nullopt when it is not a number, not whole where the field wants one, or

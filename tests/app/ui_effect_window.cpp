@@ -147,6 +147,27 @@ private slots:
         QCOMPARE(doc.effects()[0].width, ruvel::EffectSliderValue(*form.row("width")->field, to));
     }
 
+    // The centre's sliders run over the picture pixel by pixel; a value
+    // typed beyond it is kept and pins the slider at its end.
+    void placeSlidersSpanThePicture() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        FormEffect& form = window->formEffect();
+        QSlider* x = form.row("centre[0]")->slider;
+        ruvel::EffectPage page;
+        page.width = doc.baseImage.width;
+        page.height = doc.baseImage.height;
+        QCOMPARE(ruvel::EffectSliderValue(*form.row("centre[0]")->field, x->maximum(), page),
+                 double(doc.baseImage.width - 1));
+        x->setValue(x->value() + 1);  // a key press: one pixel, one step
+        QCOMPARE(doc.effects()[0].centre.x, burst().centre.x + 1);
+        enter(form.row("centre[0]")->box, "20000");
+        QCOMPARE(doc.effects()[0].centre.x, 20000.0);
+        QCOMPARE(x->value(), x->maximum());
+    }
+
     // Every finished change from the window is exactly one step, and the
     // result equals a fresh document given the final effect.
     void eachChangeIsOneStep() {

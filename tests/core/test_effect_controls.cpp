@@ -112,6 +112,54 @@ TEST(EffectControls, SliderStepsSuitEachRange) {
     EXPECT_EQ(EffectSliderValue(*FindEffectField("outerTaper"), 7), 0.007);
 }
 
+// On a page, the sliders of places and sizes span the page in pixel steps;
+// every other slider, and every slider without a page, is as before.
+TEST(EffectControls, PlaceAndSizeSlidersSpanThePage) {
+    EffectPage page;
+    page.width = 800;
+    page.height = 600;
+    struct Case {
+        const char* field;
+        double top;  // the slider's last value on the page
+    };
+    const Case cases[] = {
+        {"centre[0]", 799},   {"centre[1]", 599},   {"ellipse.rx", 1600},
+        {"ellipse.ry", 1600}, {"rect.width", 1600}, {"rect.height", 1600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const EffectNumberField& f = *FindEffectField(c.field);
+        EXPECT_EQ(EffectFieldStep(f, page), 1);
+        const EffectSliderRange r = EffectSliderPositions(f, page);
+        EXPECT_EQ(EffectSliderValue(f, r.first, page), f.minimum);
+        EXPECT_EQ(EffectSliderValue(f, r.last, page), c.top);
+        EXPECT_EQ(EffectSliderValue(f, EffectSliderPosition(f, 123, page), page), 123);
+        // A typed value beyond the page pins the slider at its end, and the
+        // box still takes it.
+        EXPECT_EQ(EffectSliderPosition(f, 5000, page), r.last);
+        EXPECT_EQ(EffectFieldFromText(f, "5000"), 5000);
+        // Without a page the whole range, as the file allows.
+        EXPECT_GT(EffectSliderValue(f, EffectSliderPositions(f).last),
+                  f.maximum - EffectFieldStep(f));
+    }
+    for (const EffectNumberField& f : EffectNumberFields()) {
+        const std::string_view name = f.name;
+        if (name == "seed" || name.starts_with("centre") || name.starts_with("ellipse.r") ||
+            name.starts_with("rect."))
+            continue;
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(EffectSliderPositions(f, page).first, EffectSliderPositions(f).first);
+        EXPECT_EQ(EffectSliderPositions(f, page).last, EffectSliderPositions(f).last);
+        EXPECT_EQ(EffectFieldStep(f, page), EffectFieldStep(f));
+    }
+    // A page smaller than a pixel's step still leaves a slider to drag.
+    const EffectNumberField& rx = *FindEffectField("ellipse.rx");
+    EffectPage tinyPage;
+    tinyPage.width = tinyPage.height = 1;
+    const EffectSliderRange tiny = EffectSliderPositions(rx, tinyPage);
+    EXPECT_LT(tiny.first, tiny.last);
+}
+
 TEST(EffectControls, TypedNumbersAreReadStrictly) {
     const EffectNumberField& width = *FindEffectField("width");
     const EffectNumberField& count = *FindEffectField("count");
