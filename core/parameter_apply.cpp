@@ -12,8 +12,12 @@ namespace {
 
 using Reader = ParameterFileReader;
 
-bool inRange(const std::optional<int32_t>& v, SliderRange range) {
-    return v && *v >= range.minimum && *v <= range.maximum;
+bool inRange(const std::optional<int32_t>& v, int32_t minimum, int32_t maximum) {
+    return v && *v >= minimum && *v <= maximum;
+}
+
+bool inRange(const std::optional<int32_t>& v, const SliderRange& range) {
+    return inRange(v, range.minimum, range.maximum);
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ void ApplyParameterFile(const std::string& text, ParameterState& state) {
     for (int i = 0; i < 4; ++i) {
         if (!(f = reader.next())) return;
         const AutoSliderRange& r = kAutoSliders[static_cast<std::size_t>(i)];
-        if (const auto v = Reader::asInt16(*f); inRange(v, {r.minimum, r.maximum}))
+        if (const auto v = Reader::asInt16(*f); inRange(v, r.minimum, r.maximum))
             AutoSliderChanged(state.autoRun, i, *v);
     }
 }

@@ -63,9 +63,13 @@ void checkBands(const char* what, std::mt19937& rng, Target size,
     const int32_t rows = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(size.height - top));
     bandCall(single.handle(), top, rows);
     EXPECT_TRUE(sameRows(single, expected, top, rows)) << "rows " << top << "+" << rows;
-    if (top > 0) EXPECT_TRUE(sameRows(single, before, 0, top));
+    if (top > 0) {
+        EXPECT_TRUE(sameRows(single, before, 0, top));
+    }
     const int32_t below = top + rows;
-    if (below < size.height) EXPECT_TRUE(sameRows(single, before, below, size.height - below));
+    if (below < size.height) {
+        EXPECT_TRUE(sameRows(single, before, below, size.height - below));
+    }
 
     // Rows outside the target: nothing at all.
     const std::vector<uint8_t> untouched = single.bytes();
