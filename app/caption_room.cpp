@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kGap = 2;  // pixels between a caption's text and what follows
+constexpr int kGap = 2;    // pixels between a caption's text and what follows
 constexpr int kInset = 8;  // a group box's border to the captions inside it
 
 QString textOf(const QWidget* w) {
@@ -85,8 +85,7 @@ bool makeRoom(QWidget& window, QList<QWidget*>& controls, QMap<QSlider*, int>& s
             moved = true;
         }
         for (QWidget* o : controls) {
-            if (o == c || o->isAncestorOf(c) || c->isAncestorOf(o) ||
-                !shownTogether(c, o, window))
+            if (o == c || o->isAncestorOf(c) || c->isAncestorOf(o) || !shownTogether(c, o, window))
                 continue;
             const QRect text = textRect(c, window);
             const QRect other = isCaption(o) ? textRect(o, window) : inWindow(o, window);
@@ -103,8 +102,7 @@ bool makeRoom(QWidget& window, QList<QWidget*>& controls, QMap<QSlider*, int>& s
             } else if (other.left() > text.left()) {
                 // A fixed control: the caption goes left, as far as its
                 // container allows.
-                moveBy(c, std::max(other.left() - kGap - text.width() - text.left(),
-                                   -c->x()));
+                moveBy(c, std::max(other.left() - kGap - text.width() - text.left(), -c->x()));
             } else {
                 continue;  // met from the other side when that one is checked
             }

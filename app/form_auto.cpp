@@ -8,14 +8,14 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionButton>
-#include <algorithm>
 #include <QStylePainter>
+#include <algorithm>
 
 #include "app/caption_room.h"
+#include "app/editor_commands.h"
 #include "app/number_box.h"
 #include "app/tool_controls.h"
 #include "core/auto_draw.h"
-#include "app/editor_commands.h"
 #include "core/param_values.h"
 
 namespace {
@@ -113,7 +113,8 @@ FormAuto::FormAuto(EditorCommands& editor, QWidget* parent)
     connect(CmdAutoDeleteAll, &QPushButton::clicked, this, [this] { editor_.CmdBackAll_Click(); });
     connect(CmdClearStartEnd, &QPushButton::clicked, this,
             [this] { ruvel::ClearStartEnd(editor_.document()); });
-    connect(CmdConvStartEnd, &QPushButton::clicked, this, [this] { ruvel::ConvStartEnd(editor_.document()); });
+    connect(CmdConvStartEnd, &QPushButton::clicked, this,
+            [this] { ruvel::ConvStartEnd(editor_.document()); });
 
     // Fixed pitch, so the full-width spaces line the three percentages up.
     QFont fixed("IPAGothic", 9);

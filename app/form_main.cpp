@@ -237,8 +237,7 @@ void FormMain::buildDispMenu() {
     CmdZoom[1]->setChecked(true);
     MenuDisp->addSeparator();
     for (int m : {2, 4}) {
-        CmdMagnify[m] =
-            MenuDisp->addAction(tr("%1倍").arg(m), this, [this, m] { magnify(m); });
+        CmdMagnify[m] = MenuDisp->addAction(tr("%1倍").arg(m), this, [this, m] { magnify(m); });
         CmdMagnify[m]->setCheckable(true);
     }
     MenuDisp->addSeparator();

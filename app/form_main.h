@@ -9,10 +9,10 @@
 #include <array>
 #include <memory>
 
+#include "app/editor_commands.h"
 #include "core/document.h"
 #include "core/document_snapshot.h"
 #include "core/effect_tool.h"
-#include "app/editor_commands.h"
 #include "core/status_text.h"
 #include "core/view_scale.h"
 #include "io/layer_png_cache.h"

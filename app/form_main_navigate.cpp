@@ -101,9 +101,9 @@ void FormMain::keyPressEvent(QKeyEvent* event) {
     const bool afterRelease = panKeyJustReleased_;
     panKeyJustReleased_ = false;
     if (event->key() == Qt::Key_Space) {
-        const bool repeat = event->isAutoRepeat() ||
-                            (afterRelease && event->timestamp() >= panKeyReleasedAt_ &&
-                             event->timestamp() - panKeyReleasedAt_ <= kRepeatGapMs);
+        const bool repeat =
+            event->isAutoRepeat() || (afterRelease && event->timestamp() >= panKeyReleasedAt_ &&
+                                      event->timestamp() - panKeyReleasedAt_ <= kRepeatGapMs);
         if (!repeat) {
             panX_.reset();
             panY_.reset();

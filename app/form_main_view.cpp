@@ -132,8 +132,7 @@ void FormMain::CmdAutoZoom_Click() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QPoint boxInClient = PictDisp_->mapTo(centralWidget(), QPoint(0, 0));
-    const int statusHeight =
-        messageBar_->isVisibleTo(this) ? messageBar_->sizeHint().height() : 0;
+    const int statusHeight = messageBar_->isVisibleTo(this) ? messageBar_->sizeHint().height() : 0;
     const double aw = area.x() + area.width() - frameGeometry().x() - boxInClient.x();
     const double ah =
         area.y() + area.height() - frameGeometry().y() - boxInClient.y() - statusHeight;

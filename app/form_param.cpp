@@ -16,7 +16,6 @@
 #include "app/knee_diagram.h"
 #include "app/number_box.h"
 #include "app/tool_controls.h"
-#include "app/editor_commands.h"
 #include "core/document.h"
 #include "core/numeric.h"
 #include "core/parameter_apply.h"

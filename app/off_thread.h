@@ -32,7 +32,8 @@ T RunOffWindowThread(Work work, T failed) {
             result.emplace(guarded());
             // Queued: it runs inside loop.exec() below, even when the work
             // ends before the loop starts.
-            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
         return guarded();

@@ -85,7 +85,8 @@ void report(benchmark::State& state) {
 }
 
 void BM_Effect_BuildLines(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ruvel::BuildEffectLines(burst(), kWidth, kHeight));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ruvel::BuildEffectLines(burst(), kWidth, kHeight));
     report(state);
 }
 
@@ -142,8 +143,18 @@ void BM_Panel_FindLargeSlantedOnA4(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Effect_BuildLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Effect_Render)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Effect_FillOnly)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Effect_Render)
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK(BM_Effect_FillOnly)
+    ->Arg(2)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 #ifdef RUVEL_HAVE_OPENCV
 BENCHMARK(BM_Effect_OpenCVFillConvexPoly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #endif

@@ -57,8 +57,8 @@ const std::vector<std::string>& pages() {
     static const std::vector<std::string> names = [] {
         const RVImageHandle page = RVCreateImage(kWidth, kHeight);
         const int cx = kWidth / 2, cy = kHeight / 2;
-        ring(page, cx, cy, 400, 440, 200);           // start marks
-        ring(page, cx, cy, 2300, 2340, 230);         // end marks
+        ring(page, cx, cy, 400, 440, 200);                   // start marks
+        ring(page, cx, cy, 2300, 2340, 230);                 // end marks
         RVFillRectangle(page, cx - 1, cy - 1, cx, cy, 100);  // the centre mark, 2 x 2
         const fs::path first = workDir() / "pages" / "page00.bmp";
         if (RVWriteBitmap(first.c_str(), page) != 0) std::abort();

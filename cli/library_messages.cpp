@@ -8,7 +8,7 @@
 namespace ruvel::render {
 namespace {
 
-int captureFd = -1;    // the pipe's reading end
+int captureFd = -1;  // the pipe's reading end
 FILE* terminal = nullptr;
 std::mutex takeLock;
 

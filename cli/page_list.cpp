@@ -37,7 +37,8 @@ std::string ResolvePageList(RenderOptions& options,
         if (!text) return "cannot read the page list " + name;
         for (std::string& page : SplitPageList(*text, options.nulSeparated))
             options.pictures.push_back(std::move(page));
-        if (options.pictures.empty()) return "no picture given (the page list " + name + " is empty)";
+        if (options.pictures.empty())
+            return "no picture given (the page list " + name + " is empty)";
     }
     if (options.shard) options.pictures = ShardPages(std::move(options.pictures), *options.shard);
     return "";

@@ -29,7 +29,7 @@ public:
     void close();
 
 private:
-    void drawLine();  // with the lock held
+    void drawLine();                                                   // with the lock held
     void reason(const std::string& picture, const std::string& text);  // likewise
 
     std::mutex lock_;

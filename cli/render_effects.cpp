@@ -35,7 +35,8 @@ uint32_t MixEffectSeed(uint32_t effectSeed, uint32_t pageSeed) {
 }
 
 std::string AddPageEffects(Document& doc, const RenderOptions& options,
-                           std::optional<EffectPoint> pageCentre, std::optional<uint32_t> pageSeed) {
+                           std::optional<EffectPoint> pageCentre,
+                           std::optional<uint32_t> pageSeed) {
     for (std::size_t i = 0; i < options.effects.size(); ++i) {
         Effect e = options.effects[i];
         const RenderOptions::EffectSource& source = options.effectSources[i];

@@ -259,7 +259,8 @@ private:
         if (name == "shard") return setShard(value);
         if (name == "centre" || name == "center") return setCentre(value);
         if (name == "effect" || name == "preset") {
-            if (value.empty()) return error("--" + name + " needs a " + (name == "effect" ? "file" : "name"));
+            if (value.empty())
+                return error("--" + name + " needs a " + (name == "effect" ? "file" : "name"));
             options_.effectSources.push_back({name == "preset", value});
             return true;
         }
@@ -320,8 +321,8 @@ private:
         const std::optional<int64_t> n =
             slash == std::string::npos ? std::nullopt : wholeNumber(value.substr(slash + 1));
         if (!k || !n || *n < 1 || *k < 1 || *k > *n || *n > kMaxShards)
-            return error("--shard " + value + ": K/N, whole numbers with 1 <= K <= N <= " +
-                         std::to_string(kMaxShards));
+            return error("--shard " + value +
+                         ": K/N, whole numbers with 1 <= K <= N <= " + std::to_string(kMaxShards));
         options_.shard = Shard{*k, *n};
         return true;
     }

@@ -415,10 +415,10 @@ private:
     struct ViewBands {
         enum : uint8_t { Missing, ViewOnly, Whole };
         int32_t bandRows = 1;
-        std::vector<uint8_t> state;  // per band of bandRows rows, top first
-        int32_t left = 0;            // bands not Whole
-        int32_t focus = 0;           // the band the idle steps grow from
-        RVImageHandle marker = 0;    // composed over the picture, or 0
+        std::vector<uint8_t> state;    // per band of bandRows rows, top first
+        int32_t left = 0;              // bands not Whole
+        int32_t focus = 0;             // the band the idle steps grow from
+        RVImageHandle marker = 0;      // composed over the picture, or 0
         std::vector<int32_t> corners;  // the live strokes, mapped for the view
         int32_t count = 0;             // how many
         uint64_t revision = 0;         // the store's revision they were mapped at

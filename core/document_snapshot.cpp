@@ -140,7 +140,8 @@ std::optional<SnapshotProblem> ValidateSnapshot(const DocumentSnapshot& s) {
     // The point choosing the panel strokes are cut at, like the centre.
     const StrokeClip& clip = s.strokeClip;
     if ((clip.hasPoint && !clip.on) ||
-        (clip.hasPoint && !(clip.x >= 0 && clip.y >= 0 && clip.x < pic.width && clip.y < pic.height)))
+        (clip.hasPoint &&
+         !(clip.x >= 0 && clip.y >= 0 && clip.x < pic.width && clip.y < pic.height)))
         return SnapshotProblem::CentreOrView;
     return validateParams(s);
 }
@@ -217,8 +218,8 @@ bool SteppedCapture::step(std::chrono::microseconds budget) {
     if (!ok_ || stage_ == kDone) return true;
     // Another picture or document came in between two steps: this copy
     // would mix the two, so it is given up (the next one starts afresh).
-    if (stage_ != kState && (doc_.baseImage.handle != picture_ ||
-                             !(doc_.strokeClip() == s_.strokeClip)))
+    if (stage_ != kState &&
+        (doc_.baseImage.handle != picture_ || !(doc_.strokeClip() == s_.strokeClip)))
         return fail();
     const auto start = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };

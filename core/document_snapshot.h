@@ -152,8 +152,8 @@ private:
     Stage stage_ = kState;
     RVImageHandle picture_ = 0, marks_ = 0;
     int32_t width_ = 0, height_ = 0;
-    int32_t row_ = 0;            // next picture row (from the top) of the current stage
-    int32_t next_ = 0;           // next triangle to fill into the current band
+    int32_t row_ = 0;     // next picture row (from the top) of the current stage
+    int32_t next_ = 0;    // next triangle to fill into the current band
     OwnedImage scratch_;  // one band of rows
     bool ok_ = true;
 };

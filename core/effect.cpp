@@ -9,8 +9,8 @@ namespace ruvel {
 namespace {
 
 // Member access for the table: one getter and one setter per number.
-#define RUVEL_EFFECT_MEMBER(member)                                       \
-    +[](const Effect& e) { return static_cast<double>(e.member); },      \
+#define RUVEL_EFFECT_MEMBER(member)                                 \
+    +[](const Effect& e) { return static_cast<double>(e.member); }, \
         +[](Effect& e, double v) { e.member = static_cast<decltype(e.member)>(v); }
 
 constexpr double kMaxPicture = 32767;  // picture width plus height never passes it
@@ -32,16 +32,16 @@ const EffectNumberField kFields[] = {
      RUVEL_EFFECT_MEMBER(rectHeight), nullptr},
     {"direction", nullptr, "direction", -1, -360, 360, false, EffectNeed::Parallel,
      RUVEL_EFFECT_MEMBER(direction), nullptr},
-    {"count", nullptr, "count", -1, 1, 20000, true, EffectNeed::Always,
-     RUVEL_EFFECT_MEMBER(count), nullptr},
+    {"count", nullptr, "count", -1, 1, 20000, true, EffectNeed::Always, RUVEL_EFFECT_MEMBER(count),
+     nullptr},
     {"arc[0]", "arc", nullptr, 0, -360, 360, false, EffectNeed::Optional,
      RUVEL_EFFECT_MEMBER(arcFrom), &Effect::hasArc},
     {"arc[1]", "arc", nullptr, 1, -360, 360, false, EffectNeed::Optional,
      RUVEL_EFFECT_MEMBER(arcTo), &Effect::hasArc},
     {"spacingJitter", nullptr, "spacingJitter", -1, 0, 1, false, EffectNeed::Always,
      RUVEL_EFFECT_MEMBER(spacingJitter), nullptr},
-    {"width", nullptr, "width", -1, 0.5, 500, false, EffectNeed::Always,
-     RUVEL_EFFECT_MEMBER(width), nullptr},
+    {"width", nullptr, "width", -1, 0.5, 500, false, EffectNeed::Always, RUVEL_EFFECT_MEMBER(width),
+     nullptr},
     {"widthJitter", nullptr, "widthJitter", -1, 0, 1, false, EffectNeed::Always,
      RUVEL_EFFECT_MEMBER(widthJitter), nullptr},
     {"startJitter", nullptr, "startJitter", -1, 0, 1, false, EffectNeed::Always,
@@ -81,7 +81,8 @@ std::optional<EffectError> validateClip(const Effect& e) {
             for (int i = 0; i < 4; ++i) {
                 const double lo = i < 2 ? -kEffectCoordinateLimit : 1;
                 if (!inRange(values[i], lo, kEffectCoordinateLimit))
-                    return EffectError{keys[i], number(lo) + " to " + number(kEffectCoordinateLimit)};
+                    return EffectError{keys[i],
+                                       number(lo) + " to " + number(kEffectCoordinateLimit)};
             }
             return std::nullopt;
         }
@@ -94,15 +95,16 @@ std::optional<EffectError> validateClip(const Effect& e) {
                 for (int k = 0; k < 2; ++k)
                     if (!inRange(k == 0 ? p.x : p.y, -kEffectCoordinateLimit,
                                  kEffectCoordinateLimit))
-                        return EffectError{"clip.polygon[" + std::to_string(i) + "][" +
-                                               std::to_string(k) + "]",
-                                           coordinate};
+                        return EffectError{
+                            "clip.polygon[" + std::to_string(i) + "][" + std::to_string(k) + "]",
+                            coordinate};
             }
             return std::nullopt;
         }
     }
-    return EffectError{"clip", "none, {\"rect\": [x, y, w, h]}, {\"polygon\": [[x, y], ...]} or "
-                               "\"panel\""};
+    return EffectError{"clip",
+                       "none, {\"rect\": [x, y, w, h]}, {\"polygon\": [[x, y], ...]} or "
+                       "\"panel\""};
 }
 
 }  // namespace
@@ -159,11 +161,11 @@ bool operator==(const Effect& a, const Effect& b) {
         if (c.clip != EffectClip::Rect) c.clipX = c.clipY = c.clipWidth = c.clipHeight = 0;
         if (c.clip != EffectClip::Polygon) c.clipPolygon.clear();
         return std::make_tuple(c.name, c.kind, c.hasCentre, c.centre.x, c.centre.y, c.ellipseRx,
-                        c.ellipseRy, c.ellipseRotation, c.rectWidth, c.rectHeight, c.direction,
-                        c.count, c.hasArc, c.arcFrom, c.arcTo, c.spacingJitter, c.width,
-                        c.widthJitter, c.startJitter, c.bundleSize, c.bundleTightness,
-                        c.outerTaper, c.colour, c.clip, c.clipX, c.clipY, c.clipWidth,
-                        c.clipHeight, c.clipPolygon, c.seed);
+                               c.ellipseRy, c.ellipseRotation, c.rectWidth, c.rectHeight,
+                               c.direction, c.count, c.hasArc, c.arcFrom, c.arcTo, c.spacingJitter,
+                               c.width, c.widthJitter, c.startJitter, c.bundleSize,
+                               c.bundleTightness, c.outerTaper, c.colour, c.clip, c.clipX, c.clipY,
+                               c.clipWidth, c.clipHeight, c.clipPolygon, c.seed);
     };
     return counted(a) == counted(b);
 }

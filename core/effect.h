@@ -72,9 +72,9 @@ struct Effect {
 // When a number must be present in an effect's JSON object.
 enum class EffectNeed : uint8_t {
     Always,
-    Radial,     // required for radial effects, optional otherwise
-    Parallel,   // required for parallel effects, optional otherwise
-    Optional,   // may be absent (its group's presence flag then stays false)
+    Radial,    // required for radial effects, optional otherwise
+    Parallel,  // required for parallel effects, optional otherwise
+    Optional,  // may be absent (its group's presence flag then stays false)
 };
 
 // One number of an effect. `group` is the enclosing JSON object or array

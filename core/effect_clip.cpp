@@ -61,8 +61,7 @@ void ClipPolygonToTriangle(const EffectPolygon& subject, const EffectTriangle& w
     for (int e = 0; e < 3 && a.size() >= 3; ++e) {
         const EffectPoint p = window[e], q = window[(e + 1) % 3];
         clipPass(
-            a, b, [&](const EffectPoint& v) { return turn * cross(p, q, v); },
-            [](EffectPoint&) {});
+            a, b, [&](const EffectPoint& v) { return turn * cross(p, q, v); }, [](EffectPoint&) {});
         a.swap(b);
     }
     out.clear();

@@ -79,9 +79,11 @@ double exitDistance(double cx, double cy, double dx, double dy, double x0, doubl
 // The distance from the centre to the ellipse guide along direction (dx, dy).
 double guideDistance(const Effect& e, double dx, double dy) {
     if (e.ellipseRx <= 0 || e.ellipseRy <= 0) return 0;
-    const double c = std::cos(e.ellipseRotation * kDegree), s = std::sin(e.ellipseRotation * kDegree);
+    const double c = std::cos(e.ellipseRotation * kDegree),
+                 s = std::sin(e.ellipseRotation * kDegree);
     const double lx = dx * c + dy * s, ly = -dx * s + dy * c;
-    const double q = (lx / e.ellipseRx) * (lx / e.ellipseRx) + (ly / e.ellipseRy) * (ly / e.ellipseRy);
+    const double q =
+        (lx / e.ellipseRx) * (lx / e.ellipseRx) + (ly / e.ellipseRy) * (ly / e.ellipseRy);
     return 1 / std::sqrt(q);
 }
 
@@ -130,14 +132,13 @@ void appendPiece(const EffectPolygon& piece, EffectLines& out) {
     if (corners < 3) {
         // A sliver that rounds to a point or a segment still shows as one.
         const std::size_t last = corners - 1;
-        out.corners.insert(out.corners.end(),
-                           {xy[0], xy[1], xy[2 * last], xy[2 * last + 1], xy[2 * last],
-                            xy[2 * last + 1]});
+        out.corners.insert(out.corners.end(), {xy[0], xy[1], xy[2 * last], xy[2 * last + 1],
+                                               xy[2 * last], xy[2 * last + 1]});
         return;
     }
     for (std::size_t k = 1; k + 1 < corners; ++k)
-        out.corners.insert(out.corners.end(), {xy[0], xy[1], xy[2 * k], xy[2 * k + 1],
-                                               xy[2 * k + 2], xy[2 * k + 3]});
+        out.corners.insert(out.corners.end(),
+                           {xy[0], xy[1], xy[2 * k], xy[2 * k + 1], xy[2 * k + 2], xy[2 * k + 3]});
 }
 
 }  // namespace
@@ -158,8 +159,8 @@ std::optional<EffectError> ResolveEffect(const Effect& effect, const EffectPage&
                                          std::to_string(page.height - 1)};
     if (resolved.clip == EffectClip::Panel) {
         if (page.grey == nullptr) return EffectError{"clip", "\"panel\" needs the picture"};
-        EffectPolygon panel = FindPanel(page.grey, page.width, page.height, CLng(c.x), CLng(c.y),
-                                        kPanelThreshold);
+        EffectPolygon panel =
+            FindPanel(page.grey, page.width, page.height, CLng(c.x), CLng(c.y), kPanelThreshold);
         if (panel.size() < 3)
             return EffectError{"clip", "\"panel\": no light region around the centre"};
         resolved.clip = EffectClip::Polygon;
@@ -226,7 +227,9 @@ EffectLines BuildEffectLines(const Effect& e, int32_t width, int32_t height) {
     const std::vector<EffectPolygon> outlines = EffectOutlines(e, width, height);
     const EffectRegion region = EffectClipRegion(e, width, height);
     if (e.clip == EffectClip::Rect)
-        out.clip = {{region.x0, region.y0}, {region.x1, region.y0}, {region.x1, region.y1},
+        out.clip = {{region.x0, region.y0},
+                    {region.x1, region.y0},
+                    {region.x1, region.y1},
                     {region.x0, region.y1}};
     else if (e.clip == EffectClip::Polygon)
         out.clip = e.clipPolygon;

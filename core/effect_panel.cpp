@@ -21,7 +21,8 @@ int directionOf(int dx, int dy) {
 // Marks the 4-connected light region holding (x, y), a run of a row at a time.
 std::vector<uint8_t> fillRegion(const uint8_t* grey, int32_t width, int32_t height, int32_t x,
                                 int32_t y, int threshold) {
-    std::vector<uint8_t> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    std::vector<uint8_t> mask(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                              0);
     auto light = [&](int32_t px, int32_t py) {
         const std::size_t i = static_cast<std::size_t>(py) * width + px;
         return mask[i] == 0 && grey[i] >= threshold;

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/stroke_store.h"
 #include "core/parameters.h"
+#include "core/stroke_store.h"
 
 namespace ruvel {
 

@@ -33,10 +33,10 @@ struct PagePoint {
 };
 
 enum class PageOutcome {
-    Drawn,          // the strokes are in the document
-    NoCentre,       // neither a centre mark nor a fallback centre: nothing drawn
-    CentreOutside,  // no centre mark, and the fallback lies outside the picture
-    TooLarge,       // width plus height beyond kMaxWidthPlusHeight: not taken
+    Drawn,            // the strokes are in the document
+    NoCentre,         // neither a centre mark nor a fallback centre: nothing drawn
+    CentreOutside,    // no centre mark, and the fallback lies outside the picture
+    TooLarge,         // width plus height beyond kMaxWidthPlusHeight: not taken
     NoMemory,         // the marker image could not be made
     AmbiguousCentre,  // centre greys in several regions, not one mark: nothing drawn
 };

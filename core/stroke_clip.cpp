@@ -27,8 +27,8 @@ void appendPiece(const EffectPolygon& piece, std::vector<int32_t>& out) {
     if (corners == 0) return;
     if (corners < 3) {
         const std::size_t last = corners - 1;
-        out.insert(out.end(), {xy[0], xy[1], xy[2 * last], xy[2 * last + 1], xy[2 * last],
-                               xy[2 * last + 1]});
+        out.insert(out.end(),
+                   {xy[0], xy[1], xy[2 * last], xy[2 * last + 1], xy[2 * last], xy[2 * last + 1]});
         return;
     }
     for (std::size_t k = 1; k + 1 < corners; ++k)
@@ -86,8 +86,8 @@ void clipToConvex(const EffectPolygon& subject, const EffectPolygon& window, Eff
 
 // The parameters [t0, t1] of segment p + t (q - p), 0 <= t <= 1, inside the
 // convex `window` (turning either way); false when none of it is.
-bool clipSegment(EffectPoint p, EffectPoint q, const EffectPoint* window, std::size_t n,
-                 double& t0, double& t1) {
+bool clipSegment(EffectPoint p, EffectPoint q, const EffectPoint* window, std::size_t n, double& t0,
+                 double& t1) {
     EffectPolygon w(window, window + n);
     const double turn = TwiceSignedArea(w) >= 0 ? 1 : -1;
     t0 = 0;
@@ -128,8 +128,8 @@ StrokePanelCut::StrokePanelCut(const EffectPolygon& outline) : outline_(outline)
     }
 }
 
-StrokePanelCut StrokePanelCut::around(const uint8_t* grey, int32_t width, int32_t height,
-                                      int32_t x, int32_t y) {
+StrokePanelCut StrokePanelCut::around(const uint8_t* grey, int32_t width, int32_t height, int32_t x,
+                                      int32_t y) {
     if (grey == nullptr) return StrokePanelCut(EffectPolygon{});
     return StrokePanelCut(FindPanel(grey, width, height, x, y, kPanelThreshold));
 }
@@ -163,7 +163,8 @@ void StrokePanelCut::appendCut(const TriangleRecord& t, std::vector<int32_t>& ou
         std::vector<std::pair<double, double>> spans;
         double t0 = 0, t1 = 0, kept = 0;
         if (convex_) {
-            if (clipSegment(p, q, outline_.data(), outline_.size(), t0, t1)) spans.push_back({t0, t1});
+            if (clipSegment(p, q, outline_.data(), outline_.size(), t0, t1))
+                spans.push_back({t0, t1});
         } else {
             for (const EffectTriangle& w : triangles_)
                 if (clipSegment(p, q, w.data(), 3, t0, t1)) spans.push_back({t0, t1});

@@ -26,16 +26,15 @@ int32_t engineRow(int32_t top, int32_t y) {
 // part of it inside the panel. Every way strokes reach pixels goes through
 // here, so the view and every result cut them alike.
 template <typename Records>
-void mapRecords(const Records& list, int32_t first, int32_t last, int32_t height,
-                int32_t divisor, const StrokePanelCut* cut, std::vector<int32_t>& corners) {
+void mapRecords(const Records& list, int32_t first, int32_t last, int32_t height, int32_t divisor,
+                const StrokePanelCut* cut, std::vector<int32_t>& corners) {
     const int32_t top = height - 1;
     const auto map = [&](const int32_t* p) {
-        corners.insert(corners.end(), {DivideRounded(p[0], divisor),
-                                       DivideRounded(engineRow(top, p[1]), divisor),
-                                       DivideRounded(p[2], divisor),
-                                       DivideRounded(engineRow(top, p[3]), divisor),
-                                       DivideRounded(p[4], divisor),
-                                       DivideRounded(engineRow(top, p[5]), divisor)});
+        corners.insert(
+            corners.end(),
+            {DivideRounded(p[0], divisor), DivideRounded(engineRow(top, p[1]), divisor),
+             DivideRounded(p[2], divisor), DivideRounded(engineRow(top, p[3]), divisor),
+             DivideRounded(p[4], divisor), DivideRounded(engineRow(top, p[5]), divisor)});
     };
     corners.reserve(corners.size() + static_cast<std::size_t>(std::max(0, last - first)) * 6);
     std::vector<int32_t> pieces;

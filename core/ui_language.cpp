@@ -29,8 +29,8 @@ std::optional<UiLanguage> LanguageFromOption(std::string_view value) {
     return std::nullopt;
 }
 
-UiLanguage LanguageFromEnvironment(const char* language, const char* lcAll,
-                                   const char* lcMessages, const char* lang) {
+UiLanguage LanguageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
+                                   const char* lang) {
     const char* locale = isSet(lcAll) ? lcAll : isSet(lcMessages) ? lcMessages : lang;
     if (!isSet(locale)) return UiLanguage::Japanese;
     const std::string_view name(locale);

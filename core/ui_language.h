@@ -20,7 +20,7 @@ std::optional<UiLanguage> LanguageFromOption(std::string_view value);
 // not consulted (as gettext does). Otherwise the first entry of LANGUAGE's
 // list that is English or Japanese decides, then the locale itself: English
 // for en_*, Japanese for everything else.
-UiLanguage LanguageFromEnvironment(const char* language, const char* lcAll,
-                                   const char* lcMessages, const char* lang);
+UiLanguage LanguageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
+                                   const char* lang);
 
 }  // namespace ruvel

@@ -62,10 +62,10 @@ void Document::beginView(int16_t n) {
     // no checkpoint is taken on the way; the view takes them as strokes come.
     if (strokeCut() != nullptr) b.cuts.clear();
     b.cutImages.assign(b.cuts.size(), 0);
-    b.bandRows = viewBandRows_ > 0 ? viewBandRows_
-                                   : static_cast<int32_t>(std::clamp<int64_t>(
-                                         kBandPixels / std::max<int32_t>(viewImage.width, 1), 1,
-                                         INT32_MAX));
+    b.bandRows = viewBandRows_ > 0
+                     ? viewBandRows_
+                     : static_cast<int32_t>(std::clamp<int64_t>(
+                           kBandPixels / std::max<int32_t>(viewImage.width, 1), 1, INT32_MAX));
     const int32_t rows = viewImage.handle != 0 ? std::max<int32_t>(viewImage.height, 0) : 0;
     b.state.assign(static_cast<std::size_t>((int64_t{rows} + b.bandRows - 1) / b.bandRows),
                    ViewBands::Missing);
@@ -107,8 +107,7 @@ void Document::buildBands(int32_t first, int32_t last) {
         }
     }
     fill(at, b.count);
-    const uint8_t state =
-        withCuts || b.cuts.empty() ? ViewBands::Whole : ViewBands::ViewOnly;
+    const uint8_t state = withCuts || b.cuts.empty() ? ViewBands::Whole : ViewBands::ViewOnly;
     for (int32_t i = first; i < last; ++i) {
         b.state[static_cast<std::size_t>(i)] = state;
         if (state == ViewBands::Whole) --b.left;
@@ -183,7 +182,8 @@ bool Document::continueView(double budgetMs) {
         int32_t next = -1;
         for (int32_t d = 0; next < 0 && d < bands; ++d) {
             for (const int32_t i : {b.focus + d, b.focus - d}) {
-                if (i >= 0 && i < bands && b.state[static_cast<std::size_t>(i)] != ViewBands::Whole) {
+                if (i >= 0 && i < bands &&
+                    b.state[static_cast<std::size_t>(i)] != ViewBands::Whole) {
                     next = i;
                     break;
                 }

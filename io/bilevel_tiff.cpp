@@ -13,7 +13,9 @@ extern "C" {
 namespace ruvel::io {
 namespace {
 
-QIODevice* deviceOf(thandle_t handle) { return static_cast<QIODevice*>(handle); }
+QIODevice* deviceOf(thandle_t handle) {
+    return static_cast<QIODevice*>(handle);
+}
 
 tsize_t readProc(thandle_t handle, tdata_t data, tsize_t size) {
     return deviceOf(handle)->read(static_cast<char*>(data), size);
@@ -25,16 +27,29 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     QIODevice* device = deviceOf(handle);
     const qint64 off = static_cast<qint64>(offset);
     switch (whence) {
-        case SEEK_SET: device->seek(off); break;
-        case SEEK_CUR: device->seek(device->pos() + off); break;
-        case SEEK_END: device->seek(device->size() + off); break;
-        default: break;
+        case SEEK_SET:
+            device->seek(off);
+            break;
+        case SEEK_CUR:
+            device->seek(device->pos() + off);
+            break;
+        case SEEK_END:
+            device->seek(device->size() + off);
+            break;
+        default:
+            break;
     }
     return static_cast<toff_t>(device->pos());
 }
-int closeProc(thandle_t) { return 0; }
-toff_t sizeProc(thandle_t handle) { return static_cast<toff_t>(deviceOf(handle)->size()); }
-int mapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
+int closeProc(thandle_t) {
+    return 0;
+}
+toff_t sizeProc(thandle_t handle) {
+    return static_cast<toff_t>(deviceOf(handle)->size());
+}
+int mapProc(thandle_t, tdata_t*, toff_t*) {
+    return 0;
+}
 void unmapProc(thandle_t, tdata_t, toff_t) {}
 
 struct TiffCloser {
@@ -89,7 +104,8 @@ std::optional<QByteArray> EncodeBilevelTiff(const QImage& mono) {
         const int width = mono.width();
         const auto rowBytes = static_cast<std::size_t>((width + 7) / 8);
         // The bits past the last pixel of a row, cleared in its last byte.
-        const auto lastByteMask = static_cast<uchar>(width % 8 == 0 ? 0xff : 0xff << (8 - width % 8));
+        const auto lastByteMask =
+            static_cast<uchar>(width % 8 == 0 ? 0xff : 0xff << (8 - width % 8));
         std::vector<uchar> row(rowBytes);
         for (int y = 0; y < mono.height(); ++y) {
             const uchar* line = mono.constScanLine(y);

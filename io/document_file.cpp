@@ -177,8 +177,8 @@ enum class PngRead { Decoded, Unreadable, WrongSize };
 // size is refused before its pixels are inflated.
 // With `raw`, the entry's bytes are handed out as well.
 template <typename SizeCheck>
-PngRead decodePng(const ZipReader& zip, const QString& entry, SizeCheck sizeIsRight,
-                  QImage& image, QByteArray* raw = nullptr) {
+PngRead decodePng(const ZipReader& zip, const QString& entry, SizeCheck sizeIsRight, QImage& image,
+                  QByteArray* raw = nullptr) {
     const std::optional<QByteArray> start = zip.head(entry, 33);
     const std::optional<PngHeader> header = start ? readPngHeader(*start) : std::nullopt;
     if (!header) return PngRead::Unreadable;
@@ -218,8 +218,7 @@ bool onlyMarkColours(const QImage& marks) {
     for (int y = 0; y < marks.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(marks.constScanLine(y));
         for (int x = 0; x < marks.width(); ++x)
-            if (row[x] != 0 && row[x] != kStartMarkColour && row[x] != kEndMarkColour)
-                return false;
+            if (row[x] != 0 && row[x] != kStartMarkColour && row[x] != kEndMarkColour) return false;
     }
     return true;
 }
@@ -240,10 +239,10 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     // encoded at all.
     const QSize dpm = LayerDotsPerMetre(s);
     const auto encode = [pngQuality, &s, encoder](const QImage& image,
-                                                   PngBandCache* bandCache = nullptr) {
-        const bool bands = encoder == LayerEncoder::Banded &&
-                           (image.format() == QImage::Format_Grayscale8 ||
-                            image.format() == QImage::Format_Indexed8);
+                                                  PngBandCache* bandCache = nullptr) {
+        const bool bands =
+            encoder == LayerEncoder::Banded && (image.format() == QImage::Format_Grayscale8 ||
+                                                image.format() == QImage::Format_Indexed8);
         return bands ? EncodePngInBands(withResolution(image, s), 0, bandCache)
                      : EncodePng(withResolution(image, s), pngQuality);
     };
@@ -264,11 +263,10 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
                           });
     };
     std::future<QByteArray> strokesJob =
-        std::async(std::launch::async | std::launch::deferred,
-                   [&encode, &s, cache] {
-                       return encode(StrokesLayer(s.strokes),
-                                     cache != nullptr ? &cache->strokesBands() : nullptr);
-                   });
+        std::async(std::launch::async | std::launch::deferred, [&encode, &s, cache] {
+            return encode(StrokesLayer(s.strokes),
+                          cache != nullptr ? &cache->strokesBands() : nullptr);
+        });
     std::future<QByteArray> marksJob =
         withMarks ? layerPng(LayerPngCache::Layer::Marks, s.marks, MarksLayer)
                   : std::future<QByteArray>();
@@ -285,10 +283,9 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     QImage merged = MergedImage(s.picture, s.strokes);
     MergeEffectSheets(merged, sheets);
     std::future<QByteArray> mergedJob =
-        std::async(std::launch::async | std::launch::deferred,
-                   [&encode, &merged, cache] {
-                       return encode(merged, cache != nullptr ? &cache->mergedBands() : nullptr);
-                   });
+        std::async(std::launch::async | std::launch::deferred, [&encode, &merged, cache] {
+            return encode(merged, cache != nullptr ? &cache->mergedBands() : nullptr);
+        });
     for (const GreyPixels& sheet : sheets) {
         effectPngs.push_back(encode(EffectLayer(sheet)));
         if (effectPngs.back().isEmpty()) return {};

@@ -256,7 +256,7 @@ std::optional<FileProblem> DocumentFromJson(const QByteArray& json, DocumentSnap
         Effect e;
         const std::optional<EffectError> bad =
             effectList[i].isObject() ? EffectFromJsonObject(effectList[i].toObject(), e)
-                               : std::optional<EffectError>(EffectError{"", "an object"});
+                                     : std::optional<EffectError>(EffectError{"", "an object"});
         if (bad) {
             const std::string key = "effects[" + std::to_string(i) + "]" +
                                     (bad->key.empty() ? "" : "." + bad->key) + ": " + bad->range;

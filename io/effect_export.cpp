@@ -35,8 +35,10 @@ void PaintEffects(QPainter& painter, const Document& doc) {
             path.setFillRule(Qt::WindingFill);
             for (int32_t t = first; t < end; ++t) {
                 const int32_t* c = &lines->corners[static_cast<std::size_t>(t) * 6];
-                QPointF a(c[0] + 0.5, c[1] + 0.5), b(c[2] + 0.5, c[3] + 0.5), d(c[4] + 0.5, c[5] + 0.5);
-                const double turn = (b.x() - a.x()) * (d.y() - a.y()) - (b.y() - a.y()) * (d.x() - a.x());
+                QPointF a(c[0] + 0.5, c[1] + 0.5), b(c[2] + 0.5, c[3] + 0.5),
+                    d(c[4] + 0.5, c[5] + 0.5);
+                const double turn =
+                    (b.x() - a.x()) * (d.y() - a.y()) - (b.y() - a.y()) * (d.x() - a.x());
                 if (turn == 0) continue;
                 if (turn < 0) std::swap(b, d);
                 path.moveTo(a);
@@ -86,8 +88,8 @@ QByteArray EffectsSvg(const Document& doc) {
                     const int32_t* c = &lines->corners[static_cast<std::size_t>(t) * 6];
                     // Every triangle turning the same way: the union under
                     // the nonzero rule.
-                    const int64_t turn = int64_t{c[2] - c[0]} * (c[5] - c[1]) -
-                                         int64_t{c[3] - c[1]} * (c[4] - c[0]);
+                    const int64_t turn =
+                        int64_t{c[2] - c[0]} * (c[5] - c[1]) - int64_t{c[3] - c[1]} * (c[4] - c[0]);
                     const int b = turn < 0 ? 4 : 2, d = turn < 0 ? 2 : 4;
                     out += "M" + point(c[0], c[1]) + " L" + point(c[b], c[b + 1]) + " L" +
                            point(c[d], c[d + 1]) + " Z ";

@@ -27,7 +27,8 @@ bool requiredFor(const EffectNumberField& f, EffectKind kind) {
 int arrayLength(const char* group) {
     int n = 0;
     for (const EffectNumberField& f : EffectNumberFields())
-        if (f.group != nullptr && f.key == nullptr && QLatin1String(f.group) == QLatin1String(group))
+        if (f.group != nullptr && f.key == nullptr &&
+            QLatin1String(f.group) == QLatin1String(group))
             n = std::max(n, f.index + 1);
     return n;
 }
@@ -90,11 +91,10 @@ std::optional<EffectError> readClip(const QJsonValue& v, Effect& e) {
         for (int i = 0; i < 4; ++i) {
             const std::optional<double> d = coordinate(a[i], i < 2 ? -kEffectCoordinateLimit : 1);
             if (!d)
-                return EffectError{"clip.rect[" + std::to_string(i) + "]",
-                                   i < 2 ? coordinateRange()
-                                         : QString("1 to %1")
-                                               .arg(kEffectCoordinateLimit)
-                                               .toStdString()};
+                return EffectError{
+                    "clip.rect[" + std::to_string(i) + "]",
+                    i < 2 ? coordinateRange()
+                          : QString("1 to %1").arg(kEffectCoordinateLimit).toStdString()};
             *out[i] = *d;
         }
         e.clip = EffectClip::Rect;
@@ -156,8 +156,9 @@ QJsonObject EffectToJsonObject(const Effect& e) {
             root.insert("clip", "panel");
             break;
         case EffectClip::Rect:
-            root.insert("clip", QJsonObject{{"rect", QJsonArray{e.clipX, e.clipY, e.clipWidth,
-                                                                e.clipHeight}}});
+            root.insert(
+                "clip",
+                QJsonObject{{"rect", QJsonArray{e.clipX, e.clipY, e.clipWidth, e.clipHeight}}});
             break;
         case EffectClip::Polygon: {
             QJsonArray points;
@@ -219,8 +220,7 @@ std::optional<EffectError> EffectFromJsonObject(const QJsonObject& root, Effect&
         } else {
             const QJsonValue g = root.value(f.group);
             if (g.isUndefined()) {
-                if (required)
-                    return EffectError{f.name, "missing, " + EffectRangeText(f)};
+                if (required) return EffectError{f.name, "missing, " + EffectRangeText(f)};
                 continue;
             }
             if (f.key == nullptr) {

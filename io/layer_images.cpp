@@ -95,8 +95,7 @@ QImage Thumbnail(const QImage& merged) {
     const int f = std::min(merged.width() / (2 * std::max(size.width(), 1)),
                            merged.height() / (2 * std::max(size.height(), 1)));
     if (f >= 2 && merged.format() == QImage::Format_Grayscale8)
-        return boxReduced(merged, f).scaled(size, Qt::IgnoreAspectRatio,
-                                            Qt::SmoothTransformation);
+        return boxReduced(merged, f).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return merged.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -243,8 +243,7 @@ ImportedPicture tooLarge(int64_t width, int64_t height) {
 }
 
 // A BMP from the file already open for its headers: one open in all.
-ImportedPicture importBmp(const OpenFile& file, const FileHead& head,
-                          int32_t maxStridePlusHeight) {
+ImportedPicture importBmp(const OpenFile& file, const FileHead& head, int32_t maxStridePlusHeight) {
     int64_t width = 0, height = 0;
     Resolution res;
     if (bmpHeaderFacts(head, width, height, res) && !fits(width, height, maxStridePlusHeight))

@@ -56,8 +56,7 @@ struct Band {
                 const uchar* above = y > 0 ? image.constScanLine(y - 1) : zeros.data();
                 Bytef* out = raw.data() + rowBytes * static_cast<std::size_t>(y - first);
                 out[0] = 2;  // filter type "up"
-                for (int x = 0; x < width; ++x)
-                    out[x + 1] = static_cast<Bytef>(row[x] - above[x]);
+                for (int x = 0; x < width; ++x) out[x + 1] = static_cast<Bytef>(row[x] - above[x]);
             }
             rawBytes = raw.size();
             adler = adler32_z(adler32(0L, Z_NULL, 0), raw.data(), raw.size());

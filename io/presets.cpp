@@ -46,8 +46,9 @@ bool fail(QString* error, const QString& message) {
 
 bool writeEffect(const QString& path, const Effect& effect, QString* error) {
     const QByteArray bytes = EffectToJson(effect);
-    if (!WriteFileDurably(QFile::encodeName(path).toStdString(),
-                          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    if (!WriteFileDurably(
+            QFile::encodeName(path).toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return fail(error, QString("cannot write %1").arg(path));
     return true;
 }
@@ -58,7 +59,8 @@ std::optional<Effect> ReadEffectFile(const QString& path, QString* error) {
     const std::optional<std::string> text =
         ReadSmallRegularFile(QFile::encodeName(path).toStdString(), kPresetFileLimit);
     if (!text) {
-        if (error) *error = QString("cannot be read (or larger than %1 bytes)").arg(kPresetFileLimit);
+        if (error)
+            *error = QString("cannot be read (or larger than %1 bytes)").arg(kPresetFileLimit);
         return std::nullopt;
     }
     Effect e;
@@ -88,8 +90,7 @@ QString BuiltInPresetFolder() {
 
 QString UserPresetFolder() {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::home().filePath(".local/share");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::home().filePath(".local/share");
     return QDir(base).filePath("ruvel/presets");
 }
 
@@ -99,8 +100,8 @@ PresetLibrary::PresetLibrary(QString builtInFolder, QString userFolder)
 PresetLibrary::PresetLibrary() : PresetLibrary(BuiltInPresetFolder(), UserPresetFolder()) {}
 
 bool PresetLibrary::validName(const QString& name) {
-    return !name.isEmpty() && name.size() <= 100 && !name.startsWith('.') &&
-           !name.contains('/') && !name.contains('\\') &&
+    return !name.isEmpty() && name.size() <= 100 && !name.startsWith('.') && !name.contains('/') &&
+           !name.contains('\\') &&
            std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 32; });
 }
 

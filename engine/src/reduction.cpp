@@ -549,9 +549,9 @@ void reduceRows(const Source& src, EngineImage& target, int64_t k, int32_t first
     const int wanted = bandsWanted.load(std::memory_order_relaxed);
     const int64_t threads =
         wanted > 0 ? wanted : std::max<unsigned>(std::thread::hardware_concurrency(), 1);
-    const int64_t bands =
-        std::clamp<int64_t>(wanted > 0 ? threads : std::min<int64_t>(threads, read / kMinParallelPixels),
-                            1, std::max<int64_t>(last - first, 1));
+    const int64_t bands = std::clamp<int64_t>(
+        wanted > 0 ? threads : std::min<int64_t>(threads, read / kMinParallelPixels), 1,
+        std::max<int64_t>(last - first, 1));
     const auto edge = [&](int64_t i) {
         return static_cast<int32_t>(first + int64_t{last - first} * i / bands);
     };
@@ -665,8 +665,7 @@ void RVReductImageRows(RVImageHandle source, RVImageHandle marker, RVImageHandle
     const EngineImage* src = rv::findImage(source);
     const EngineImage* mark = marker != 0 ? rv::findImage(marker) : nullptr;
     EngineImage* dst = rv::findImage(target);
-    if (!src || (marker != 0 && !mark) || !dst || !dst->pixels || dst == src || dst == mark)
-        return;
+    if (!src || (marker != 0 && !mark) || !dst || !dst->pixels || dst == src || dst == mark) return;
     if (firstRow < 0 || rowCount <= 0 || rowCount > dst->height - firstRow) return;
     // Rows counted from the top; the image's row 0 is its bottom row.
     const int32_t first = dst->height - firstRow - rowCount;

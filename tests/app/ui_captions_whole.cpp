@@ -68,8 +68,8 @@ QRect textRect(const QWidget* w, const QWidget& window) {
 bool pushButtonHoldsItsText(const QPushButton* b) {
     const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
     const QRect room = b->rect().adjusted(margin / 2, margin / 2, -margin / 2, -margin / 2);
-    const QRect needed = b->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap,
-                                                       b->text());
+    const QRect needed =
+        b->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->text());
     return room.contains(needed);
 }
 

@@ -4,12 +4,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSettings>
-#include <QWindow>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -276,7 +276,7 @@ private slots:
     void spaceRepeatKeepsPanning() {
         struct Case {
             const char* what;
-            bool flagged;          // Qt marks the pair as a repeat
+            bool flagged;  // Qt marks the pair as a repeat
             quint64 releaseAt, pressAt;
             bool dragGoesOn;
         } cases[] = {

@@ -22,8 +22,8 @@
 #include "app/form_param.h"
 #include "app/pict_disp.h"
 #include "app/recent_files.h"
-#include "app/user_settings.h"
 #include "app/recovery.h"
+#include "app/user_settings.h"
 #include "io/document_file.h"
 #include "io/layer_images.h"
 #include "io/zip_archive.h"
@@ -166,7 +166,8 @@ private slots:
         QImage noise(2400, 1800, QImage::Format_Grayscale8);
         for (int y = 0; y < noise.height(); ++y) {
             uchar* row = noise.scanLine(y);
-            for (int x = 0; x < noise.width(); ++x) row[x] = static_cast<uchar>((x * 7919 + y * 104729) >> 3);
+            for (int x = 0; x < noise.width(); ++x)
+                row[x] = static_cast<uchar>((x * 7919 + y * 104729) >> 3);
         }
         QVERIFY(noise.save(path("noise.png")));
         ScriptedDialogs dialogs;
@@ -273,8 +274,7 @@ private slots:
         const QByteArray primed = ruvel::io::EncodePng(primedImage, 100);
         ruvel::io::ZipWriter zip;
         for (const QString& name : source.names())
-            QVERIFY(zip.add(name,
-                            name == "data/picture.png" ? primed : *source.read(name, 1 << 26),
+            QVERIFY(zip.add(name, name == "data/picture.png" ? primed : *source.read(name, 1 << 26),
                             false));
         QFile primedFile(path("reuse-primed.ora"));
         QVERIFY(primedFile.open(QIODevice::WriteOnly));
@@ -382,7 +382,8 @@ private slots:
                 QVERIFY2(dialogs.questions ==
                              QStringList{path("page_c.bmp") + "への変更を保存しますか？"},
                          qPrintable(what + ": " + dialogs.questions.join("|")));
-                QVERIFY2(dialogs.errors.isEmpty(), qPrintable(what + ": " + dialogs.errors.join("|")));
+                QVERIFY2(dialogs.errors.isEmpty(),
+                         qPrintable(what + ": " + dialogs.errors.join("|")));
                 const ruvel::Document& doc = w->document();
                 if (answer == Answer::Cancel) {
                     QVERIFY2(doc.strokes.triangleCount == count, qPrintable(what));
@@ -429,7 +430,8 @@ private slots:
             }
             QCOMPARE(dialogs.questions.size(), 1);
             QVERIFY(QFileInfo::exists(path("page_c.bmp")));
-            const ruvel::io::DocumentReadResult kept = ruvel::io::ReadDocumentFile(path("work.ora"));
+            const ruvel::io::DocumentReadResult kept =
+                ruvel::io::ReadDocumentFile(path("work.ora"));
             QCOMPARE(int(kept.kind), int(ruvel::io::DocumentReadResult::Kind::Document));
             QCOMPARE(kept.snapshot.triangleCount, count);
         }
@@ -539,8 +541,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(c.pid);
             QVERIFY(f.flush());  // written before the time is set
-            QVERIFY(f.setFileTime(now.addSecs(-3600 * c.hoursOld),
-                                  QFileDevice::FileModificationTime));
+            QVERIFY(
+                f.setFileTime(now.addSecs(-3600 * c.hoursOld), QFileDevice::FileModificationTime));
         }
         ScriptedDialogs dialogs;
         dialogs.questionAnswers.push_back(Dialogs::Answer::No);

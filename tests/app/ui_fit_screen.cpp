@@ -24,7 +24,8 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         // The offscreen screen as the test's own main() set it up.
-        QCOMPARE(QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio(),
+        QCOMPARE(QGuiApplication::primaryScreen()->size() *
+                     QGuiApplication::primaryScreen()->devicePixelRatio(),
                  QSize(1920, 1080));
     }
 
@@ -45,8 +46,8 @@ private slots:
             bool whole;  // the whole view in the box, no scrolling
         } cases[] = {
             // Half of it would fill the room, status bar included: a third.
-            {"just taller than twice the room above the status bar",
-             2 * (room - status) + 4, 3, true},
+            {"just taller than twice the room above the status bar", 2 * (room - status) + 4, 3,
+             true},
             // Half of it fills the room above the status bar: the window
             // would need its menus and scroll bar below the screen.
             {"twice the room above the status bar", 2 * (room - status), 2, false},

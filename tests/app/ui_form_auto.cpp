@@ -1,7 +1,9 @@
 // The automatic drawing window on the offscreen platform: its controls, the
 // slider and text-box rules, the paint-mode options, its commands, and the
 // main window's switch between manual and automatic mode.
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,18 +11,16 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QtTest>
 #include <algorithm>
 
+#include "app/editor_commands.h"
+#include "app/form_auto.h"
 #include "app/form_main.h"
+#include "app/form_param.h"
 #include "app/pict_disp.h"
 #include "fake_document_host.h"
 #include "scripted_dialogs.h"
-#include "app/editor_commands.h"
-#include "app/form_auto.h"
-#include "app/form_param.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -367,7 +367,8 @@ private slots:
         const struct {
             const char* page;
             bool ambiguous;
-        } cases[] = {{"art-no-centre.pgm", true}, {"art-centre.pgm", true}, {"marks-centre.pgm", false}};
+        } cases[] = {
+            {"art-no-centre.pgm", true}, {"art-centre.pgm", true}, {"marks-centre.pgm", false}};
         for (const auto& c : cases) {
             ScriptedDialogs dialogs;
             FormMain window(dialogs);

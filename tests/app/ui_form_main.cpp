@@ -2,13 +2,13 @@
 // pasting, the close question and the menus' enabling rules.
 #include <QAction>
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QStatusBar>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -468,7 +468,8 @@ private slots:
         QCOMPARE(window->windowTitle(), saved);
         QCOMPARE(window->messageBar().currentMessage(), QString("クリップボードにコピーしました"));
         // Below the client area: the picture box keeps the layout's size.
-        QVERIFY(window->messageBar().geometry().top() >= window->centralWidget()->geometry().bottom());
+        QVERIFY(window->messageBar().geometry().top() >=
+                window->centralWidget()->geometry().bottom());
     }
 
     void closeWithoutASavePathAsksForAName() {
@@ -503,10 +504,14 @@ private slots:
     void saveAsAppendsTheBmpExtension_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no extension") << "plain" << "plain.bmp";
-        QTest::newRow("another extension") << "shot.jpg" << "shot.jpg.bmp";
-        QTest::newRow("bmp in capitals") << "UPPER.BMP" << "UPPER.BMP";
-        QTest::newRow("a result format") << "layer.png" << "layer.png";
+        QTest::newRow("no extension") << "plain"
+                                      << "plain.bmp";
+        QTest::newRow("another extension") << "shot.jpg"
+                                           << "shot.jpg.bmp";
+        QTest::newRow("bmp in capitals") << "UPPER.BMP"
+                                         << "UPPER.BMP";
+        QTest::newRow("a result format") << "layer.png"
+                                         << "layer.png";
     }
 
     void saveAsAppendsTheBmpExtension() {

@@ -310,7 +310,8 @@ private slots:
             clipboard->setText(c.clipboard);
             text->setFocus();
             for (const QKeySequence& keys : c.keys) QTest::keySequence(text, keys);
-            QVERIFY2(text->text() == c.after, qPrintable(QString("%1: %2").arg(c.what, text->text())));
+            QVERIFY2(text->text() == c.after,
+                     qPrintable(QString("%1: %2").arg(c.what, text->text())));
             QVERIFY2(clipboard->text() == c.clipboardAfter, c.what);
         }
         QCOMPARE(f.TextOffset->contextMenuPolicy(), Qt::NoContextMenu);

@@ -1,20 +1,20 @@
 // The parameter file through the real windows: written from the File menu,
 // read while the main window loads, applied through the tool windows'
 // controls.
+#include <sys/stat.h>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QStatusBar>
-#include <sys/stat.h>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/form_main.h"
-#include "scripted_dialogs.h"
 #include "app/form_auto.h"
+#include "app/form_main.h"
 #include "app/form_param.h"
+#include "scripted_dialogs.h"
 
 class ParameterFileTest : public QObject {
     Q_OBJECT
@@ -155,7 +155,8 @@ private slots:
         const FormAuto& form = window.formAuto();
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(form.SliderAuto[i]->value(), sliders[i]);
-            const QString expected = i < 2 ? QString::number(sliders[i] / 10.0) : QString::number(sliders[i]);
+            const QString expected =
+                i < 2 ? QString::number(sliders[i] / 10.0) : QString::number(sliders[i]);
             QCOMPARE(form.TextAuto[i]->text(), expected);
         }
         QCOMPARE(form.params().autoAngle, sliders[0] / 10.0f);

@@ -139,8 +139,7 @@ private slots:
             old.setValue("recentFiles", QStringList{dir_.filePath("c.bmp")});
         }
         FormMain window(dialogs);
-        QCOMPARE(recentMenu(window),
-                 (QStringList{dir_.filePath("b.bmp"), dir_.filePath("a.bmp")}));
+        QCOMPARE(recentMenu(window), (QStringList{dir_.filePath("b.bmp"), dir_.filePath("a.bmp")}));
         QCOMPARE(window.formParam().pos(), QPoint(111, 122));
     }
 
@@ -153,8 +152,10 @@ private slots:
             Kind kind;
             bool oldFile;  // in the older file's place instead
         } cases[] = {
-            {"named pipe", Fifo, false},     {"folder", Folder, false},
-            {"huge file", Huge, false},      {"link to a device", DeviceLink, false},
+            {"named pipe", Fifo, false},
+            {"folder", Folder, false},
+            {"huge file", Huge, false},
+            {"link to a device", DeviceLink, false},
             {"older file a named pipe", Fifo, true},
         };
         for (const Case& c : cases) {
@@ -191,8 +192,8 @@ private slots:
                 QVERIFY2(QTest::qWaitForWindowExposed(&window), c.what);
                 QVERIFY2(window.formParam().pos() != QPoint(40, 50), c.what);
                 QVERIFY2(window.openPicture(dir_.filePath("a.bmp")), c.what);
-                QVERIFY2(recentMenu(window) == (c.oldFile ? QStringList{dir_.filePath("a.bmp")}
-                                                          : QStringList{}),
+                QVERIFY2(recentMenu(window) ==
+                             (c.oldFile ? QStringList{dir_.filePath("a.bmp")} : QStringList{}),
                          c.what);
             }
             QVERIFY2(!guard.finish(), c.what);

@@ -47,8 +47,7 @@ private:
         const QImage picture = engineImagePixels(doc.baseImage.handle);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                const int expected =
-                    bmpPixel(bmp, kW, kH, x, y) == 0 ? 0 : greyAt(picture, x, y);
+                const int expected = bmpPixel(bmp, kW, kH, x, y) == 0 ? 0 : greyAt(picture, x, y);
                 if (greyAt(view, x, y) != expected) {
                     qWarning("view differs at %d,%d", x, y);
                     return false;

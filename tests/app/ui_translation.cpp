@@ -115,8 +115,8 @@ private:
         texts += textsOf(about);
         for (int id = 0; id <= static_cast<int>(ruvel::StatusText::Pan); ++id)
             texts << StatusCaption(static_cast<ruvel::StatusText>(id));
-        texts += QtDialogs::openFilters() + QtDialogs::saveFilters() + QtDialogs::documentFilters() +
-                 QtDialogs::effectFilters();
+        texts += QtDialogs::openFilters() + QtDialogs::saveFilters() +
+                 QtDialogs::documentFilters() + QtDialogs::effectFilters();
         window.openPicture("/nonexistent/page.bmp");
         window.openPicture(QDir::tempPath());
         window.openPicture(kCountsDisagree);
@@ -130,13 +130,30 @@ private slots:
     void japaneseShowsTheCaptionsAndQtsOwnJapanese() {
         QVERIFY(InstallTranslations(*QCoreApplication::instance(), ruvel::UiLanguage::Japanese));
         const QStringList texts = everyText();
-        const char* const captions[] = {
-            "ファイル(&F)", "編集(&E)", "表示(&V)", "座標", "線を１本消去(&B)", "1/8倍(&8)", "4倍",
-            "ruvel パラメータ", "くさび型", "始点のみ指定", "ruvel自動描画パラメータ",
-            "グレースケール始点終点変換", "終点　　10%(242未満)", "バージョン情報",
-            "画像を開くか貼り付けてください", "消しゴム: クリックで一番近い線を消す",
-            "すべてのファイル (*)", "エフェクト", "エフェクトウィンドウ(&E)", "別の乱数",
-            "パネルに合わせる", "集中線", "流線", "エフェクト (*.json)"};
+        const char* const captions[] = {"ファイル(&F)",
+                                        "編集(&E)",
+                                        "表示(&V)",
+                                        "座標",
+                                        "線を１本消去(&B)",
+                                        "1/8倍(&8)",
+                                        "4倍",
+                                        "ruvel パラメータ",
+                                        "くさび型",
+                                        "始点のみ指定",
+                                        "ruvel自動描画パラメータ",
+                                        "グレースケール始点終点変換",
+                                        "終点　　10%(242未満)",
+                                        "バージョン情報",
+                                        "画像を開くか貼り付けてください",
+                                        "消しゴム: クリックで一番近い線を消す",
+                                        "すべてのファイル (*)",
+                                        "エフェクト",
+                                        "エフェクトウィンドウ(&E)",
+                                        "別の乱数",
+                                        "パネルに合わせる",
+                                        "集中線",
+                                        "流線",
+                                        "エフェクト (*.json)"};
         for (const char* caption : captions)
             QVERIFY2(texts.contains(QString::fromUtf8(caption)), caption);
         // Qt's own buttons speak Japanese too.

@@ -286,16 +286,17 @@ private slots:
         QVERIFY(first["page0_c.bmp"] != first["page1_c.bmp"]);
         // Without --seed the effect's own seed stands: every page alike
         // where the strokes are alike (none: the spreads are off).
-        const QStringList still = {"--quiet", "--auto-step-spread", "0", "--angle-spread", "0",
-                                   "--start-spread", "0", "--end-spread", "0"};
+        const QStringList still = {"--quiet", "--auto-step-spread", "0", "--angle-spread",
+                                   "0",       "--start-spread",     "0", "--end-spread",
+                                   "0"};
         QCOMPARE(render(still + QStringList{"--effect", effect, "-o", at("unseeded")} + in).status,
                  0);
         QCOMPARE(fileBytes(at("unseeded/page0_c.bmp")), fileBytes(at("unseeded/page1_c.bmp")));
 
         // A built-in preset, and two effects in a row.
-        QCOMPARE(render(base + QStringList{"--preset", "speed-lines", "-o", at("preset"), in[0]})
-                     .status,
-                 0);
+        QCOMPARE(
+            render(base + QStringList{"--preset", "speed-lines", "-o", at("preset"), in[0]}).status,
+            0);
         QVERIFY(fileBytes(at("preset/page0_c.bmp")) != plain["page0_c.bmp"]);
         QCOMPARE(render(base + QStringList{"--preset", "speed-lines", "--effect", effect, "-o",
                                            at("two"), in[0]})
@@ -389,10 +390,11 @@ private slots:
         const QString script = QStandardPaths::findExecutable("script");
         if (script.isEmpty()) QSKIP("no script(1) to provide a terminal");
         QProcess p;
-        p.start(script, {"-qec",
-                         QString("'%1' -j 2 -o '%2' '%3' '%4' '%5'")
-                             .arg(RUVEL_RENDER, at("lib2"), at("broken.png"), at("good.png"), marked),
-                         "/dev/null"});
+        p.start(script,
+                {"-qec",
+                 QString("'%1' -j 2 -o '%2' '%3' '%4' '%5'")
+                     .arg(RUVEL_RENDER, at("lib2"), at("broken.png"), at("good.png"), marked),
+                 "/dev/null"});
         QVERIFY(p.waitForFinished(120000));
         const QString shown = QString::fromUtf8(p.readAllStandardOutput());
         // libpng's words only inside the page's reason, never on their own.

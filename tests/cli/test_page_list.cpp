@@ -41,12 +41,14 @@ TEST(PageListOptions, ShardValuesAreTakenOrRefusedWithTheForm) {
         int64_t index, count;
     };
     const Case cases[] = {
-        {"1/1", true, 1, 1},       {"1/4", true, 1, 4},    {"4/4", true, 4, 4},
-        {"3/10", true, 3, 10},     {"0/4", false, 0, 0},   {"5/4", false, 0, 0},
-        {"1/0", false, 0, 0},      {"-1/4", false, 0, 0},  {"1.5/4", false, 0, 0},
-        {"a/4", false, 0, 0},      {"2", false, 0, 0},     {"2/", false, 0, 0},
-        {"/4", false, 0, 0},       {"1/4/2", false, 0, 0}, {"1/1000001", false, 0, 0},
-        {"1000000/1000000", true, 1000000, 1000000},
+        {"1/1", true, 1, 1},        {"1/4", true, 1, 4},
+        {"4/4", true, 4, 4},        {"3/10", true, 3, 10},
+        {"0/4", false, 0, 0},       {"5/4", false, 0, 0},
+        {"1/0", false, 0, 0},       {"-1/4", false, 0, 0},
+        {"1.5/4", false, 0, 0},     {"a/4", false, 0, 0},
+        {"2", false, 0, 0},         {"2/", false, 0, 0},
+        {"/4", false, 0, 0},        {"1/4/2", false, 0, 0},
+        {"1/1000001", false, 0, 0}, {"1000000/1000000", true, 1000000, 1000000},
     };
     for (const Case& c : cases) {
         for (const std::vector<std::string>& args :

@@ -33,7 +33,8 @@ struct Shape {
 RVImageHandle pictureWith(const std::vector<Shape>& shapes) {
     const RVImageHandle image = RVCreateImage(64, 48);
     for (const Shape& s : shapes)
-        for (const Box& b : s.boxes) RVFillRectangle(image, b.x0, 47 - b.y1, b.x1, 47 - b.y0, s.grey);
+        for (const Box& b : s.boxes)
+            RVFillRectangle(image, b.x0, 47 - b.y1, b.x1, 47 - b.y0, s.grey);
     return image;
 }
 

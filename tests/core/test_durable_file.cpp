@@ -23,7 +23,7 @@
 namespace {
 
 struct SyncRecord {
-    std::string path;   // what the descriptor named when it was flushed
+    std::string path;  // what the descriptor named when it was flushed
     bool isFolder;
     std::string targetContents;  // the watched target's contents at that moment
 };
@@ -95,9 +95,9 @@ TEST_F(DurableFile, ReadsOnlySmallRegularFiles) {
         const char* name;
         bool read;
     } cases[] = {
-        {"small.cfg", true},    {"link.cfg", true},     {"limit.cfg", true},
-        {"large.cfg", false},   {"pipe.cfg", false},    // a pipe without a writer: no wait
-        {"zero.cfg", false},    {"folder.cfg", false},  {"missing.cfg", false},
+        {"small.cfg", true},  {"link.cfg", true},    {"limit.cfg", true},
+        {"large.cfg", false}, {"pipe.cfg", false},  // a pipe without a writer: no wait
+        {"zero.cfg", false},  {"folder.cfg", false}, {"missing.cfg", false},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> text = ReadSmallRegularFile(path(c.name), 65536);

@@ -157,8 +157,11 @@ TEST(EffectLines, RadialLinesNeverEnterTheGuide) {
         double rx, ry, rotation, taper;
         int32_t bundle;
     };
-    const Case cases[] = {{60, 60, 0, 0, 1}, {90, 30, 0, 0, 1}, {90, 30, 35, 0.6, 1},
-                          {20, 70, -70, 1, 3}, {0, 0, 0, 0, 1}};
+    const Case cases[] = {{60, 60, 0, 0, 1},
+                          {90, 30, 0, 0, 1},
+                          {90, 30, 35, 0.6, 1},
+                          {20, 70, -70, 1, 3},
+                          {0, 0, 0, 0, 1}};
     const Page page{400, 320, {}};
     for (const Case& c : cases) {
         Effect e = radial(190.5, 150, 240);
@@ -197,7 +200,8 @@ int runsAlong(const std::vector<uint8_t>& pixels, int32_t width,
     for (int i = 0; i < samples; ++i) {
         const auto [x, y] = at(static_cast<double>(i) / samples);
         const bool black =
-            pixels[static_cast<std::size_t>(CLng(y)) * width + static_cast<std::size_t>(CLng(x))] == 0;
+            pixels[static_cast<std::size_t>(CLng(y)) * width + static_cast<std::size_t>(CLng(x))] ==
+            0;
         if (i == 0) firstBlack = black;
         if (black && !wasBlack) ++runs;
         wasBlack = black;
@@ -233,8 +237,11 @@ TEST(EffectLines, ACircleNearThePageEdgeCrossesCountLines) {
         const std::vector<uint8_t> pixels = render(e, page);
         // The guide is 300 across (x 170 .. 470); its far side lies at y 570.
         const int runs = runsAlong(
-            pixels, page.width, [](double t) { return std::pair{165 + 310 * t, 560.0}; }, 6000,
-            false);
+            pixels, page.width,
+            [](double t) {
+                return std::pair{165 + 310 * t, 560.0};
+            },
+            6000, false);
         EXPECT_EQ(runs, count);
     }
 }
@@ -245,9 +252,8 @@ TEST(EffectLines, NothingLandsOutsideTheClip) {
         EffectKind kind;
         EffectClip clip;
     };
-    const EffectPolygon star = {{210, 40},  {250, 140}, {380, 150}, {270, 210},
-                                {320, 330}, {210, 250}, {100, 330}, {150, 210},
-                                {40, 150},  {170, 140}};
+    const EffectPolygon star = {{210, 40},  {250, 140}, {380, 150}, {270, 210}, {320, 330},
+                                {210, 250}, {100, 330}, {150, 210}, {40, 150},  {170, 140}};
     for (const EffectKind kind : {EffectKind::Radial, EffectKind::Parallel}) {
         for (const EffectClip clip : {EffectClip::Rect, EffectClip::Polygon}) {
             Effect e = kind == EffectKind::Radial ? radial(210, 180, 300) : parallel(210, 180, 80);
@@ -369,9 +375,9 @@ TEST(EffectLines, ResolvingTakesThePageCentreAndRefusesOneOutside) {
 TEST(EffectClip, TrianglesCoverThePolygonExactly) {
     const std::vector<EffectPolygon> polygons = {
         {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
-        {{0, 0}, {0, 10}, {10, 10}, {10, 0}},                            // the other way round
-        {{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}},            // an L
-        {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}},          // straight and doubled
+        {{0, 0}, {0, 10}, {10, 10}, {10, 0}},                    // the other way round
+        {{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}},    // an L
+        {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}},  // straight and doubled
         {{0, 0}, {8, 3}, {16, 0}, {13, 8}, {16, 16}, {8, 13}, {0, 16}, {3, 8}},  // a star
     };
     for (const EffectPolygon& p : polygons) {
@@ -441,7 +447,8 @@ TEST(EffectPanel, FindsThePanelAroundTheCentreWithinAPixel) {
                 EXPECT_LE(distanceTo(panel, x, y), 1.0) << x << "," << y;
             }
     }
-    EXPECT_TRUE(FindPanel(page.grey.data(), page.width, page.height, 5, 5, kPanelThreshold).empty());
+    EXPECT_TRUE(
+        FindPanel(page.grey.data(), page.width, page.height, 5, 5, kPanelThreshold).empty());
 }
 
 TEST(EffectPanel, APanelClipKeepsTheLinesInTheCentresPanel) {
@@ -457,7 +464,8 @@ TEST(EffectPanel, APanelClipKeepsTheLinesInTheCentresPanel) {
         for (int32_t x = 0; x < page.width; ++x) {
             if (pixels[static_cast<std::size_t>(y) * page.width + x] != 0) continue;
             // Never on the border lines nor in another panel.
-            ASSERT_EQ(page.grey[static_cast<std::size_t>(y) * page.width + x], 255) << x << "," << y;
+            ASSERT_EQ(page.grey[static_cast<std::size_t>(y) * page.width + x], 255)
+                << x << "," << y;
             ASSERT_TRUE(PointInPolygon(panel, x, y) || distanceTo(panel, x, y) <= 1.25)
                 << x << "," << y;
         }

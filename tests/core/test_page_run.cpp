@@ -69,7 +69,8 @@ TEST_F(PageRun, CentreMarkOrFallbackDecidesWhetherAndWhereTheRunGoes) {
 // Two centre dots: the conversion's choice is one of them by scan order
 // alone, so the page is not drawn, not even from a fallback centre.
 TEST_F(PageRun, AnAmbiguousCentreMarkIsNotDrawnWhateverTheFallback) {
-    for (const std::optional<PagePoint> fallback : {std::optional<PagePoint>{}, {PagePoint{60, 50}}}) {
+    for (const std::optional<PagePoint> fallback :
+         {std::optional<PagePoint>{}, {PagePoint{60, 50}}}) {
         Document doc(host, line, autoRun);
         const RVImageHandle picture = markedPicture(60, 49, true);
         RVFillRectangle(picture, 150, 80, 151, 81, 100);

@@ -287,8 +287,8 @@ TEST_F(HistorySequences, AViewBuiltBandByBandEqualsAFullRedraw) {
             for (int32_t row = 0; row < height; ++row) {
                 if (!doc.viewRowsBuilt(row, 1)) continue;
                 const auto at = static_cast<std::ptrdiff_t>(row) * stride;
-                ASSERT_TRUE(std::equal(shown.begin() + at, shown.begin() + at + stride,
-                                       fresh.begin() + at))
+                ASSERT_TRUE(
+                    std::equal(shown.begin() + at, shown.begin() + at + stride, fresh.begin() + at))
                     << "row " << row << " of " << height;
             }
             if (doc.viewWhole()) {

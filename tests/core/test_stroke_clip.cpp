@@ -33,8 +33,9 @@ double areaOf(const std::vector<int32_t>& corners) {
     double sum = 0;
     for (std::size_t k = 0; k + 6 <= corners.size(); k += 6) {
         const int32_t* c = corners.data() + k;
-        sum += std::fabs(double(c[2] - c[0]) * (c[5] - c[1]) - double(c[3] - c[1]) * (c[4] - c[0])) /
-               2;
+        sum +=
+            std::fabs(double(c[2] - c[0]) * (c[5] - c[1]) - double(c[3] - c[1]) * (c[4] - c[0])) /
+            2;
     }
     return sum;
 }

@@ -21,7 +21,7 @@ TEST(UiLanguage, EnvironmentChoosesEnglishOnlyForEnglishDesktops) {
         {nullptr, nullptr, nullptr, "en", L::English},
         {nullptr, nullptr, nullptr, "eo.UTF-8", L::Japanese},  // Esperanto is not English
         {nullptr, nullptr, nullptr, "de_DE.UTF-8", L::Japanese},
-        {"", "", "", "en_US.UTF-8", L::English},  // empty means unset
+        {"", "", "", "en_US.UTF-8", L::English},                        // empty means unset
         {nullptr, "ja_JP.UTF-8", nullptr, "en_US.UTF-8", L::Japanese},  // LC_ALL first
         {nullptr, nullptr, "en_US.UTF-8", "ja_JP.UTF-8", L::English},   // then LC_MESSAGES
         {"en_US:ja", nullptr, nullptr, "ja_JP.UTF-8", L::English},      // LANGUAGE's list

@@ -1,8 +1,8 @@
 // BMP reading and writing: the engine's own 8-bit layout byte for byte, the
 // other kinds of file the reader takes, the damaged-file corpus, and saves
 // that fail without harming the file they would replace.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

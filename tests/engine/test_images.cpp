@@ -183,4 +183,3 @@ TEST(Scratch, GrowsForAWedgeAndNeverShrinks) {
 }
 
 }  // namespace
-

@@ -82,11 +82,12 @@ TEST(Pixels, ABandOfRowsComesOutAsTheWholeImageDoes) {
         int32_t first, count;
         int32_t result;
     };
-    const Band bands[] = {{0, 5, 0}, {1, 3, 0}, {4, 1, 0}, {5, 0, 0},
+    const Band bands[] = {{0, 5, 0},   {1, 3, 0},  {4, 1, 0},   {5, 0, 0},
                           {-1, 2, -1}, {3, 3, -1}, {2, -1, -1}, {6, 0, -1}};
     for (const Band& b : bands) {
         std::vector<uint8_t> out(8 * 5, 1);
-        EXPECT_EQ(RVGetImageRows(h, b.first, b.count, out.data(), 8), b.result) << b.first << "+" << b.count;
+        EXPECT_EQ(RVGetImageRows(h, b.first, b.count, out.data(), 8), b.result)
+            << b.first << "+" << b.count;
         const std::size_t copied = b.result == 0 ? static_cast<std::size_t>(8 * b.count) : 0;
         for (std::size_t i = 0; i < out.size(); ++i)
             EXPECT_EQ(out[i], i < copied ? rows[8 * b.first + i] : 1) << b.first << "+" << b.count;

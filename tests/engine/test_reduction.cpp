@@ -178,12 +178,12 @@ TEST(Reduction, EveryBandSplitMatchesTheBlockRule) {
         int k;
         int bands;  // 0: the default split
     };
-    const Case cases[] = {{301, 40, 2, 2},   {301, 40, 3, 5},    {1000, 70, 7, 3},
-                          {130, 17, 2, 8},   {256, 64, 8, 64},   {37, 23, 5, 4},
+    const Case cases[] = {{301, 40, 2, 2},    {301, 40, 3, 5},    {1000, 70, 7, 3},
+                          {130, 17, 2, 8},    {256, 64, 8, 64},   {37, 23, 5, 4},
                           {600, 600, 300, 2}, {2000, 1100, 3, 0}, {2003, 1100, 4, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " / " << c.k << " in "
-                                        << c.bands << " bands");
+        SCOPED_TRACE(testing::Message()
+                     << c.w << " x " << c.h << " / " << c.k << " in " << c.bands << " bands");
         Image src(c.w, c.h), mark(c.w, c.h);
         src.fillRandom(rng);
         mark.fillRandom(rng);

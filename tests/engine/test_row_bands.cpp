@@ -56,7 +56,8 @@ void checkBands(const char* what, std::mt19937& rng, Target size,
     wholeCall(whole.handle());
     const std::vector<uint8_t> expected = whole.bytes();
     ASSERT_NE(expected, before) << "the case must change the target";
-    for (const auto& [top, rows] : randomBands(rng, size.height)) bandCall(banded.handle(), top, rows);
+    for (const auto& [top, rows] : randomBands(rng, size.height))
+        bandCall(banded.handle(), top, rows);
     EXPECT_EQ(banded.bytes(), expected);
 
     const int32_t top = static_cast<int32_t>(rng() % static_cast<uint32_t>(size.height));
@@ -87,8 +88,8 @@ TEST(RowBands, ReductionBandsMatchTheWholeReduction) {
     // Factor 1 plain copies bytes, composed takes the darker pixel; targets
     // reaching past the page (black there) and pages whose top rows are
     // dropped; a page large enough to be split over the processors.
-    const Case cases[] = {{37, 29, 1, false},  {37, 29, 1, true},   {101, 77, 2, false},
-                          {101, 77, 3, true},  {64, 300, 4, false}, {99, 97, 8, true},
+    const Case cases[] = {{37, 29, 1, false},     {37, 29, 1, true},     {101, 77, 2, false},
+                          {101, 77, 3, true},     {64, 300, 4, false},   {99, 97, 8, true},
                           {2000, 1100, 2, false}, {2000, 1100, 3, true}, {50, 40, 7, false}};
     std::mt19937 rng(19);
     for (const Case& c : cases) {

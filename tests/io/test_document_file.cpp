@@ -18,8 +18,8 @@
 #include <random>
 
 #include "child_memory.h"
-#include "io/document_file.h"
 #include "core/geometry.h"
+#include "io/document_file.h"
 #include "io/document_json.h"
 #include "io/layer_images.h"
 #include "io/layer_png_cache.h"
@@ -104,8 +104,8 @@ TEST(DocumentFile, EveryFieldComesBack) {
 }
 
 TEST(DocumentFile, ThePanelCutOfStrokesComesBackAndIsWrittenOnlyWhenOn) {
-    const StrokeClip settings[] = {{}, {true, false, 0, 0}, {true, true, 0, 0},
-                                   {true, true, 299, 259}, {true, true, 17, 203}};
+    const StrokeClip settings[] = {
+        {}, {true, false, 0, 0}, {true, true, 0, 0}, {true, true, 299, 259}, {true, true, 17, 203}};
     for (const StrokeClip& clip : settings) {
         SCOPED_TRACE(clip.on + 2 * clip.hasPoint + 4 * clip.x);
         DocumentSnapshot s = fullSnapshot();
@@ -126,9 +126,12 @@ TEST(DocumentFile, ThePanelCutOfStrokesComesBackAndIsWrittenOnlyWhenOn) {
     s.strokeClip = {true, true, 5, 6};
     const QByteArray good = DocumentToJson(s);
     const char* const bad[] = {
-        R"("strokeClip":1)",          R"("strokeClip":{"panel":[5]})",
-        R"("strokeClip":{"panel":[5.5,6]})", R"("strokeClip":{"panel":"5,6"})",
-        R"("strokeClip":{"panel":[5,6],"x":1})", R"("strokeClip":{"x":1})",
+        R"("strokeClip":1)",
+        R"("strokeClip":{"panel":[5]})",
+        R"("strokeClip":{"panel":[5.5,6]})",
+        R"("strokeClip":{"panel":"5,6"})",
+        R"("strokeClip":{"panel":[5,6],"x":1})",
+        R"("strokeClip":{"x":1})",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -138,10 +141,11 @@ TEST(DocumentFile, ThePanelCutOfStrokesComesBackAndIsWrittenOnlyWhenOn) {
         DocumentSnapshot read;
         const std::optional<FileProblem> error = DocumentFromJson(json, read);
         ASSERT_TRUE(error.has_value());
-        EXPECT_TRUE(error->args.join(' ').contains("strokeClip")) << error->args.join(' ').toStdString();
+        EXPECT_TRUE(error->args.join(' ').contains("strokeClip"))
+            << error->args.join(' ').toStdString();
     }
-    for (const StrokeClip& outside :
-         {StrokeClip{true, true, 300, 5}, StrokeClip{true, true, 5, -1}, StrokeClip{false, true, 5, 5}}) {
+    for (const StrokeClip& outside : {StrokeClip{true, true, 300, 5}, StrokeClip{true, true, 5, -1},
+                                      StrokeClip{false, true, 5, 5}}) {
         DocumentSnapshot o = fullSnapshot();
         o.strokeClip = outside;
         EXPECT_NE(ValidateSnapshot(o), std::nullopt);
@@ -298,8 +302,8 @@ TEST(DocumentFile, TheResolutionIsInTheStackAndEveryLayer) {
         const QByteArray bytes = EncodeDocument(s);
         const ZipReader zip(bytes);
         QXmlStreamReader xml(*zip.read("stack.xml", 1 << 20));
-        while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement &&
-                                 xml.name() == u"image")) {
+        while (!xml.atEnd() &&
+               !(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"image")) {
         }
         EXPECT_EQ(xml.attributes().value("xres").toDouble(), c.wantX);
         EXPECT_EQ(xml.attributes().value("yres").toDouble(), c.wantY);

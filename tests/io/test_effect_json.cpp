@@ -109,9 +109,12 @@ TEST(EffectJson, BadValuesAreRefusedByKeyAndRange) {
         {"no count", drop("count"), "count", "missing, a whole number from 1 to 20000"},
         {"no guide", drop("ellipse"), "ellipse.rx", "missing, 0 to 100000"},
         {"guide key missing",
-         [](QJsonObject& o) { o.insert("ellipse", QJsonObject{{"rx", 5}, {"ry", 5}}); },
+         [](QJsonObject& o) {
+             o.insert("ellipse", QJsonObject{{"rx", 5}, {"ry", 5}});
+         },
          "ellipse.rotation", "missing"},
-        {"parallel without its guide", set("kind", "parallel"), "rect.width", "missing, 1 to 100000"},
+        {"parallel without its guide", set("kind", "parallel"), "rect.width",
+         "missing, 1 to 100000"},
         {"count too large", set("count", 20001), "count", "1 to 20000"},
         {"count not whole", set("count", 12.5), "count", "a whole number"},
         {"count as text", set("count", "12"), "count", "not a number"},

@@ -164,7 +164,9 @@ TEST_F(EffectOutputs, TheDocumentFileKeepsEveryParameterAndALayerPerEffect) {
         for (int x = 0; x < 200; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * 200 + x;
             // Lines are their grey; elsewhere the picture shows.
-            const int expected = result[i] == 0 ? 0 : result[i] == 255 && picture[i] == 255 ? 255 : -1;
+            const int expected = result[i] == 0                          ? 0
+                                 : result[i] == 255 && picture[i] == 255 ? 255
+                                                                         : -1;
             if (expected >= 0) {
                 ASSERT_EQ(merged.pixelColor(x, y).red(), expected) << x << "," << y;
             }
@@ -213,9 +215,8 @@ TEST_F(EffectOutputs, RasterResultsMergeEffectsAboveStrokesAndPngKeepsWhite) {
 }
 
 TEST_F(EffectOutputs, VectorResultsDrawAGroupPerEffectAndAPathPerLine) {
-    const QString without = QString::fromUtf8(encodeStrokes(SheetOf(doc, Resolution{}, false),
-                                                            ResultFormat::Svg)
-                                                  .value_or(""));
+    const QString without = QString::fromUtf8(
+        encodeStrokes(SheetOf(doc, Resolution{}, false), ResultFormat::Svg).value_or(""));
     ASSERT_TRUE(doc.setEffects({radial(), parallel()}));
     const QString svg = QString::fromUtf8(
         encodeStrokes(SheetOf(doc, Resolution{}, false), ResultFormat::Svg).value_or(""));
@@ -232,9 +233,10 @@ TEST_F(EffectOutputs, VectorResultsDrawAGroupPerEffectAndAPathPerLine) {
     }
     // One path per line, one per clip outline.
     EXPECT_EQ(svg.count(path), without.count(path) + lines + 2);
-    for (const char* group : {"<g id=\"effect-1\" fill=\"#ffffff\"", "<g id=\"effect-2\" fill=\"#000000\"",
-                              "clip-path=\"url(#effect-1-clip)\"", "<clipPath id=\"effect-2-clip\">",
-                              "<title>光</title>"})
+    for (const char* group :
+         {"<g id=\"effect-1\" fill=\"#ffffff\"", "<g id=\"effect-2\" fill=\"#000000\"",
+          "clip-path=\"url(#effect-1-clip)\"", "<clipPath id=\"effect-2-clip\">",
+          "<title>光</title>"})
         EXPECT_TRUE(svg.contains(QString::fromUtf8(group))) << group;
     // Above the strokes: after the stroke's path.
     const qsizetype strokeAt = without.lastIndexOf("<path");

@@ -44,9 +44,9 @@ TEST(PngInBands, EverySplitReadsBackAsWritten) {
     // Odd widths, one row, more bands than rows, bands of uneven rows, the
     // default split; grey and indexed with translucent entries; noise and
     // long runs (so the compressor's matches meet the band edges).
-    const Case cases[] = {{1, 1, 0, false, false, false},   {3, 2, 5, false, true, true},
-                          {37, 29, 3, true, false, true},   {101, 77, 7, false, true, false},
-                          {640, 480, 2, true, true, true},  {640, 480, 0, false, false, true},
+    const Case cases[] = {{1, 1, 0, false, false, false},    {3, 2, 5, false, true, true},
+                          {37, 29, 3, true, false, true},    {101, 77, 7, false, true, false},
+                          {640, 480, 2, true, true, true},   {640, 480, 0, false, false, true},
                           {1000, 700, 4, false, true, true}, {257, 300, 1, true, false, false}};
     std::mt19937 rng(91);
     QList<QRgb> ink;
@@ -114,8 +114,8 @@ TEST(PngInBands, CachedBandsGiveTheBytesOfAFreshWrite) {
     // Inside one band, across a band edge, the last row of a band (its
     // successor's filter reads it), the first row, everything, nothing.
     const int edge = kCachedBandRows;
-    const Change changes[] = {{10, 3},       {edge - 2, 5}, {edge - 1, 1}, {0, 1},
-                              {0, 3 * edge + 7}, {0, 0},    {3 * edge, 7}};
+    const Change changes[] = {{10, 3},           {edge - 2, 5}, {edge - 1, 1}, {0, 1},
+                              {0, 3 * edge + 7}, {0, 0},        {3 * edge, 7}};
     std::mt19937 rng(7);
     for (const bool indexed : {false, true}) {
         for (const Change& c : changes) {

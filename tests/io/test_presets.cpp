@@ -40,8 +40,8 @@ TEST(Presets, TheBuiltInOnesAreSoundAndLookDifferent) {
                 EXPECT_FALSE(a == b) << p.name.toStdString() << " = " << q.name.toStdString();
             }
     }
-    for (const char* n : {"soft-focus", "dense-burst", "bundled-burst", "white-flash", "speed-lines",
-                          "sparse-dramatic"})
+    for (const char* n : {"soft-focus", "dense-burst", "bundled-burst", "white-flash",
+                          "speed-lines", "sparse-dramatic"})
         EXPECT_TRUE(names.contains(n)) << n;
     EXPECT_TRUE(white && parallel && bundled);
 }

@@ -82,7 +82,8 @@ protected:
 TEST_F(StrokeClipOutputs, EveryFileHoldsTheStrokesCutAtThePanel) {
     const std::vector<uint8_t> whole = pixelsOf(doc.renderResult(false));
     const QImage paintedWhole = painted();
-    const QByteArray svgWhole = encodeStrokes(SheetOf(doc, {}, false), ResultFormat::Svg).value_or("");
+    const QByteArray svgWhole =
+        encodeStrokes(SheetOf(doc, {}, false), ResultFormat::Svg).value_or("");
     const auto blackRightOfGutter = [](auto black) {
         int n = 0;
         for (int y = 0; y < kH; ++y)
@@ -90,8 +91,9 @@ TEST_F(StrokeClipOutputs, EveryFileHoldsTheStrokesCutAtThePanel) {
         return n;
     };
     ASSERT_GT(blackRightOfGutter([&](int x, int y) { return whole[y * kW + x] == 0; }), 500);
-    ASSERT_GT(blackRightOfGutter([&](int x, int y) { return qGray(paintedWhole.pixel(x, y)) < 128; }),
-              500);
+    ASSERT_GT(
+        blackRightOfGutter([&](int x, int y) { return qGray(paintedWhole.pixel(x, y)) < 128; }),
+        500);
 
     doc.setStrokeClip({true, true, 40, 60});
     ASSERT_NE(doc.strokeCut(), nullptr);
@@ -140,7 +142,8 @@ TEST_F(StrokeClipOutputs, EveryFileHoldsTheStrokesCutAtThePanel) {
               0);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < 96; ++x)
-            if (!onEdge(x, y) && !(x > 0 && onEdge(x - 1, y)) && !(x < kW - 1 && onEdge(x + 1, y))) {
+            if (!onEdge(x, y) && !(x > 0 && onEdge(x - 1, y)) &&
+                !(x < kW - 1 && onEdge(x + 1, y))) {
                 ASSERT_EQ(paintedCut.pixel(x, y), paintedWhole.pixel(x, y)) << x << "," << y;
             }
     const QByteArray svgCut = encodeStrokes(sheet, ResultFormat::Svg).value_or("");

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "decode") == 0) return decodeOnce(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "paste") == 0) return paste(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "noapp") == 0) return noApplication(argc, argv);
-    std::fprintf(stderr, "usage: clipboard_peer serve W H EXPECTED | offer W H | decode | paste | noapp\n");
+    std::fprintf(stderr,
+                 "usage: clipboard_peer serve W H EXPECTED | offer W H | decode | paste | noapp\n");
     return 2;
 }

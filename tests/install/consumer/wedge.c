@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     RVFreeImage(in);
     RVFreeImage(out);
     RVSettle();
-    if (status == 0) printf("wedge: %dx%d, centroid black, corner kept\n", (int)stride, (int)height);
+    if (status == 0)
+        printf("wedge: %dx%d, centroid black, corner kept\n", (int)stride, (int)height);
     return status;
 }
