@@ -2,15 +2,15 @@
 # Installs every Debian package the program, its tests and the real-window
 # test need, starting from Debian's minimal base (nothing assumed: `file`
 # for the package build, lintian for its check, help2man for the manual
-# pages, GNU parallel for the batch test). Quick when everything is already
-# there.
+# pages, GNU parallel for the batch test, clang-format for the format
+# check). Quick when everything is already there.
 set -eu
 
 PACKAGES="g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
 libbenchmark-dev xvfb xauth xdotool xclip x11-utils imagemagick fonts-ipafont-gothic
 qt6-l10n-tools qt6-translations-l10n desktop-file-utils appstream dpkg-dev
 qt6-svg-dev qt6-image-formats-plugins librsvg2-bin poppler-utils pkg-config libzip-dev zlib1g-dev libtiff-dev krita
-locales gcc file lintian help2man parallel fakeroot openbox"
+locales gcc file lintian help2man parallel fakeroot openbox clang-format"
 
 missing=""
 for p in $PACKAGES; do

@@ -10,6 +10,9 @@ cd "$root"
 scripts/setup.sh
 jobs="$(nproc)"
 
+# The sources follow .clang-format before anything is built.
+scripts/check-format.sh
+
 # The benchmarks are built too (not run), so they cannot fall behind the code;
 # warnings are errors in this build.
 scripts/build.sh build -DRUVEL_BUILD_BENCH=ON -DRUVEL_WERROR=ON
