@@ -26,8 +26,8 @@ public:
     // The effect pointer mode on or off: presses on the picture shape
     // effects instead of laying strokes.
     virtual void setEffectMode(bool on) { (void)on; }
-    // -1 once a picture is loaded, else 0.
-    virtual int16_t canEdit() const = 0;
+    // True once a picture is loaded.
+    virtual bool hasPicture() const = 0;
     // The document: centre, images, strokes and overlay, for the automatic run.
     virtual ruvel::Document& document() = 0;
 };

@@ -57,7 +57,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     });
     connect(PictDisp_, &PictDisp::mouseDown, this, [this](int button, int shift, float x, float y) {
         if (effectPointer(0, button, shift, x, y)) return;
-        if (document_->autoMode != 0)
+        if (document_->autoMode)
             document_->AutoPointerDown(button);
         else
             document_->PointerDown(button);
@@ -65,7 +65,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     });
     connect(PictDisp_, &PictDisp::mouseMove, this, [this](int button, int shift, float x, float y) {
         if (effectPointer(1, button, shift, x, y)) return;
-        if (document_->autoMode != 0)
+        if (document_->autoMode)
             document_->AutoPointerMove(button, shift, x, y);
         else
             document_->PointerMove(button, shift, x, y);
@@ -106,7 +106,6 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     document_ = std::make_unique<ruvel::Document>(*this, formParam_->params(), formAuto_->params());
     document_->zoom = 1;
     document_->seedRandom(static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
-    document_->saved = -1;
     buildEffectTool();
 
     buildMenus();
@@ -244,7 +243,7 @@ void FormMain::buildDispMenu() {
     CmdParam = MenuDisp->addAction(tr("パラメータウィンドウ(&W)"), this, [this] {
         formParam_->show();
         formParam_->raise();
-        if (document_->autoMode != 0)
+        if (document_->autoMode)
             showFormAuto();
         else
             formAuto_->hide();
@@ -268,25 +267,25 @@ void FormMain::MenuFile_Open() {
 
 void FormMain::MenuEdit_Open() {
     const ruvel::Document& doc = *document_;
-    CmdOrigin->setEnabled(doc.canEdit == -1);
+    CmdOrigin->setEnabled(doc.hasPicture());
     CmdBack->setEnabled(doc.strokes.triangleCount != 0);
     CmdBackAll->setEnabled(doc.strokes.triangleCount != 0);
     CmdForward->setEnabled(doc.strokes.triangleCount < doc.strokes.redoLimit);
     CmdPaste->setEnabled(RVCheckClipboard() != 0);
-    CmdCopy->setEnabled(doc.canEdit == -1);
+    CmdCopy->setEnabled(doc.hasPicture());
 }
 
 void FormMain::MenuDisp_Open() {
-    const bool canEdit = document_->canEdit == -1;
-    CmdRedraw->setEnabled(canEdit);
-    CmdAutoZoom->setEnabled(canEdit);
-    for (int n = 1; n <= 8; ++n) CmdZoom[n]->setEnabled(canEdit);
-    for (int m : {2, 4}) CmdMagnify[m]->setEnabled(canEdit);
+    const bool picture = document_->hasPicture();
+    CmdRedraw->setEnabled(picture);
+    CmdAutoZoom->setEnabled(picture);
+    for (int n = 1; n <= 8; ++n) CmdZoom[n]->setEnabled(picture);
+    for (int m : {2, 4}) CmdMagnify[m]->setEnabled(picture);
     CmdParam->setEnabled(true);
 }
 
 void FormMain::CmdOrigin_Click() {
-    if (document_->canEdit == -1) document_->resetCentre();
+    if (document_->hasPicture()) document_->resetCentre();
 }
 
 void FormMain::CmdModeConcent_Click() {
@@ -374,7 +373,8 @@ void FormMain::showPointerPosition(const std::string& caption) {
 }
 
 void FormMain::enablePictureControls() {
-    if (formParam_->params().concentMode == 0) formParam_->ChkCircleAuto->setEnabled(true);
+    if (formParam_->params().lineKind() == ruvel::LineKind::Concentration)
+        formParam_->ChkCircleAuto->setEnabled(true);
     for (QRadioButton* option : formParam_->OptPoint) option->setEnabled(true);
     formAuto_->CmdAutoDeleteAll->setEnabled(true);
     formAuto_->CmdAutoDraw->setEnabled(true);

@@ -84,7 +84,7 @@ public:
     void DeleteMode(int16_t mode) override;
     void CmdAutoMode_Click() override;
     void CmdManualMode_Click() override;
-    int16_t canEdit() const override { return document_->canEdit; }
+    bool hasPicture() const override { return document_->hasPicture(); }
 
     // The parameter file (form_main_params.cpp).
     static QString DefaultParameterFile();

@@ -11,26 +11,26 @@
 #include "app/window_places.h"
 
 void FormMain::CmdAutoMode_Click() {
-    document_->autoMode = -1;
+    document_->autoMode = true;
     formAuto_->AutoModeEnable(-1);
     formParam_->show();
     showFormAuto();
     CmdRedraw_Click();  // the view now shows the marks over the picture
     // Strokes are laid by the automatic run: the moving line goes.
-    if (document_->clickState != 0) {
+    if (document_->clickState != ruvel::ClickState::None) {
         document_->XorLastRubberLine();
         document_->DropLastRubberLine();
     }
 }
 
 void FormMain::CmdManualMode_Click() {
-    document_->autoMode = 0;
+    document_->autoMode = false;
     formAuto_->AutoModeEnable(0);
     formParam_->show();
     formAuto_->hide();
     CmdRedraw_Click();
     // A zero-length moving line at the centre comes back.
-    if (document_->clickState != 0) {
+    if (document_->clickState != ruvel::ClickState::None) {
         document_->AddRubberLine(document_->ox, document_->oy, document_->ox, document_->oy);
         document_->XorLastRubberLine();
     }

@@ -47,7 +47,7 @@ void FormMain::buildDocumentItems() {
     // Like the result's save items: shown disabled until there is a picture
     // (the command itself checks too, for its shortcut).
     connect(MenuFile, &QMenu::aboutToShow, this,
-            [this] { CmdSaveDocument->setEnabled(document_->canEdit == -1); });
+            [this] { CmdSaveDocument->setEnabled(document_->hasPicture()); });
 }
 
 void FormMain::fillRecentMenu() {
@@ -129,11 +129,11 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     if (!recovered) recent_files::remember(path);
     documentPath_ = recovered ? QString::fromStdString(s.documentPath) : path;
     recovered_ = recovered;
-    if (recovered) doc.saved = 0;
+    if (recovered) doc.markUnsaved();
     UpdateCaption();
     // The overlay lines of the restored state, as leaving the eraser (or
     // entering it) builds them.
-    doc.DeleteMode(s.line.concentMode == 2 ? -1 : 0);
+    doc.DeleteMode(s.line.lineKind() == ruvel::LineKind::Eraser ? -1 : 0);
     if (s.autoMode != 0) formParam_->ChkCircleAuto->setChecked(true);
     doc.UpdatePointerShape();
     // The one build of the view, at the restored factor and mode; its paint
@@ -145,7 +145,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
 
 std::optional<ruvel::DocumentSnapshot> FormMain::captureSnapshot() {
     ruvel::DocumentSnapshot s;
-    if (document_->canEdit != -1 || !ruvel::CaptureDocument(*document_, s)) return std::nullopt;
+    if (!document_->hasPicture() || !ruvel::CaptureDocument(*document_, s)) return std::nullopt;
     addWindowFields(s);
     return s;
 }
@@ -161,7 +161,7 @@ void FormMain::addWindowFields(ruvel::DocumentSnapshot& s) const {
 }
 
 void FormMain::saveDocumentFromMenu() {
-    if (document_->canEdit != -1) return;
+    if (!document_->hasPicture()) return;
     QString path = documentPath_;
     if (path.isEmpty()) {
         // The first time: NAME.ora beside the picture.
@@ -188,7 +188,7 @@ bool FormMain::saveDocument(const QString& path) {
     documentPath_ = path;
     recovered_ = false;
     // The work is kept: closing asks nothing more.
-    document_->saved = -1;
+    document_->markSaved();
     recent_files::remember(path);
     UpdateCaption();
     return true;
@@ -196,7 +196,7 @@ bool FormMain::saveDocument(const QString& path) {
 
 std::optional<uint64_t> FormMain::recoveryFingerprint() const {
     const ruvel::Document& doc = *document_;
-    if (doc.canEdit != -1 || doc.saved == -1) return std::nullopt;
+    if (!doc.hasPicture() || !doc.isUnsaved()) return std::nullopt;
     // The store's change counter stands for its records, so the look every
     // two seconds costs the same for any number of strokes.
     uint64_t h = 1469598103934665603ull;
@@ -206,10 +206,10 @@ std::optional<uint64_t> FormMain::recoveryFingerprint() const {
                              doc.strokes.redoLimit,
                              doc.ox,
                              doc.oy,
-                             doc.clickState,
+                             static_cast<int32_t>(doc.clickState),
                              doc.dirX,
                              doc.dirY,
-                             doc.autoMode,
+                             doc.autoMode ? -1 : 0,
                              doc.zoom};
     mix(h, state, sizeof state);
     return h;
@@ -220,11 +220,11 @@ bool FormMain::startRecovery(const QString& folder) {
     hooks.fingerprint = [this] { return recoveryFingerprint(); };
     hooks.busy = [this] {
         const ruvel::Document& doc = *document_;
-        return doc.startGiven != 0 || doc.painting != 0 ||
+        return doc.startGiven || doc.painting ||
                QApplication::mouseButtons() != Qt::NoButton;
     };
     hooks.beginCapture = [this]() -> std::unique_ptr<ruvel::SteppedCapture> {
-        if (document_->canEdit != -1) return nullptr;
+        if (!document_->hasPicture()) return nullptr;
         return std::make_unique<ruvel::SteppedCapture>(*document_);
     };
     hooks.finishCapture = [this](ruvel::DocumentSnapshot& s) { addWindowFields(s); };

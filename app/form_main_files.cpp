@@ -160,7 +160,7 @@ void FormMain::UpdateCaption() {
     }
     // A document restored after a crash says so until it is saved.
     if (recovered_) caption += tr("（復元・未保存）");
-    if (document_->saved == 0) caption += "*";
+    if (document_->isUnsaved()) caption += "*";
     setWindowTitle(caption);
 }
 
@@ -222,7 +222,7 @@ bool FormMain::WriteResult(const QString& path) {
         dialogs_.showError(this, text);
         return false;
     }
-    doc.saved = -1;
+    doc.markSaved();
     confirmedPath_ = path;
     UpdateCaption();
     showTransientMessage(tr("%1 に保存しました").arg(path));
@@ -231,12 +231,12 @@ bool FormMain::WriteResult(const QString& path) {
 
 void FormMain::CmdCopy_Click() {
     ruvel::Document& doc = *document_;
-    if (doc.canEdit != -1) return;
+    if (!doc.hasPicture()) return;
     const RVImageHandle image = doc.renderResult(false);
     if (image == 0) return;  // no memory for the result: nothing was copied
     const RVSurface surface = PictDisp_->surface();
     RVWriteClipboard(&surface, image);
-    doc.saved = -1;
+    doc.markSaved();
     UpdateCaption();
     showTransientMessage(tr("クリップボードにコピーしました"));
 }
@@ -254,7 +254,7 @@ void FormMain::closeEvent(QCloseEvent* event) {
 // and a cancelled choice of name or replacement writes nothing: both keep
 // the work, so the strokes are not lost. No lets them go; Cancel keeps them.
 bool FormMain::settleUnsavedWork() {
-    if (document_->saved == -1) return true;
+    if (!document_->isUnsaved()) return true;
     // A pasted picture without a save path is named by where it came from.
     const QString target = savePath_.isEmpty() ? tr("クリップボードの画像") : savePath_;
     switch (dialogs_.askYesNoCancel(this, tr("%1への変更を保存しますか？").arg(target))) {

@@ -16,14 +16,14 @@ ruvel::ViewScale FormMain::viewScale() const {
 }
 
 void FormMain::magnify(int m) {
-    if (document_->canEdit != -1) return;
+    if (!document_->hasPicture()) return;
     PictDisp_->setMagnification(m);
     zoomCommand(1);
 }
 
 void FormMain::zoomAbout(int steps, QPointF pointer) {
     ruvel::Document& doc = *document_;
-    if (doc.canEdit != -1) return;
+    if (!doc.hasPicture()) return;
     const ruvel::ViewScale from = viewScale();
     const ruvel::ViewScale to = ruvel::StepViewScale(from, steps);
     if (to == from) return;
@@ -42,7 +42,7 @@ void FormMain::zoomAbout(int steps, QPointF pointer) {
 
 void FormMain::wheelTurned(QPoint angle, QPoint pixel, Qt::KeyboardModifiers modifiers,
                            QPointF position) {
-    if (document_->canEdit != -1) return;
+    if (!document_->hasPicture()) return;
     if (modifiers & Qt::ControlModifier) {
         const int turn = angle.y() != 0 ? angle.y() : angle.x();
         const int steps = wheelZoom_.add(turn / 120.0);
@@ -63,7 +63,7 @@ void FormMain::wheelTurned(QPoint angle, QPoint pixel, Qt::KeyboardModifiers mod
 
 // Space+drag: the picture follows the hand.
 void FormMain::panned(double dx, double dy) {
-    if (document_->canEdit != -1) return;
+    if (!document_->hasPicture()) return;
     const double m = PictDisp_->magnification();
     scrollViewBy(-dx / m, -dy / m, panX_, panY_);
 }

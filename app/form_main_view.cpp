@@ -17,7 +17,7 @@ void FormMain::CmdRedraw_Click() {
 
 // A reduced view, or 1/1: the magnification goes back to 1.
 void FormMain::CmdZoom_Click(int n) {
-    if (document_->canEdit != -1) return;
+    if (!document_->hasPicture()) return;
     PictDisp_->setMagnification(1);
     zoomCommand(n);
 }
@@ -25,7 +25,7 @@ void FormMain::CmdZoom_Click(int n) {
 // Does nothing before a picture, however it is reached.
 void FormMain::zoomCommand(int n) {
     ruvel::Document& doc = *document_;
-    if (doc.canEdit != -1 || n < 1) return;
+    if (!doc.hasPicture() || n < 1) return;
     checkViewScaleItems(n);
     if (viewHeld_) return;
 
@@ -122,7 +122,7 @@ void FormMain::repaintScrolled() {
 
 void FormMain::CmdAutoZoom_Click() {
     ruvel::Document& doc = *document_;
-    if (doc.canEdit != -1) return;
+    if (!doc.hasPicture()) return;
 
     // Room from the picture box's top-left corner to the screen's
     // bottom-right corner; no allowance for frames, menus or task bars, but

@@ -370,12 +370,12 @@ void FormParam::OptDrawMode_Click(int index) {
 void FormParam::OptConcent_Click(int16_t Index) {
     if (Index != 0 && Index != 1) return;
     ChkDelete->setChecked(false);  // runs the eraser handler if it was ticked
-    params_.concentMode = Index == 0 ? 0 : 1;
+    params_.setLineKind(Index == 0 ? ruvel::LineKind::Concentration : ruvel::LineKind::Parallel);
     for (QWidget* w : std::initializer_list<QWidget*>{LabelOffset, SliderOffset, TextOffset})
         w->setEnabled(Index == 0);
     if (Index == 0) {
         editor_.CmdModeConcent_Click();
-        ChkCircleAuto->setEnabled(editor_.canEdit() == -1);
+        ChkCircleAuto->setEnabled(editor_.hasPicture());
     } else {
         editor_.CmdModeLine_Click();
         ChkCircleAuto->setEnabled(false);  // stays ticked: the automatic mode is kept
@@ -391,7 +391,7 @@ void FormParam::ChkDelete_Click() {
     if (ChkDelete->isChecked() && ChkEffect->isChecked()) ChkEffect->setChecked(false);
     if (ChkDelete->isChecked()) {
         savedConcentMode = params_.concentMode;
-        params_.concentMode = 2;
+        params_.setLineKind(ruvel::LineKind::Eraser);
         editor_.DeleteMode(-1);
     } else {
         params_.concentMode = savedConcentMode;

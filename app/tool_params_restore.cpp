@@ -26,9 +26,13 @@ void moveSlider(QSlider* slider, double value) {
 void FormParam::restoreParams(const ruvel::LineParams& p, int16_t eraserReturn, int border) {
     ChkDelete->setChecked(false);
     OptHaba[p.modeWidth == 0 ? 0 : 1]->setChecked(true);
-    const int16_t kind = p.concentMode == 2 ? eraserReturn : p.concentMode;
-    OptConcent[kind == 1 ? 1 : 0]->setChecked(true);
-    OptConcent_Click(kind == 1 ? 1 : 0);
+    // The eraser returns to the kind the document remembers (0 or 1, as stored).
+    const ruvel::LineKind chosen = p.lineKind();
+    const bool parallel =
+        (chosen == ruvel::LineKind::Eraser ? static_cast<ruvel::LineKind>(eraserReturn) : chosen) ==
+        ruvel::LineKind::Parallel;
+    OptConcent[parallel ? 1 : 0]->setChecked(true);
+    OptConcent_Click(parallel ? 1 : 0);
     OptDrawMode[p.shapeWedge == 1 ? 1 : 0]->setChecked(true);
     const int point = p.useAutoStartEnd != 0 ? 3
                       : p.reverseDraw != 0   ? 2
@@ -46,14 +50,14 @@ void FormParam::restoreParams(const ruvel::LineParams& p, int16_t eraserReturn, 
     moveSlider(SliderKneePos, p.kneePos);
     moveSlider(SliderKneeRate, p.kneeRate);
 
-    const int16_t concentMode = p.concentMode;
     params_ = p;
-    params_.concentMode = kind == 1 ? 1 : 0;
+    params_.setLineKind(parallel ? ruvel::LineKind::Parallel : ruvel::LineKind::Concentration);
     for (const Pair& pair : pairs_) pair.text->setText(memberText(pair.box));
     UpdateKneeDiagram();
-    if (concentMode == 2) ChkDelete->setChecked(true);  // eraser on, remembering the kind
+    if (chosen == ruvel::LineKind::Eraser)
+        ChkDelete->setChecked(true);  // eraser on, remembering the kind
     savedConcentMode = eraserReturn;
-    params_.concentMode = concentMode;
+    params_.setLineKind(chosen);
 }
 
 void FormAuto::restoreParams(const ruvel::AutoParams& p) {

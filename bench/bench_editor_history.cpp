@@ -53,7 +53,7 @@ struct Scene {
         doc.seedRandom(12345);
         doc.baseImage.handle = RVCreateImage(kWidth, kHeight);
         RVGetImageSize(doc.baseImage.handle, &doc.baseImage.width, &doc.baseImage.height);
-        doc.canEdit = -1;
+        doc.canEdit = true;
         // RUVEL_FILL_THREADS=1 gives the one-core figures of the history cases.
         if (const char* threads = std::getenv("RUVEL_FILL_THREADS"))
             doc.fillThreads = std::atoi(threads);

@@ -53,7 +53,7 @@ struct Scene {
         doc.baseImage.handle = RVCreateImageFromPixels(kWidth, kHeight, picture.data(), kWidth);
         doc.baseImage.width = kWidth;
         doc.baseImage.height = kHeight;
-        doc.canEdit = -1;
+        doc.canEdit = true;
         doc.seedRandom(12345);
         bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
         const RVImageHandle marks = doc.ensureMarkerImage();

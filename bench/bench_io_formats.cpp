@@ -173,7 +173,7 @@ void BM_RenderDocumentStrokes(benchmark::State& state) {
     doc.seedRandom(12345);
     doc.baseImage.handle = RVCreateImage(kWidth, kHeight);
     RVGetImageSize(doc.baseImage.handle, &doc.baseImage.width, &doc.baseImage.height);
-    doc.canEdit = -1;
+    doc.canEdit = true;
     doc.buildView(1);
     bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
     ruvel::io::StrokeSheet sheet = ruvel::io::SheetOf(doc, {}, false);

@@ -37,8 +37,8 @@ void Document::SetUpDocument() {
     FreeImageRecord(viewBackground);
     // ExportImage and MarkerImage are made when first needed (a save, a
     // copy, the first mark); until then the document has no marks.
-    saved = -1;
-    canEdit = -1;
+    saved_ = true;
+    canEdit = true;
     host_.enablePictureControls();
     // The lines are dropped without being erased: the fit below repaints.
     rubber.rubberCount = 0;
@@ -69,18 +69,18 @@ void Document::adoptPicture(OwnedImage picture) {
 // Every position the pointer left belongs to the old picture: none of it may
 // become the new picture's centre, direction, start point or mark.
 void Document::resetPointerState() {
-    clickState = 0;
-    startGiven = 0;
+    clickState = ClickState::None;
+    startGiven = false;
     ox = oy = 0;
     dirX = dirY = 0;
     parallelAngle = 0;
     startX = startY = endX = endY = 0;
     autoStartX = autoStartY = autoEndX = autoEndY = 0;
-    autoFound = 0;
+    autoFound = false;
     lastX = lastY = 0;
     positionKnown = false;
     nearestStroke = 0;
-    painting = 0;
+    painting = false;
     ambiguousCentre = 0;
 }
 
@@ -116,15 +116,18 @@ int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t 
         strokes.AddTriangle(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.strokeSize, t.shape);
     }
     history_.strokeLaid();
-    // Told once, when the document turns unsaved, not on every stroke of
-    // an automatic run.
-    if (saved != 0) {
-        saved = 0;
-        host_.savedStateChanged();
-    }
+    markUnsaved();
     DrawStroke(strokes.triangleCount - stroke.count, 0, doXor);
     viewGrew(strokes.triangleCount - stroke.count);
     return stroke.count;
+}
+
+// Told once, when the document turns unsaved, not on every stroke of an
+// automatic run.
+void Document::markUnsaved() {
+    if (!saved_) return;
+    saved_ = false;
+    host_.savedStateChanged();
 }
 
 void Document::buildView(int16_t n) {
@@ -133,8 +136,8 @@ void Document::buildView(int16_t n) {
 }
 
 PointerShape Document::pointerShape() const {
-    if (canEdit != -1) return PointerShape::UpArrow;
-    return clickState != 0 ? PointerShape::Arrow : PointerShape::Cross;
+    if (!hasPicture()) return PointerShape::UpArrow;
+    return clickState != ClickState::None ? PointerShape::Arrow : PointerShape::Cross;
 }
 
 void Document::UpdatePointerShape() {

@@ -14,6 +14,7 @@
 #include "core/edit_history.h"
 #include "core/effect.h"
 #include "core/effect_geometry.h"
+#include "core/click_state.h"
 #include "core/image_record.h"
 #include "core/owned_image.h"
 #include "core/parameters.h"
@@ -45,7 +46,7 @@ public:
     // concentration lines are chosen, every OptPoint, CmdAutoDeleteAll,
     // CmdAutoDraw).
     virtual void enablePictureControls() = 0;
-    // `saved` became 0: strokes were laid since the last save or copy.
+    // The document turned unsaved: strokes were laid since the last save or copy.
     virtual void savedStateChanged() {}
     // The grey-mark conversion found its centre greys in `regions` separate
     // regions instead of one compact mark: no centre was taken, and the
@@ -91,24 +92,36 @@ public:
     RubberBand rubber;
 
     // --- interaction state (picture coordinates)
-    int16_t canEdit = 0;
+    // A picture is loaded (from the first picture on): strokes, marks and the
+    // view commands act.
+    bool canEdit = false;
+    bool hasPicture() const { return canEdit; }
     int32_t ox = 0, oy = 0;
-    int16_t clickState = 0;
+    ClickState clickState = ClickState::None;
     int32_t dirX = 0, dirY = 0;
     float parallelAngle = 0;
     int32_t startX = 0, startY = 0, endX = 0, endY = 0;
-    int16_t startGiven = 0;
+    // End-point mode: the first click fixed (startX, startY); the next one
+    // gives the other end.
+    bool startGiven = false;
     int32_t autoStartX = 0, autoStartY = 0, autoEndX = 0, autoEndY = 0;
-    int16_t autoFound = 0;
+    // The last search along the pointer's ray found both marks.
+    bool autoFound = false;
     int16_t lastX = 0, lastY = 0;
     // lastX/lastY hold a move accepted on this picture; a click before the
     // first one (after a new picture) acts nowhere.
     bool positionKnown = false;
     int32_t nearestStroke = 0;
-    int16_t autoMode = 0;
-    int16_t painting = 0;
-    int16_t saved = -1;
+    // The automatic mode is on: a drag paints marks once a centre is fixed.
+    bool autoMode = false;
+    // A drag that paints marks is under way (the next mark joins the last).
+    bool painting = false;
     int16_t zoom = 1;
+    // Nothing was laid since the last save or copy (or a new document); a
+    // document turning unsaved tells the host.
+    bool isUnsaved() const { return !saved_; }
+    void markSaved() { saved_ = true; }
+    void markUnsaved();
     // Regions of centre greys the last conversion found instead of one mark
     // (0: none). While set, the automatic run draws nothing; a click that
     // fixes a centre, a new picture or a conversion that finds one mark (or
@@ -379,6 +392,7 @@ private:
     // Lays the stroke the end-point protocol gives; false when none.
     bool endPointClick(int button, int16_t a, int16_t b);
 
+    bool saved_ = true;
     DocumentHost& host_;
     const LineParams& lineParams_;
     const AutoParams& autoParams_;

@@ -132,10 +132,7 @@ void Document::effectListChanged() {
     effectLines_.assign(effects_.size(), std::nullopt);
     effectErrors_.assign(effects_.size(), std::nullopt);
     preview_.reset();  // it showed an effect of the old list
-    if (saved != 0) {
-        saved = 0;
-        host_.savedStateChanged();
-    }
+    markUnsaved();
     redrawViewEffects();
     host_.effectsChanged();
 }

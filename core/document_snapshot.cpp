@@ -92,11 +92,11 @@ void captureStoreAndState(const Document& doc, DocumentSnapshot& s) {
     s.redoLimit = store.redoLimit;
     s.ox = doc.ox;
     s.oy = doc.oy;
-    s.clickState = doc.clickState;
+    s.clickState = static_cast<int16_t>(doc.clickState);
     s.dirX = doc.dirX;
     s.dirY = doc.dirY;
     s.parallelAngle = doc.parallelAngle;
-    s.autoMode = doc.autoMode;
+    s.autoMode = doc.autoMode ? -1 : 0;
     s.zoom = doc.zoom;
     s.line = doc.lineParams();
     s.autoParams = doc.autoParams();
@@ -162,7 +162,7 @@ bool CaptureDocument(Document& doc, DocumentSnapshot& s) {
 void RestorePointerState(Document& doc, const DocumentSnapshot& s) {
     doc.ox = s.ox;
     doc.oy = s.oy;
-    doc.clickState = s.clickState;
+    doc.clickState = static_cast<ClickState>(s.clickState);  // validated: 0, 1 or 99
     doc.dirX = s.dirX;
     doc.dirY = s.dirY;
     doc.parallelAngle = s.parallelAngle;
@@ -187,7 +187,7 @@ bool RestoreDocument(Document& doc, const DocumentSnapshot& s) {
     doc.strokes.redoLimit = s.redoLimit;
     RestorePointerState(doc, s);
     doc.setEffects(s.effects);  // validated with the snapshot
-    doc.saved = -1;
+    doc.markSaved();
     return true;
 }
 

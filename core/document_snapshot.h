@@ -112,7 +112,7 @@ bool CaptureDocument(Document& doc, DocumentSnapshot& s);
 // Replaces the document with a validated snapshot's document part. All or
 // nothing: the new images and the store's room are obtained first; on
 // failure (false) the document is as it was. `zoom` takes the snapshot's
-// factor and `saved` becomes -1; the caller then rebuilds the view at that
+// factor and the document counts as saved; the caller then rebuilds the view at that
 // factor and the overlay lines for the restored state.
 bool RestoreDocument(Document& doc, const DocumentSnapshot& s);
 

@@ -13,7 +13,7 @@ void Document::setStrokeClipOn(bool on) {
     StrokeClip next;
     next.on = on;
     // The run's first click is only meaningful while a run is under way.
-    if (on && clickState != 0) {
+    if (on && clickState != ClickState::None) {
         next.hasPoint = true;
         next.x = ox;
         next.y = oy;
@@ -62,10 +62,7 @@ void Document::strokeCutChanged() {
     // checkpoints hold them drawn the old way.
     finishView();
     dropCheckpoints();
-    if (strokes.triangleCount > 0 && saved != 0) {
-        saved = 0;
-        host_.savedStateChanged();
-    }
+    if (strokes.triangleCount > 0) markUnsaved();
     redrawViewEffects();
     host_.strokeClipChanged();
 }

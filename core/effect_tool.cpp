@@ -36,7 +36,7 @@ Effect EffectTool::dragged(PointD p, bool shift) const {
 
 void EffectTool::press(PointD p, bool shift, EffectKind kindForNew) {
     (void)shift;
-    if (!active_ || doc_.canEdit != -1) return;
+    if (!active_ || !doc_.hasPicture()) return;
     start_ = p;
     moved_ = false;
     kind_ = kindForNew;

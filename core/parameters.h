@@ -7,6 +7,10 @@
 
 namespace ruvel {
 
+// What a click on the picture lays: the number `concentMode` stores (in the
+// parameter file and the document file as well).
+enum class LineKind : int16_t { Concentration = 0, Parallel = 1, Eraser = 2 };
+
 // Flags hold -1 for true and 0 for false. Zero until the owning window's
 // first activation copies its controls' initial positions in.
 struct LineParams {
@@ -24,6 +28,9 @@ struct LineParams {
     int16_t kneeMode = 0;         // flag: knee in the outline
     int16_t kneePos = 0;          // percent, 0 wide end .. 100 tip
     int16_t kneeRate = 0;         // percent of the half width at the wide end
+    // concentMode by name; the stored number stays as it is (0, 1 or 2).
+    LineKind lineKind() const { return static_cast<LineKind>(concentMode); }
+    void setLineKind(LineKind kind) { concentMode = static_cast<int16_t>(kind); }
     friend bool operator==(const LineParams&, const LineParams&) = default;
 };
 

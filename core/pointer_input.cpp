@@ -15,10 +15,6 @@ namespace ruvel {
 namespace {
 
 constexpr int kRightButton = 2;
-constexpr int16_t kConcentration = 0;
-constexpr int16_t kParallel = 1;
-constexpr int16_t kEraser = 2;
-constexpr int16_t kStrokesMayBeLaid = 99;
 
 std::string signedNumber(int32_t v) {
     return (v >= 0 ? " " : "") + std::to_string(v);
@@ -38,7 +34,7 @@ void Document::acceptPosition(int16_t x, int16_t y) {
 }
 
 void Document::PointerMove(int /*button*/, int shift, float px, float py) {
-    if (canEdit != -1) return;
+    if (!hasPicture()) return;
     int16_t x = ScreenToPictureX(px);
     int16_t y = ScreenToPictureY(py);
     if (positionKnown && x == lastX && y == lastY) return;
@@ -46,17 +42,17 @@ void Document::PointerMove(int /*button*/, int shift, float px, float py) {
     // accepted; there is no lower bound (a drag may run past the left edge).
     if (x > baseImage.width || y > baseImage.height) return;
 
-    const int16_t mode = lineParams_.concentMode;
-    if (mode == kEraser) {
+    const LineKind mode = lineParams_.lineKind();
+    if (mode == LineKind::Eraser) {
         if (strokes.triangleCount == 0) return;
         FindNearestStroke(x, y);
-    } else if (clickState == kStrokesMayBeLaid) {
+    } else if (clickState == ClickState::Laying) {
         if (!followPointer(x, y)) return;
-    } else if (mode == kConcentration) {
+    } else if (mode == LineKind::Concentration) {
         DeleteAllRubber();
         AddRubberAsterisk(x, y);
         XorRubberBand();
-    } else if (mode == kParallel && clickState == 1) {
+    } else if (mode == LineKind::Parallel && clickState == ClickState::FirstPoint) {
         if (shift > 0) {  // Shift, Ctrl or Alt: snap the direction to 45 degrees
             const float theta = SnapAngle45(AngleOf(ox, oy, x, y));
             const float r = Distance(ox, oy, x, y);
@@ -76,12 +72,12 @@ void Document::PointerMove(int /*button*/, int shift, float px, float py) {
 bool Document::followPointer(int16_t& x, int16_t& y) {
     const LineParams& p = lineParams_;
     const double far = static_cast<double>(baseImage.width) + baseImage.height;
-    if (p.concentMode == kParallel) {
+    if (p.lineKind() == LineKind::Parallel) {
         const double c = std::cos(static_cast<double>(parallelAngle));
         const double s = std::sin(static_cast<double>(parallelAngle));
         if (p.withEndPoint == 0) {
             ReplaceMovingLine(x, y, CLng(x + far * c), CLng(y + far * s));
-        } else if (startGiven == -1) {
+        } else if (startGiven) {
             // Onto the line through the start point, on the pointer's side.
             const float t = Distance(startX, startY, x, y);
             const int16_t u = CInt(startX + t * c);
@@ -102,7 +98,7 @@ bool Document::followPointer(int16_t& x, int16_t& y) {
         searchMarksAlongRay(x, y);
         ReplaceMovingLine(autoStartX, autoStartY, autoEndX, autoEndY);
     } else if (p.withEndPoint != 0) {
-        if (startGiven == -1) {
+        if (startGiven) {
             // On the start point's ray, at the pointer's distance from the centre.
             const float theta = CSng(static_cast<double>(AngleOf(ox, oy, startX, startY)) +
                                      OffsetAngle(ox, oy, startX, startY, p.offset));
@@ -124,57 +120,57 @@ bool Document::followPointer(int16_t& x, int16_t& y) {
 void Document::searchMarksAlongRay(int16_t x, int16_t y) {
     // Degrees turning the other way: the engine's rows run upward.
     const float alpha = EngineDegrees(AngleOf(ox, oy, x, y));
-    autoFound = 0;
+    autoFound = false;
     if (markerImage.handle != 0) {
         const int32_t h = baseImage.height;
         int32_t sx = 0, sy = 0, ex = 0, ey = 0;
         if (RVSearchAngleLine(markerImage.handle, ox, EngineRow(h, oy), alpha, &sx, &sy, &ex, &ey,
                               autoParams_.autoStartRnd, autoParams_.autoEndRnd) == 1) {
-            autoFound = -1;
+            autoFound = true;
             autoStartX = sx;
             autoStartY = EngineRow(h, sy);
             autoEndX = ex;
             autoEndY = EngineRow(h, ey);
         }
     }
-    if (autoFound == 0) {  // the moving line shrinks to the centre
+    if (!autoFound) {  // the moving line shrinks to the centre
         autoStartX = autoEndX = ox;
         autoStartY = autoEndY = oy;
     }
 }
 
 void Document::PointerDown(int button) {
-    if (canEdit != -1 || !positionKnown) return;
+    if (!hasPicture() || !positionKnown) return;
     const int16_t a = lastX;
     const int16_t b = lastY;
     const bool right = button == kRightButton;
     const LineParams& p = lineParams_;
 
-    if (p.concentMode == kEraser) {
+    if (p.lineKind() == LineKind::Eraser) {
         if (strokes.triangleCount == 0) return;
         EraseStroke();
         UpdatePointerShape();
         return;
     }
-    if (p.concentMode == kParallel) {
-        if (clickState == 0) {
+    if (p.lineKind() == LineKind::Parallel) {
+        if (clickState == ClickState::None) {
             if (right) return;
             ox = a;
             oy = b;
             ambiguousCentre = 0;
-            clickState = 1;
+            clickState = ClickState::FirstPoint;
             firstClickForStrokeClip();
             UpdatePointerShape();
             return;
         }
-        if (clickState == 1) {
+        if (clickState == ClickState::FirstPoint) {
             if (right) {
                 DeleteAllRubber();
-                clickState = 0;
+                clickState = ClickState::None;
                 UpdatePointerShape();
                 return;
             }
-            clickState = kStrokesMayBeLaid;
+            clickState = ClickState::Laying;
             dirX = a;
             dirY = b;
             parallelAngle = AngleOf(ox, oy, dirX, dirY);
@@ -196,14 +192,14 @@ void Document::PointerDown(int button) {
             BorderPoint(startX, startY, parallelAngle, baseImage.width, baseImage.height, endX,
                         endY);
         }
-    } else if (p.concentMode == kConcentration) {
-        if (clickState == 0) {
+    } else if (p.lineKind() == LineKind::Concentration) {
+        if (clickState == ClickState::None) {
             if (right) return;
             ox = a;
             oy = b;
             ambiguousCentre = 0;
             firstClickForStrokeClip();
-            clickState = kStrokesMayBeLaid;
+            clickState = ClickState::Laying;
             DeleteAllRubber();
             AddRubberAsterisk(ox, oy);
             AddRubberLine(ox, oy, ox, oy);
@@ -212,7 +208,7 @@ void Document::PointerDown(int button) {
             return;
         }
         if (p.useAutoStartEnd != 0) {
-            if (autoFound == 0 || right) return;
+            if (!autoFound || right) return;
             startX = autoStartX;
             startY = autoStartY;
             endX = autoEndX;
@@ -241,14 +237,14 @@ void Document::PointerDown(int button) {
 // right click declines the first and drops a given start point.
 bool Document::endPointClick(int button, int16_t a, int16_t b) {
     const bool right = button == kRightButton;
-    if (startGiven != -1) {
+    if (!startGiven) {
         if (right) return false;
         startX = a;
         startY = b;
-        startGiven = -1;
+        startGiven = true;
         return false;
     }
-    startGiven = 0;
+    startGiven = false;
     if (right) {
         ResetMovingLine();
         return false;
@@ -268,13 +264,14 @@ bool Document::endPointClick(int button, int16_t a, int16_t b) {
 void Document::AutoPointerDown(int button) {
     // The centre is still fixed, and strokes erased, by clicks; otherwise a
     // press starts painting marks.
-    if (clickState == 0 || lineParams_.concentMode == kEraser) PointerDown(button);
-    painting = -1;
+    if (clickState == ClickState::None || lineParams_.lineKind() == LineKind::Eraser)
+        PointerDown(button);
+    painting = true;
 }
 
 void Document::AutoPointerMove(int button, int shift, float px, float py) {
-    if (canEdit != -1) return;
-    if (clickState == 0 || lineParams_.concentMode == kEraser) {
+    if (!hasPicture()) return;
+    if (clickState == ClickState::None || lineParams_.lineKind() == LineKind::Eraser) {
         PointerMove(button, shift, px, py);
         return;
     }
@@ -305,7 +302,7 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
         const int32_t toX = x;
         const int32_t toY = EngineRow(h, y);
         // A stroke of marks starts at the last position on this picture.
-        const bool joined = painting == -1 && positionKnown;
+        const bool joined = painting && positionKnown;
         const int32_t fromX = joined ? lastX : toX;
         const int32_t fromY = joined ? EngineRow(h, lastY) : toY;
         finishView();  // the bands still to build would show this mark twice
@@ -321,14 +318,14 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
 }
 
 void Document::PointerUp() {
-    if (autoMode != 0) painting = 0;
+    if (autoMode) painting = false;
 }
 
 void Document::resetClickState() {
     XorRubberBand();
     rubber.rubberCount = 0;
-    clickState = 0;
-    startGiven = 0;
+    clickState = ClickState::None;
+    startGiven = false;
     UpdatePointerShape();
 }
 

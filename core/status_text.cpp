@@ -6,9 +6,9 @@ namespace ruvel {
 
 PointerState PointerStateOf(const Document& doc, bool panning) {
     PointerState s;
-    s.canEdit = doc.canEdit;
+    s.hasPicture = doc.hasPicture();
     s.autoMode = doc.autoMode;
-    s.concentMode = doc.lineParams().concentMode;
+    s.lineKind = doc.lineParams().lineKind();
     s.clickState = doc.clickState;
     s.useAutoStartEnd = doc.lineParams().useAutoStartEnd;
     s.withEndPoint = doc.lineParams().withEndPoint;
@@ -20,10 +20,10 @@ PointerState PointerStateOf(const Document& doc, bool panning) {
 
 // Mirrors the order in which the pointer handlers decide what a click does.
 StatusText NextClickText(const PointerState& s) {
-    if (s.canEdit != -1) return StatusText::OpenPicture;
+    if (!s.hasPicture) return StatusText::OpenPicture;
     if (s.panning) return StatusText::Pan;
-    if (s.concentMode == 2) return StatusText::Eraser;
-    if (s.autoMode != 0 && s.clickState != 0) {
+    if (s.lineKind == LineKind::Eraser) return StatusText::Eraser;
+    if (s.autoMode && s.clickState != ClickState::None) {
         switch (s.autoDrawMode) {
             case 0:
                 return StatusText::PaintStartMarks;
@@ -33,13 +33,14 @@ StatusText NextClickText(const PointerState& s) {
                 return StatusText::EraseMarks;
         }
     }
-    const bool parallel = s.concentMode == 1;
-    if (s.clickState == 0)
+    const bool parallel = s.lineKind == LineKind::Parallel;
+    if (s.clickState == ClickState::None)
         return parallel ? StatusText::FirstDirectionPoint : StatusText::FixCentre;
-    if (parallel && s.clickState == 1) return StatusText::SecondDirectionPoint;
+    if (parallel && s.clickState == ClickState::FirstPoint)
+        return StatusText::SecondDirectionPoint;
     if (!parallel && s.useAutoStartEnd != 0) return StatusText::LayBetweenMarks;
     if (s.withEndPoint != 0)
-        return s.startGiven == -1 ? StatusText::SecondEndPoint : StatusText::FirstEndPoint;
+        return s.startGiven ? StatusText::SecondEndPoint : StatusText::FirstEndPoint;
     return parallel ? StatusText::LayParallel : StatusText::LayConcentration;
 }
 

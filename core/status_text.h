@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "core/click_state.h"
+#include "core/parameters.h"
+
 namespace ruvel {
 
 class Document;
@@ -26,16 +29,16 @@ enum class StatusText {
     Pan,                   // Space held: dragging moves the view
 };
 
-// The pointer state the text depends on; flags as the document holds them
-// (-1 true, 0 false).
+// The pointer state the text depends on; the parameters' flags as the
+// parameter records hold them (-1 true, 0 false).
 struct PointerState {
-    int16_t canEdit = 0;
-    int16_t autoMode = 0;
-    int16_t concentMode = 0;  // 0 concentration, 1 parallel, 2 eraser
-    int16_t clickState = 0;   // 0, 1 (parallel: first point fixed), 99
+    bool hasPicture = false;
+    bool autoMode = false;
+    LineKind lineKind = LineKind::Concentration;
+    ClickState clickState = ClickState::None;
     int16_t useAutoStartEnd = 0;
     int16_t withEndPoint = 0;
-    int16_t startGiven = 0;
+    bool startGiven = false;
     int16_t autoDrawMode = 0;  // 0 start marks, 1 end marks, 2 eraser
     bool panning = false;      // Space held
 };

@@ -139,7 +139,7 @@ void Document::takeBackAll() {
     if (strokes.triangleCount == 0) return;
     finishView();
     strokes.triangleCount = 0;  // redoLimit stays: every stroke can come back
-    if (autoMode != 0) {
+    if (autoMode) {
         // Rebuilt with the current marks, which the background may lack.
         host_.redrawView();
         return;
@@ -255,18 +255,18 @@ void Document::DeleteMode(int16_t mode) {
     rubber.rubberCount = 0;
     if (mode != 0) {
         AddRubberLine(0, 0, 0, 0);  // the highlight's placeholder
-    } else if (lineParams_.concentMode == 1) {
-        if (clickState == 99) {
+    } else if (lineParams_.lineKind() == LineKind::Parallel) {
+        if (clickState == ClickState::Laying) {
             AddRubberLine(ox, oy, dirX, dirY);
             AddRubberLine(ox, oy, ox, oy);
         } else {
-            clickState = 0;
+            clickState = ClickState::None;
         }
-    } else if (lineParams_.concentMode == 0) {
-        if (clickState == 99) {
+    } else if (lineParams_.lineKind() == LineKind::Concentration) {
+        if (clickState == ClickState::Laying) {
             AddRubberAsterisk(ox, oy);
             AddRubberLine(ox, oy, ox, oy);
-            startGiven = 0;
+            startGiven = false;
         }
     }
     XorRubberBand();

@@ -43,7 +43,7 @@ void Document::beginView(int16_t n) {
     ViewBands& b = viewBands_;
     // The darker of picture and marks, so the marks show (without a marker
     // image there are none, and the plain reduction is the same).
-    b.marker = (autoMode != 0 || lineParams_.useAutoStartEnd != 0) ? markerImage.handle : 0;
+    b.marker = (autoMode || lineParams_.useAutoStartEnd != 0) ? markerImage.handle : 0;
     b.count = strokes.triangleCount;
     b.revision = strokes.revision();
     mapStrokeRange(0, b.count, baseImage.height, zoom, b.corners);

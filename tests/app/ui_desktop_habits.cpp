@@ -206,7 +206,7 @@ private slots:
         QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(9, 5));
         QCOMPARE(doc.ox, ox + 2);
         QCOMPARE(doc.oy, oy + 1);
-        QCOMPARE(doc.clickState, int16_t(99));
+        QCOMPARE(doc.clickState, ruvel::ClickState::Laying);
 
         // The asterisk's horizontal line through the centre covers box rows
         // 4 to 7 (picture row oy + 1 as a 4-pixel block), inverted; the rows
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(window->cursor().shape(), windowShape);
         QVERIFY(!box.testAttribute(Qt::WA_SetCursor));
         // Nothing was fixed or laid.
-        QCOMPARE(doc.clickState, int16_t(0));
+        QCOMPARE(doc.clickState, ruvel::ClickState::None);
         QCOMPARE(doc.strokes.triangleCount, 0);
 
         // Magnified 4x, the hand's 40 box pixels are 10 view pixels.
@@ -267,7 +267,7 @@ private slots:
         QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
         QTest::keyRelease(window.get(), Qt::Key_Space);
         QCOMPARE(window->hScroll().value(), before + 10);
-        QCOMPARE(doc.clickState, int16_t(0));
+        QCOMPARE(doc.clickState, ruvel::ClickState::None);
     }
 
     // Held Space repeats: Qt flags some repeats; some X servers send a
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(window->CmdForward->shortcut(), QKeySequence("Ctrl+F"));
         QCOMPARE(window->CmdQuit->shortcut(), QKeySequence("Ctrl+F4"));
 
-        doc.saved = -1;  // no close question
+        doc.markSaved();  // no close question
         QTest::keySequence(window.get(), QKeySequence("Ctrl+Q"));
         QTRY_VERIFY(!window->isVisible());
     }
@@ -396,7 +396,7 @@ private slots:
         window->formParam().ChkCircleAuto->click();
         window->formParam().ChkCircleAuto->click();
         QCOMPARE(window->formAuto().pos(), autoFrame.topLeft() + QPoint(5, 7));
-        window->document().saved = -1;
+        window->document().markSaved();
     }
 
     void statusBarSaysWhatTheNextClickDoes() {

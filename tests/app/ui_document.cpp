@@ -50,7 +50,7 @@ private:
         doc.seedRandom(11);
         doc.ox = 150;
         doc.oy = 100;
-        doc.clickState = 99;
+        doc.clickState = ruvel::ClickState::Laying;
         doc.DrawWedge(20, 20, 150, 100, 0);
         doc.DrawWedge(290, 30, 150, 100, 0);
         doc.DrawWedge(40, 190, 150, 100, 0);
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(dialogs.saveInitialPaths.value(0),
                  path("page.ora"));  // NAME.ora beside the picture
         QVERIFY(QFileInfo::exists(path("page.ora")));
-        QCOMPARE(first->document().saved, int16_t(-1));
+        QVERIFY(!first->document().isUnsaved());
         const ruvel::LineParams line = first->formParam().params();
         const ruvel::AutoParams autoParams = first->formAuto().params();
         const ruvel::Document& a = first->document();
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(b.strokes.redoLimit, limit);
         QCOMPARE(b.zoom, int16_t(2));
         QCOMPARE(b.ox, 150);
-        QCOMPARE(b.clickState, int16_t(99));
+        QCOMPARE(b.clickState, ruvel::ClickState::Laying);
         QVERIFY(second->formParam().params() == line);
         QVERIFY(second->formAuto().params() == autoParams);
         QCOMPARE(second->formParam().borderValue(), 1);
@@ -242,7 +242,7 @@ private slots:
             QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
             QVERIFY2(doc.viewBuilds() - before == 1, c.file);
             QCOMPARE(doc.zoom, int16_t(c.zoom));
-            QCOMPARE(doc.autoMode, int16_t(c.autoMode ? -1 : 0));
+            QCOMPARE(doc.autoMode, c.autoMode);
             const QImage view = engineImagePixels(doc.viewImage.handle);
             const QImage screen = second->pictDisp().backing().copy();
             second->CmdRedraw_Click();
@@ -387,7 +387,7 @@ private slots:
                 const ruvel::Document& doc = w->document();
                 if (answer == Answer::Cancel) {
                     QVERIFY2(doc.strokes.triangleCount == count, qPrintable(what));
-                    QVERIFY2(doc.saved == 0, qPrintable(what));
+                    QVERIFY2(doc.isUnsaved(), qPrintable(what));
                     QVERIFY2(doc.baseImage.height == 203, qPrintable(what));
                     QCOMPARE(w->sourcePath(), path("page.bmp"));
                 } else {
@@ -491,10 +491,10 @@ private slots:
         r.check();  // nothing unsaved yet
         QVERIFY(!r.writing() && !QFileInfo::exists(r.ownFile()));
         layStrokes(*w);
-        w->document().startGiven = -1;  // a stroke is being laid: wait
+        w->document().startGiven = true;  // a stroke is being laid: wait
         r.check();
         QVERIFY(!r.writing());
-        w->document().startGiven = 0;
+        w->document().startGiven = false;
         r.check();
         QVERIFY(written.wait(20000));
         QCOMPARE(written.at(0).at(0).toBool(), true);
@@ -506,7 +506,7 @@ private slots:
         const QString orphan = QDir(folder).filePath("ruvel-999999999.ora");
         QVERIFY(QFile::copy(r.ownFile(), orphan));
         const QByteArray laid = resultBmp(*w, path("laid.bmp"));
-        w->document().saved = -1;  // as if saved: the copy goes
+        w->document().markSaved();  // as if saved: the copy goes
         r.check();
         QVERIFY(!QFileInfo::exists(r.ownFile()));
         w.reset();
@@ -518,7 +518,7 @@ private slots:
         QVERIFY(again.startRecovery(folder));
         QCOMPARE(dialogs2.questions.value(0),
                  QString("前回は正常に終了しませんでした。作業を復元しますか？"));
-        QCOMPARE(again.document().saved, int16_t(0));  // restored work is unsaved
+        QVERIFY(again.document().isUnsaved());  // restored work is unsaved
         QVERIFY(again.windowTitle().contains("復元"));
         QCOMPARE(resultBmp(again, path("restored.bmp")), laid);
         QVERIFY(!QFileInfo::exists(orphan));
@@ -572,7 +572,7 @@ private slots:
         FormMain w(dialogs);
         QVERIFY(!w.startRecovery(folder));
         QCOMPARE(dialogs.questions.size(), 1);
-        QCOMPARE(w.document().canEdit, int16_t(0));
+        QVERIFY(!w.document().hasPicture());
         QCOMPARE(QDir(folder).entryList({"*.ora"}, QDir::Files).size(), 0);
         QCOMPARE(QDir(folder + "/old").entryList({"*.ora"}).size(), 3);
     }

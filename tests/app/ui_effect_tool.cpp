@@ -206,7 +206,7 @@ private slots:
             {"delete", [&] { doc.deleteEffect(0); }, true},
             {"a new picture",
              [&] {
-                 doc.saved = -1;  // no question
+                 doc.markSaved();  // no question
                  QVERIFY(window->openPicture(path("page.bmp")));
              },
              true},

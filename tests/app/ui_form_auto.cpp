@@ -37,7 +37,7 @@ public:
     void DeleteMode(int16_t) override {}
     void CmdAutoMode_Click() override {}
     void CmdManualMode_Click() override {}
-    int16_t canEdit() const override { return doc->canEdit; }
+    bool hasPicture() const override { return doc->hasPicture(); }
     ruvel::Document& document() override { return *doc; }
 };
 
@@ -401,7 +401,7 @@ private slots:
         window.CmdOpen_Click();
         ruvel::Document& doc = window.document();
         FormAuto& form = window.formAuto();
-        QCOMPARE(doc.canEdit, int16_t(-1));
+        QVERIFY(doc.hasPicture());
         QVERIFY(!form.isVisible());
         RVFillRectangle(doc.ensureMarkerImage(), 60, 60, 64, 64, 0);  // a start mark
 
@@ -409,11 +409,11 @@ private slots:
         doc.PointerMove(0, 0, 50, 40);
         doc.PointerDown(1);
         doc.PointerMove(0, 0, 150, 80);
-        QCOMPARE(doc.clickState, int16_t(99));
+        QCOMPARE(doc.clickState, ruvel::ClickState::Laying);
         QCOMPARE(doc.rubber.rubberCount, 5);
 
         window.CmdAutoMode_Click();
-        QCOMPARE(doc.autoMode, int16_t(-1));
+        QVERIFY(doc.autoMode);
         QVERIFY(form.isVisible());
         QVERIFY(window.formParam().isVisible());
         QVERIFY(form.SliderAuto[0]->isEnabled());
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(greyAt(engineImagePixels(doc.viewImage.handle), 62, 100 - 1 - 62), 0);
 
         window.CmdManualMode_Click();
-        QCOMPARE(doc.autoMode, int16_t(0));
+        QVERIFY(!doc.autoMode);
         QVERIFY(!form.isVisible());
         QVERIFY(window.formParam().isVisible());
         QVERIFY(!form.SliderAuto[0]->isEnabled());

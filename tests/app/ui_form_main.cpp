@@ -92,7 +92,7 @@ private slots:
         auto window = windowWith(dialogs, path("big.bmp"));
         ruvel::Document& doc = window->document();
 
-        QCOMPARE(doc.canEdit, int16_t(-1));
+        QVERIFY(doc.hasPicture());
         // 2000 x 1000 in 800 x 800 pixels of room: 2.5 and 1.25 give factor 3.
         QCOMPARE(doc.zoom, int16_t(3));
         QCOMPARE(doc.viewImage.width, 666);
@@ -142,7 +142,7 @@ private slots:
             QVERIFY(dialogs.errors.takeFirst().contains(bad));
             QCOMPARE(doc.baseImage.handle, base);
             QCOMPARE(doc.strokes.triangleCount, triangles);
-            QCOMPARE(doc.saved, int16_t(0));
+            QVERIFY(doc.isUnsaved());
             QCOMPARE(window->sourcePath(), path("page.bmp"));
             QCOMPARE(window->windowTitle(), "ruvel " + path("page_c.bmp") + "*");  // unsaved
         }
@@ -191,10 +191,10 @@ private slots:
         auto window = windowWith(dialogs, path("page.bmp"));
         ruvel::Document& doc = window->document();
         layStroke(*window);
-        QCOMPARE(doc.saved, int16_t(0));
+        QVERIFY(doc.isUnsaved());
 
         window->CmdSaveAsAutoName_Click();
-        QCOMPARE(doc.saved, int16_t(-1));
+        QVERIFY(!doc.isUnsaved());
         QFile file(path("page_c.bmp"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(window->savePath(), path("chosen.bmp"));
         QCOMPARE(window->windowTitle(), "ruvel " + path("chosen.bmp"));
         QVERIFY(QFile::exists(path("chosen.bmp")));
-        QCOMPARE(window->document().saved, int16_t(-1));
+        QVERIFY(!window->document().isUnsaved());
     }
 
     void copyAndPasteGoThroughTheClipboard() {
@@ -269,7 +269,7 @@ private slots:
         window->formParam().ChkBorder->setChecked(true);  // the copy never has a frame
 
         window->CmdCopy_Click();
-        QCOMPARE(doc.saved, int16_t(-1));
+        QVERIFY(!doc.isUnsaved());
         const QImage copied = QGuiApplication::clipboard()->image();
         QCOMPARE(copied.size(), QSize(400, 300));
         QCOMPARE(qGray(copied.pixel(100, 100)), 0);
@@ -310,7 +310,7 @@ private slots:
                      QStringList{path("page_c.bmp") + "への変更を保存しますか？"});
             QVERIFY(window->isVisible());
             QVERIFY(window->document().strokes.triangleCount > 0);
-            QCOMPARE(window->document().saved, int16_t(0));
+            QVERIFY(window->document().isUnsaved());
         }
         {  // No closes without writing.
             QFile::remove(path("page_c.bmp"));
@@ -403,14 +403,14 @@ private slots:
         picture.fill(Qt::white);
         QGuiApplication::clipboard()->setImage(picture);
         window->CmdPaste_Click();
-        QCOMPARE(window->document().canEdit, int16_t(-1));
+        QVERIFY(window->document().hasPicture());
         QCOMPARE(window->windowTitle(), QString("ruvel 〔クリップボード〕"));
         emit window->MenuFile->aboutToShow();
         QVERIFY(!window->CmdSaveAsAutoName->isEnabled());
         layStroke(*window);
         window->CmdSaveAsAutoName_Click();  // Ctrl+S: nothing, no message
         QVERIFY(dialogs.errors.isEmpty());
-        QCOMPARE(window->document().saved, int16_t(0));
+        QVERIFY(window->document().isUnsaved());
     }
 
     // A save never silently replaces a file this document has not written:
@@ -438,13 +438,13 @@ private slots:
         window->CmdSaveAsAutoName_Click();
         QCOMPARE(dialogs.questions, QStringList{question});
         QCOMPARE(QFileInfo(path("page_c.bmp")).size(), pageResult);  // No: nothing written
-        QCOMPARE(window->document().saved, int16_t(0));
+        QVERIFY(window->document().isUnsaved());
 
         dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
         window->CmdSaveAsAutoName_Click();
         QCOMPARE(dialogs.questions.size(), 2);
         QCOMPARE(QFileInfo(path("page_c.bmp")).size(), 1078 + 64 * 48);
-        QCOMPARE(window->document().saved, int16_t(-1));
+        QVERIFY(!window->document().isUnsaved());
         layStroke(*window);
         window->CmdSaveAsAutoName_Click();  // written by this document now
         QCOMPARE(dialogs.questions.size(), 2);
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(dialogs.saveInitialPaths.size(), 1);
         QVERIFY(window->isVisible());
         QVERIFY(window->document().strokes.triangleCount > 0);
-        QCOMPARE(window->document().saved, int16_t(0));
+        QVERIFY(window->document().isUnsaved());
 
         // A chosen name is written (as a BMP, named so) and the window closes.
         QFile::remove(path("pasted.bmp"));
@@ -541,12 +541,12 @@ private slots:
         QTest::mouseMove(&box, QPoint(100, 100));
         QCOMPARE(window->MenuPoint->title(), QString("( 100, 100)"));
         QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-        QCOMPARE(doc.clickState, int16_t(99));
+        QCOMPARE(doc.clickState, ruvel::ClickState::Laying);
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseMove(&box, QPoint(300, 150));
         QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));
         QCOMPARE(doc.strokes.triangleCount, 1);
-        QCOMPARE(doc.saved, int16_t(0));
+        QVERIFY(doc.isUnsaved());
         // On the screen: black along the stroke's axis (away from the centre's
         // asterisk, whose XOR lines would invert it), the picture beside it.
         QCOMPARE(greyAt(box.backing(), 340, 160), 0);
@@ -563,7 +563,7 @@ private slots:
         dialogs.openAnswers.push_back(path("page.bmp"));
         window->CmdOpen_Click();
         QCOMPARE(window->cursor().shape(), Qt::CrossCursor);
-        window->document().clickState = 99;
+        window->document().clickState = ruvel::ClickState::Laying;
         window->document().UpdatePointerShape();
         QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
     }

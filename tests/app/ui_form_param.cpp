@@ -22,7 +22,7 @@ namespace {
 class FakeEditor : public EditorCommands {
 public:
     QStringList calls;
-    int16_t canEditValue = 0;
+    bool pictureLoaded = false;
     const FormParam* form = nullptr;
 
     void CmdRedraw_Click() override { record("Redraw"); }
@@ -32,7 +32,7 @@ public:
     void DeleteMode(int16_t mode) override { record(QString("DeleteMode(%1)").arg(mode)); }
     void CmdAutoMode_Click() override { record("AutoMode"); }
     void CmdManualMode_Click() override { record("ManualMode"); }
-    int16_t canEdit() const override { return canEditValue; }
+    bool hasPicture() const override { return pictureLoaded; }
     ruvel::Document& document() override { qFatal("the line parameter window has no document"); }
 
 private:
@@ -109,7 +109,7 @@ private:
 private slots:
     void init() {
         editor_.calls.clear();
-        editor_.canEditValue = 0;
+        editor_.pictureLoaded = false;
     }
     void cleanup() {
         form_.reset();
@@ -319,7 +319,7 @@ private slots:
 
     void eraserThenConcentrationLines() {
         FormParam& f = shown();
-        editor_.canEditValue = -1;
+        editor_.pictureLoaded = true;
         f.OptConcent[1]->setChecked(true);
         QCOMPARE(editor_.calls, QStringList{"ModeLine concentMode=1"});
         for (QWidget* w :
@@ -352,7 +352,7 @@ private slots:
 
     void parallelLinesDisableButKeepTheAutomaticBox() {
         FormParam& f = shown();
-        editor_.canEditValue = -1;
+        editor_.pictureLoaded = true;
         f.ChkCircleAuto->setChecked(true);
         QCOMPARE(editor_.calls, QStringList{"AutoMode concentMode=0"});
 
@@ -362,11 +362,11 @@ private slots:
         QVERIFY(!editor_.calls.join(' ').contains("ManualMode"));
 
         // Back to concentration lines: enabled only once a picture is loaded.
-        editor_.canEditValue = 0;
+        editor_.pictureLoaded = false;
         f.OptConcent[0]->setChecked(true);
         QVERIFY(!f.ChkCircleAuto->isEnabled());
         f.OptConcent[1]->setChecked(true);
-        editor_.canEditValue = -1;
+        editor_.pictureLoaded = true;
         f.OptConcent[0]->setChecked(true);
         QVERIFY(f.ChkCircleAuto->isEnabled());
 

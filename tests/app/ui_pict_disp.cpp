@@ -122,14 +122,14 @@ private slots:
         };
         QTest::mouseMove(&box, QPoint(40, 40));
         QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));  // the centre
-        QCOMPARE(doc.clickState, int16_t(99));
+        QCOMPARE(doc.clickState, ruvel::ClickState::Laying);
         QTest::mouseMove(&box, QPoint(120, 90));
         send(QEvent::MouseButtonPress, QPoint(120, 90));
         send(QEvent::MouseButtonRelease, QPoint(120, 90));
         send(QEvent::MouseButtonDblClick, QPoint(120, 90));
         send(QEvent::MouseButtonRelease, QPoint(120, 90));
         QCOMPARE(doc.strokes.triangleCount, 1);
-        QCOMPARE(doc.clickState, int16_t(99));
+        QCOMPARE(doc.clickState, ruvel::ClickState::Laying);
         QCOMPARE(downs.size(), 2);  // the centre and the first press
         QCOMPARE(ups.size(), 3);
     }

@@ -153,10 +153,10 @@ private slots:
         window->CmdSaveAs_Click();
         QFile::remove(path("again.png"));
         doc.DrawWedge(50, 50, 200, 250, 0);
-        QCOMPARE(doc.saved, int16_t(0));
+        QVERIFY(doc.isUnsaved());
         window->CmdSaveAsAutoName_Click();
         QCOMPARE(QImageReader(path("again.png")).format(), QByteArray("png"));
-        QCOMPARE(doc.saved, int16_t(-1));
+        QVERIFY(!doc.isUnsaved());
         QVERIFY(dialogs.errors.isEmpty());
     }
 };

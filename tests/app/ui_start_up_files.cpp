@@ -241,7 +241,7 @@ private slots:
             QVERIFY(window.openPicture(dir_.filePath("a.bmp")));
             window.document().DrawWedge(5, 5, 30, 20, 0);
             QVERIFY(window.saveDocument(folder.filePath(real)));
-            window.document().saved = -1;
+            window.document().markSaved();
         }
 
         HangGuard guard(folder.filePath(pipe), std::chrono::seconds(10));
@@ -258,7 +258,7 @@ private slots:
         // None of them is left in the folder to be offered again.
         QCOMPARE(folder.entryList({"ruvel-9999999*"}, QDir::AllEntries | QDir::System),
                  QStringList{});
-        window.document().saved = -1;
+        window.document().markSaved();
     }
 };
 

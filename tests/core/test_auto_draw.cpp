@@ -214,7 +214,7 @@ TEST_F(AutoDrawing, StrokesGoIntoTheViewAndOneRepaintFollows) {
     EXPECT_EQ(host.calls, std::vector<HostCall>{PaintCall()});  // no overlay lines
     EXPECT_EQ(greyAt(doc.viewImage.handle, 120, 50), 0);
     EXPECT_EQ(greyAt(doc.viewImage.handle, 100, 70), 0);
-    EXPECT_EQ(doc.saved, 0);
+    EXPECT_TRUE(doc.isUnsaved());
 }
 
 TEST_F(AutoDrawing, NothingBeforeAPicture) {

@@ -67,10 +67,10 @@ TEST_F(DocumentEffects, ChangesAreRefusedWholeOrMadeAndMarkTheDocumentUnsaved) {
     EXPECT_EQ(doc.addEffect(noCentre), -1);
     EXPECT_EQ(doc.addEffect(badCount), -1);
     EXPECT_TRUE(doc.effects().empty());
-    EXPECT_EQ(doc.saved, -1);
+    EXPECT_FALSE(doc.isUnsaved());
 
     ASSERT_EQ(doc.addEffect(burst(80, 60, EffectColour::Black)), 0);
-    EXPECT_EQ(doc.saved, 0);
+    EXPECT_TRUE(doc.isUnsaved());
     ASSERT_EQ(doc.addEffect(burst(40, 30, EffectColour::White)), 1);
     ASSERT_EQ(doc.addEffect(burst(120, 90, EffectColour::Black)), 2);
     doc.selectEffect(2);

@@ -108,7 +108,7 @@ TEST_F(SnapshotRoundTrip, RestoredDocumentHoldsTheSameStoreStateAndPixels) {
     doc.baseImage.handle = RVCreateImage(120, 80);
     doc.SetUpDocument();
     doc.seedRandom(7);
-    doc.clickState = 99;
+    doc.clickState = ClickState::Laying;
     doc.ox = 60;
     doc.oy = 40;
     doc.DrawWedge(10, 10, 60, 40, 0);
@@ -128,8 +128,8 @@ TEST_F(SnapshotRoundTrip, RestoredDocumentHoldsTheSameStoreStateAndPixels) {
     for (int32_t i = 0; i < doc.strokes.redoLimit; ++i)
         EXPECT_EQ(second.strokes[i], doc.strokes[i]);
     EXPECT_EQ(second.ox, 60);
-    EXPECT_EQ(second.clickState, 99);
-    EXPECT_EQ(second.saved, -1);
+    EXPECT_EQ(second.clickState, ClickState::Laying);
+    EXPECT_FALSE(second.isUnsaved());
 
     DocumentSnapshot again;
     ASSERT_TRUE(CaptureDocument(second, again));
@@ -150,7 +150,7 @@ TEST_F(SnapshotRoundTrip, SteppedCaptureEqualsTheWholeCaptureAcrossBands) {
     doc.baseImage.handle = RVCreateImage(130, 603);
     doc.SetUpDocument();
     doc.seedRandom(3);
-    doc.clickState = 99;
+    doc.clickState = ClickState::Laying;
     for (int i = 0; i < 12; ++i) doc.DrawWedge(5 + 10 * i, 590 - 45 * i, 65, 300, 0);
     doc.TakeBack();
     RVDrawLine(doc.ensureMarkerImage(), 3, 3, 120, 590, 0, 2);
@@ -175,7 +175,7 @@ TEST_F(SnapshotRoundTrip, SteppedCaptureEqualsTheWholeCaptureAcrossBands) {
 TEST_F(SnapshotRoundTrip, SteppedCaptureGivesUpWhenAnotherPictureComesIn) {
     doc.baseImage.handle = RVCreateImage(130, 603);
     doc.SetUpDocument();
-    doc.clickState = 99;
+    doc.clickState = ClickState::Laying;
     doc.DrawWedge(5, 590, 65, 300, 0);
     SteppedCapture stepped(doc);
     // Past the state and the picture's three bands: the pixels are copied,

@@ -348,7 +348,7 @@ TEST_F(EditHistoryTest, TakeBackRestoreAndTheEraserMeetEffectChanges) {
 TEST_F(EditHistoryTest, APreviewShowsInTheViewOnlyAndRecordsNothing) {
     ASSERT_GT(doc.DrawWedge(30, 10, 170, 140, 0), 0);
     ASSERT_EQ(doc.createEffect(burst(100, 75, 40)), 0);
-    doc.saved = -1;
+    doc.markSaved();
     const std::vector<uint8_t> view = pixelsOf(doc.viewImage.handle);
     const std::vector<uint8_t> result = pixelsOf(doc.renderResult(false));
     const int told = host.effectsChangedCalls;
@@ -360,7 +360,7 @@ TEST_F(EditHistoryTest, APreviewShowsInTheViewOnlyAndRecordsNothing) {
     const std::vector<uint8_t> previewed = pixelsOf(doc.viewImage.handle);
     EXPECT_NE(previewed, view);
     EXPECT_EQ(doc.effects()[0], burst(100, 75, 40));
-    EXPECT_EQ(doc.saved, -1);
+    EXPECT_FALSE(doc.isUnsaved());
     EXPECT_EQ(doc.history().effectSteps(), 1u);
     EXPECT_EQ(pixelsOf(doc.renderResult(false)), result);
     ASSERT_NE(doc.previewedEffect(0), nullptr);
@@ -374,7 +374,7 @@ TEST_F(EditHistoryTest, APreviewShowsInTheViewOnlyAndRecordsNothing) {
     ASSERT_TRUE(doc.changeEffect(0, moved));
     EXPECT_EQ(pixelsOf(doc.viewImage.handle), previewed);
     EXPECT_EQ(doc.history().effectSteps(), 2u);
-    EXPECT_EQ(doc.saved, 0);
+    EXPECT_TRUE(doc.isUnsaved());
 
     // A refused effect leaves the preview as it was; a drag released on
     // the stored values records nothing and ends the preview.

@@ -285,13 +285,13 @@ TEST(Geometry, DrawWedgeStoresOneStrokeOrNothing) {
 
     EXPECT_EQ(doc.DrawWedge(30, 30, 30, 30, 0), 0);  // start = end
     EXPECT_EQ(doc.strokes.triangleCount, 0);
-    EXPECT_EQ(doc.saved, -1);
+    EXPECT_FALSE(doc.isUnsaved());
 
     p.shapeWedge = 1;  // a diamond one pixel long: L = 0.5, still drawn
     EXPECT_EQ(doc.DrawWedge(30, 30, 31, 30, 0), 2);
     EXPECT_EQ(doc.strokes.triangleCount, 2);
     EXPECT_EQ(doc.strokes.redoLimit, 2);
-    EXPECT_EQ(doc.saved, 0);
+    EXPECT_TRUE(doc.isUnsaved());
     EXPECT_EQ(doc.strokes[0].strokeSize, 2);
     EXPECT_EQ(doc.strokes[0].shape, 2);
     EXPECT_EQ(vertex(doc.strokes[0], 0), (Point{30, 30}));

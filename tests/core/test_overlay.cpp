@@ -147,11 +147,11 @@ TEST_F(Overlay, AsteriskOfAHugePictureIsClampedAlongEachLine) {
 
 TEST_F(Overlay, PointerShapeFollowsTheState) {
     doc.UpdatePointerShape();
-    doc.canEdit = -1;
+    doc.canEdit = true;
     doc.UpdatePointerShape();
-    doc.clickState = 1;
+    doc.clickState = ClickState::FirstPoint;
     doc.UpdatePointerShape();
-    doc.clickState = 99;
+    doc.clickState = ClickState::Laying;
     doc.UpdatePointerShape();
     EXPECT_EQ(host.calls, (std::vector<HostCall>{
                               ShapeCall(PointerShape::UpArrow), ShapeCall(PointerShape::Cross),

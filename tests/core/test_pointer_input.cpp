@@ -52,7 +52,7 @@ TEST(PointerBeforeAPicture, MovesAndClicksChangeNothing) {
     doc.PointerDown(1);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(host.captions.empty());
-    EXPECT_EQ(doc.clickState, 0);
+    EXPECT_EQ(doc.clickState, ClickState::None);
     EXPECT_EQ(doc.pointerShape(), PointerShape::UpArrow);
 }
 
@@ -61,7 +61,7 @@ TEST_F(PointerInput, CentreThenAStrokeFromTheClickToTheEdge) {
     EXPECT_EQ(host.captions, std::vector<std::string>{"( 50, 40)"});
     EXPECT_EQ(doc.rubber.rubberCount, 4);  // the asterisk follows the pointer
     click();
-    EXPECT_EQ(doc.clickState, 99);
+    EXPECT_EQ(doc.clickState, ClickState::Laying);
     EXPECT_EQ(doc.ox, 50);
     EXPECT_EQ(doc.oy, 40);
     EXPECT_EQ(doc.rubber.rubberCount, 5);  // asterisk at the centre, then the moving line
@@ -110,12 +110,12 @@ TEST_F(PointerInput, ParallelDirectionSnapsWithAModifierKey) {
     move(50, 50);
     EXPECT_EQ(doc.rubber.rubberCount, 0);  // nothing fixed yet: no line
     click();
-    EXPECT_EQ(doc.clickState, 1);
+    EXPECT_EQ(doc.clickState, ClickState::FirstPoint);
     move(90, 58, 1);  // 11 degrees off the horizontal snaps to it
     EXPECT_EQ(doc.lastX, 91);
     EXPECT_EQ(doc.lastY, 50);
     click();  // the snapped point is the direction
-    EXPECT_EQ(doc.clickState, 99);
+    EXPECT_EQ(doc.clickState, ClickState::Laying);
     EXPECT_EQ(doc.dirX, 91);
     EXPECT_EQ(doc.dirY, 50);
     EXPECT_EQ(doc.parallelAngle, 0.0f);
@@ -132,7 +132,7 @@ TEST_F(PointerInput, ParallelRightClickReturnsToTheFirstPoint) {
     move(80, 60);
     EXPECT_EQ(doc.rubber.rubberCount, 1);
     click(2);
-    EXPECT_EQ(doc.clickState, 0);
+    EXPECT_EQ(doc.clickState, ClickState::None);
     EXPECT_EQ(doc.rubber.rubberCount, 0);
     EXPECT_EQ(doc.pointerShape(), PointerShape::Cross);
 }
@@ -144,7 +144,7 @@ TEST_F(PointerInput, EndPointModeReversedTakesTheWideEndFirst) {
     click();  // centre
     move(150, 50);
     click();  // the wide end
-    EXPECT_EQ(doc.startGiven, -1);
+    EXPECT_TRUE(doc.startGiven);
     EXPECT_EQ(doc.strokes.triangleCount, 0);
     move(180, 70);  // projected onto the ray through the first click
     EXPECT_EQ(doc.lastX, 182);
@@ -154,7 +154,7 @@ TEST_F(PointerInput, EndPointModeReversedTakesTheWideEndFirst) {
     ASSERT_EQ(doc.strokes.triangleCount, 1);
     EXPECT_EQ(stroke(0).x0, 182);
     EXPECT_EQ(stroke(0).y0, 50);
-    EXPECT_EQ(doc.startGiven, 0);
+    EXPECT_FALSE(doc.startGiven);
 }
 
 TEST_F(PointerInput, RightClickDropsAGivenStartPoint) {
@@ -165,7 +165,7 @@ TEST_F(PointerInput, RightClickDropsAGivenStartPoint) {
     click();
     move(170, 60);
     click(2);
-    EXPECT_EQ(doc.startGiven, 0);
+    EXPECT_FALSE(doc.startGiven);
     EXPECT_EQ(doc.strokes.triangleCount, 0);
     EXPECT_EQ(movingLine(), (std::vector<int>{100, 50, 100, 50}));  // shrunk to the centre
 }
@@ -207,7 +207,7 @@ TEST_F(PointerInput, StrokesBetweenThePaintedMarks) {
     move(100, 50);
     click();
     move(150, 50);
-    EXPECT_EQ(doc.autoFound, -1);
+    EXPECT_TRUE(doc.autoFound);
     EXPECT_EQ(movingLine(), (std::vector<int>{120, 50, 165, 50}));
     click();
     ASSERT_EQ(doc.strokes.triangleCount, 1);
@@ -215,7 +215,7 @@ TEST_F(PointerInput, StrokesBetweenThePaintedMarks) {
     EXPECT_EQ(stroke(0).x1, 165);
 
     move(150, 90);  // a ray that meets no mark: the line shrinks to the centre
-    EXPECT_EQ(doc.autoFound, 0);
+    EXPECT_FALSE(doc.autoFound);
     EXPECT_EQ(movingLine(), (std::vector<int>{100, 50, 100, 50}));
     click();
     EXPECT_EQ(doc.strokes.triangleCount, 1);
@@ -224,7 +224,7 @@ TEST_F(PointerInput, StrokesBetweenThePaintedMarks) {
 TEST_F(PointerInput, AutomaticModePaintsMarksIntoMarkerAndView) {
     move(100, 50);
     click();  // centre first
-    doc.autoMode = -1;
+    doc.autoMode = true;
     autoParams.autoDrawMode = 1;  // end marks
     doc.AutoPointerDown(1);
     EXPECT_EQ(doc.strokes.triangleCount, 0);  // a click never lays a stroke here
@@ -238,7 +238,7 @@ TEST_F(PointerInput, AutomaticModePaintsMarksIntoMarkerAndView) {
     EXPECT_EQ(greyAt(doc.viewBackground.handle, 100, 55), 255);  // not in the background
 
     doc.PointerUp();
-    EXPECT_EQ(doc.painting, 0);
+    EXPECT_FALSE(doc.painting);
     autoParams.autoDrawMode = 2;  // the eraser pen: 6 x 6 white squares
     doc.AutoPointerMove(1, 0, 100, 55);
     EXPECT_EQ(greyAt(doc.markerImage.handle, 100, 55), 255);
@@ -258,23 +258,23 @@ TEST_F(PointerInput, ANewPictureForgetsTheOldPicturesPositions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         params.concentMode = c.concentMode;
-        doc.autoMode = 0;
+        doc.autoMode = false;
         FreeImageRecord(doc.baseImage);
         doc.baseImage.handle = RVCreateImage(200, 100);
         doc.SetUpDocument();
         move(180, 90);
         click();
-        ASSERT_NE(doc.clickState, 0);
+        ASSERT_NE(doc.clickState, ClickState::None);
         FreeImageRecord(doc.baseImage);
         doc.baseImage.handle = RVCreateImage(60, 40);
         doc.SetUpDocument();
         host.captions.clear();
         if (c.marks) {
             // As a reopened document puts its centre back.
-            doc.clickState = 99;
+            doc.clickState = ClickState::Laying;
             doc.ox = 30;
             doc.oy = 20;
-            doc.autoMode = -1;
+            doc.autoMode = true;
             autoParams.autoDrawMode = 1;
             doc.AutoPointerDown(1);
             doc.AutoPointerMove(1, 0, 10, 10);
@@ -288,11 +288,11 @@ TEST_F(PointerInput, ANewPictureForgetsTheOldPicturesPositions) {
         }
         move(300, 10);  // outside the new picture: not accepted
         click();
-        EXPECT_EQ(doc.clickState, 0);
+        EXPECT_EQ(doc.clickState, ClickState::None);
         EXPECT_TRUE(host.captions.empty());
         move(20, 10);
         click();
-        EXPECT_NE(doc.clickState, 0);
+        EXPECT_NE(doc.clickState, ClickState::None);
         EXPECT_EQ(doc.ox, 20);
         EXPECT_EQ(doc.oy, 10);
     }
@@ -302,7 +302,7 @@ TEST_F(PointerInput, OriginCommandStartsAfresh) {
     move(100, 50);
     click();
     doc.resetCentre();
-    EXPECT_EQ(doc.clickState, 0);
+    EXPECT_EQ(doc.clickState, ClickState::None);
     EXPECT_EQ(doc.rubber.rubberCount, 0);
     EXPECT_EQ(doc.pointerShape(), PointerShape::Cross);
 }

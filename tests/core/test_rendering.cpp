@@ -83,8 +83,8 @@ protected:
 TEST_F(Rendering, NewDocumentAroundACreatedPicture) {
     doc.strokes.AddTriangle(1, 2, 3, 4, 5, 6, 1, 1);  // a stroke from before
     doc.rubber.rubberCount = 3;
-    doc.clickState = 99;
-    doc.saved = 0;
+    doc.clickState = ClickState::Laying;
+    doc.markUnsaved();
     doc.baseImage.handle = RVCreateImage(63, 48);  // 63 wide: a row holds 64
     doc.SetUpDocument();
 
@@ -92,9 +92,9 @@ TEST_F(Rendering, NewDocumentAroundACreatedPicture) {
     EXPECT_EQ(doc.baseImage.height, 48);
     EXPECT_EQ(doc.exportImage.handle, 0);  // made on first use
     EXPECT_EQ(doc.markerImage.handle, 0);
-    EXPECT_EQ(doc.canEdit, -1);
-    EXPECT_EQ(doc.saved, -1);
-    EXPECT_EQ(doc.clickState, 0);
+    EXPECT_TRUE(doc.hasPicture());
+    EXPECT_FALSE(doc.isUnsaved());
+    EXPECT_EQ(doc.clickState, ClickState::None);
     EXPECT_EQ(doc.rubber.rubberCount, 0);
     EXPECT_EQ(doc.strokes.triangleCount, 0);
     EXPECT_EQ(doc.strokes.redoLimit, 0);

@@ -362,21 +362,21 @@ TEST_F(StrokeClipDocument, TheFirstClickOfARunChoosesThePanel) {
     params.concentMode = 0;
     doc.DrawWedge(5, 5, 50, 35, 0);  // from the top-left panel into the right one
     const std::vector<uint8_t> whole = pixelsOf(doc.renderExport());
-    doc.saved = -1;
+    doc.markSaved();
     // No run under way: the option waits for its first click.
     doc.setStrokeClipOn(true);
     EXPECT_TRUE(doc.strokeClip().on);
     EXPECT_FALSE(doc.strokeClip().hasPoint);
     EXPECT_EQ(doc.strokeCut(), nullptr);
     EXPECT_EQ(pixelsOf(doc.renderExport()), whole);
-    EXPECT_EQ(doc.saved, -1);
+    EXPECT_FALSE(doc.isUnsaved());
     doc.PointerMove(0, 0, 10, 8);
     doc.PointerDown(1);  // the centre of concentration lines
     EXPECT_EQ(doc.strokeClip(), (StrokeClip{true, true, 10, 8}));
     ASSERT_NE(doc.strokeCut(), nullptr);
     const std::vector<uint8_t> cut = pixelsOf(doc.renderExport());
     EXPECT_NE(cut, whole);
-    EXPECT_EQ(doc.saved, 0);  // the result changed
+    EXPECT_TRUE(doc.isUnsaved());  // the result changed
     expectCutAtThePanel(cut, whole, doc.strokeClip());
     // A later centre elsewhere keeps the chosen panel.
     doc.startConcentrationLines();

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(StrokeHistory, TakeBackAndRestoreWalkWholeStrokes) {
     addThreeStrokes();
-    doc.saved = -1;
+    doc.markSaved();
     std::vector<int32_t> counts;
     for (int i = 0; i < 4; ++i) {
         doc.TakeBack();
@@ -92,7 +92,7 @@ TEST_F(StrokeHistory, TakeBackAndRestoreWalkWholeStrokes) {
     EXPECT_EQ(counts, (std::vector<int32_t>{1, 7, 10, 10}));
     EXPECT_EQ(doc.strokes.redoLimit, 10);
     EXPECT_EQ(stored(), concat({a, b, c}));
-    EXPECT_EQ(doc.saved, -1);  // history never marks the document changed
+    EXPECT_FALSE(doc.isUnsaved());  // history never marks the document changed
 }
 
 TEST_F(StrokeHistory, NewStrokeAfterTakingBackEndsRestoring) {
@@ -128,7 +128,7 @@ TEST_F(StrokeHistory, ClearAllRepaintsFromTheBackgroundOrRebuildsInAutoMode) {
               (std::vector<HostCall>{XorCall(1, 2, 3, 4), PaintCall(), XorCall(1, 2, 3, 4)}));
     doc.Restore();
     host.calls.clear();
-    doc.autoMode = -1;
+    doc.autoMode = true;
     doc.takeBackAll();
     EXPECT_EQ(host.calls, (std::vector<HostCall>{testing::RedrawCall()}));
 }
@@ -296,8 +296,8 @@ TEST_F(StrokeHistory, DeleteModeRebuildsTheLinesOfTheRestoredMode) {
     doc.oy = 10;
     doc.dirX = 80;
     doc.dirY = 40;
-    doc.clickState = 99;
-    doc.startGiven = -1;
+    doc.clickState = ClickState::Laying;
+    doc.startGiven = true;
     doc.DeleteMode(-1);
     ASSERT_EQ(doc.rubber.rubberCount, 1);
     EXPECT_EQ(host.calls, (std::vector<HostCall>{XorCall(0, 0, 0, 0)}));
@@ -306,7 +306,7 @@ TEST_F(StrokeHistory, DeleteModeRebuildsTheLinesOfTheRestoredMode) {
     params.concentMode = 0;  // back to concentration lines: asterisk + moving line
     doc.DeleteMode(0);
     EXPECT_EQ(doc.rubber.rubberCount, 5);
-    EXPECT_EQ(doc.startGiven, 0);
+    EXPECT_FALSE(doc.startGiven);
     EXPECT_EQ(host.calls.size(), 1u + 5u);  // the placeholder off, five lines on
 
     params.concentMode = 1;  // parallel lines with the direction fixed
@@ -314,10 +314,10 @@ TEST_F(StrokeHistory, DeleteModeRebuildsTheLinesOfTheRestoredMode) {
     ASSERT_EQ(doc.rubber.rubberCount, 2);
     EXPECT_EQ(doc.rubber.rubberX1[0], 80);
     EXPECT_EQ(doc.rubber.rubberY1[0], 40);
-    doc.clickState = 1;  // parallel lines, direction not yet fixed
+    doc.clickState = ClickState::FirstPoint;  // parallel lines, direction not yet fixed
     doc.DeleteMode(0);
     EXPECT_EQ(doc.rubber.rubberCount, 0);
-    EXPECT_EQ(doc.clickState, 0);
+    EXPECT_EQ(doc.clickState, ClickState::None);
 }
 
 }  // namespace
