@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "core/owned_image.h"
 #include "io/effect_layers.h"
 
 namespace ruvel::io {
@@ -111,8 +112,9 @@ bool HasWhiteEffect(const Document& doc) {
 
 QImage TransparentResultWithWhite(Document& doc, bool frame) {
     const int32_t w = doc.baseImage.width, h = doc.baseImage.height;
-    const RVImageHandle image = RVCreateImage(w, h);
-    if (image == 0) return {};
+    const OwnedImage owned(RVCreateImage(w, h));
+    if (!owned) return {};
+    const RVImageHandle image = owned.get();
     RVFillRectangle(image, 0, 0, w - 1, h - 1, kNoLine);
     doc.DrawAllStrokes(image, h, 1);
     doc.drawEffects(image, 1);
@@ -121,7 +123,6 @@ QImage TransparentResultWithWhite(Document& doc, bool frame) {
     if (!layer.isNull() &&
         RVGetImagePixels(image, layer.bits(), static_cast<int32_t>(layer.bytesPerLine())) != 0)
         layer = QImage();
-    RVFreeImage(image);
     if (layer.isNull()) return layer;
     QList<QRgb> colours(256, qRgba(0, 0, 0, 0));
     colours[0] = qRgba(0, 0, 0, 255);

@@ -3,27 +3,27 @@
 #include <new>
 
 #include "core/effect_render.h"
+#include "core/owned_image.h"
 
 namespace ruvel::io {
 
 GreyPixels EffectSheet(const DocumentSnapshot& s, const Effect& effect) {
     GreyPixels sheet;
     const int32_t w = s.picture.width, h = s.picture.height;
-    const RVImageHandle image = RVCreateImage(w, h);
-    if (image == 0) return sheet;
+    const OwnedImage owned(RVCreateImage(w, h));
+    if (!owned) return sheet;
+    const RVImageHandle image = owned.get();
     RVFillRectangle(image, 0, 0, w - 1, h - 1, kNoLine);
     const EffectPage page{w, h, std::nullopt, s.picture.empty() ? nullptr : s.picture.bytes.data()};
     RenderEffect(image, effect, page, 1, 0);  // one it cannot draw leaves the sheet empty
     try {
         sheet.bytes.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     } catch (const std::bad_alloc&) {
-        RVFreeImage(image);
         return {};
     }
     sheet.width = w;
     sheet.height = h;
     if (RVGetImagePixels(image, sheet.bytes.data(), w) != 0) sheet = {};
-    RVFreeImage(image);
     return sheet;
 }
 
