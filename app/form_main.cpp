@@ -104,7 +104,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
     autoPlaced_ = RestoreWindowPlace(*formAuto_, "auto");
 
     document_ = std::make_unique<ruvel::Document>(*this, formParam_->params(), formAuto_->params());
-    document_->zoom = 1;
+    document_->setZoom(1);
     document_->seedRandom(static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
     buildEffectTool();
 

@@ -222,7 +222,6 @@ private:
     void paintHandling();
     void HScrlDisp_Change(int value);
     void VscrlDisp_Change(int value);
-    void scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value);
     void repaintScrolled();
     void firstActivation();
     void recordMinimumSize();
@@ -253,10 +252,13 @@ private:
     std::optional<uint64_t> recoveryFingerprint() const;
     // Paths and the tool windows' fields no document capture knows.
     void addWindowFields(ruvel::DocumentSnapshot& s) const;
-    bool takePicture(RVImageHandle handle, const QString& what);
+    // The picture (owned from here on) if it may replace the document's;
+    // empty when it is refused (too large, or unsaved work kept).
+    ruvel::OwnedImage takePicture(RVImageHandle handle, const QString& what);
     // After takePicture for a picture read from `path`: the paths, the
-    // recent files, the caption and a fresh document for it.
-    void adoptPictureFile(const QString& path, const ruvel::io::Resolution& resolution);
+    // recent files, the caption and a fresh document around the picture.
+    void adoptPictureFile(ruvel::OwnedImage picture, const QString& path,
+                          const ruvel::io::Resolution& resolution);
     bool saveUnderChosenName();
     bool saveToSavePath();
     // The close question while strokes are unsaved; true when the work may

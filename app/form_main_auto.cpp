@@ -11,7 +11,7 @@
 #include "app/window_places.h"
 
 void FormMain::CmdAutoMode_Click() {
-    document_->autoMode = true;
+    document_->setAutoMode(true);
     formAuto_->AutoModeEnable(-1);
     formParam_->show();
     showFormAuto();
@@ -24,7 +24,7 @@ void FormMain::CmdAutoMode_Click() {
 }
 
 void FormMain::CmdManualMode_Click() {
-    document_->autoMode = false;
+    document_->setAutoMode(false);
     formAuto_->AutoModeEnable(0);
     formParam_->show();
     formAuto_->hide();

@@ -89,11 +89,13 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
         const RVImageHandle picture = RVCreateImageFromPixels(
             s.picture.width, s.picture.height, s.picture.bytes.data(), s.picture.width);
         // Another program's layered picture, opened like any picture file.
-        if (picture == 0 || !takePicture(picture, path)) {
-            if (picture == 0) dialogs_.showError(this, tr("メモリが足りません。\n%1").arg(path));
+        if (picture == 0) {
+            dialogs_.showError(this, tr("メモリが足りません。\n%1").arg(path));
             return false;
         }
-        adoptPictureFile(path, {});
+        ruvel::OwnedImage taken = takePicture(picture, path);
+        if (!taken) return false;
+        adoptPictureFile(std::move(taken), path, {});
         return true;
     }
     if (!settleUnsavedWork()) return false;
@@ -117,7 +119,7 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     formParam_->ChkCircleAuto->setChecked(false);
     formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);
     formAuto_->restoreParams(s.autoParams);
-    doc.rubber.rubberCount = 0;  // the lines are rebuilt below
+    doc.dropRubberLines();  // the lines are rebuilt below
     ruvel::RestorePointerState(doc, s);
     sourcePath_ = QString::fromStdString(s.sourcePath);
     savePath_ = QString::fromStdString(s.savePath);
@@ -220,8 +222,7 @@ bool FormMain::startRecovery(const QString& folder) {
     hooks.fingerprint = [this] { return recoveryFingerprint(); };
     hooks.busy = [this] {
         const ruvel::Document& doc = *document_;
-        return doc.startGiven || doc.painting ||
-               QApplication::mouseButtons() != Qt::NoButton;
+        return doc.startGiven || doc.painting || QApplication::mouseButtons() != Qt::NoButton;
     };
     hooks.beginCapture = [this]() -> std::unique_ptr<ruvel::SteppedCapture> {
         if (!document_->hasPicture()) return nullptr;

@@ -47,8 +47,9 @@ bool FormMain::effectPointer(int event, int button, int shift, float x, float y)
         case 0:
             if (button != 1) return true;  // the left button shapes
             effectTool_->press(p, shiftHeld,
-                               formParam_->params().lineKind() == ruvel::LineKind::Parallel ? ruvel::EffectKind::Parallel
-                                                                     : ruvel::EffectKind::Radial);
+                               formParam_->params().lineKind() == ruvel::LineKind::Parallel
+                                   ? ruvel::EffectKind::Parallel
+                                   : ruvel::EffectKind::Radial);
             break;
         case 1:
             effectTool_->move(p, shiftHeld);

@@ -76,7 +76,7 @@ bool FormMain::openPicture(const QString& path) {
         [&path] { return ruvel::io::importPicture(path, ruvel::kMaxWidthPlusHeight); },
         ruvel::io::ImportedPicture{});
     if (ticket != openTicket_) {
-        if (picture.image != 0) RVFreeImage(picture.image);
+        ruvel::OwnedImage stale(picture.image);  // a later open won: this one goes
         return false;
     }
     if (picture.failure == ruvel::io::ImportedPicture::Failure::TooLarge) {
@@ -90,12 +90,14 @@ bool FormMain::openPicture(const QString& path) {
         dialogs_.showError(this, text);
         return false;
     }
-    if (!takePicture(picture.image, path)) return false;
-    adoptPictureFile(path, picture.resolution);
+    ruvel::OwnedImage taken = takePicture(picture.image, path);
+    if (!taken) return false;
+    adoptPictureFile(std::move(taken), path, picture.resolution);
     return true;
 }
 
-void FormMain::adoptPictureFile(const QString& path, const ruvel::io::Resolution& resolution) {
+void FormMain::adoptPictureFile(ruvel::OwnedImage picture, const QString& path,
+                                const ruvel::io::Resolution& resolution) {
     pictureResolution_ = resolution;
     sourcePath_ = path;
     savePath_ = QString::fromStdString(ruvel::AutoSavePath(path.toStdString()));
@@ -105,7 +107,7 @@ void FormMain::adoptPictureFile(const QString& path, const ruvel::io::Resolution
     recovered_ = false;
     fromClipboard_ = false;
     confirmedPath_.clear();
-    document_->SetUpDocument();
+    document_->adoptPicture(std::move(picture));
     UpdateCaption();
 }
 
@@ -116,36 +118,32 @@ void FormMain::CmdPaste_Click() {
         dialogs_.showError(this, tr("クリップボードの画像を読み込めませんでした。"));
         return;
     }
-    if (!takePicture(handle, tr("クリップボードの画像"))) return;
+    ruvel::OwnedImage taken = takePicture(handle, tr("クリップボードの画像"));
+    if (!taken) return;
     pictureResolution_ = {};  // a pasted picture states none
     documentPath_.clear();
     recovered_ = false;
     // The save path stays; the caption says where a save of this picture goes.
     fromClipboard_ = true;
     confirmedPath_.clear();
-    document_->SetUpDocument();
+    document_->adoptPicture(std::move(taken));
     UpdateCaption();
 }
 
-// Replaces BaseImage with a freshly read picture, or refuses it (freeing it)
-// when it is too large to edit or the unsaved strokes it would replace are
-// kept.
-bool FormMain::takePicture(RVImageHandle handle, const QString& what) {
+// Takes a freshly read picture to replace BaseImage, or refuses it (freeing
+// it; an empty image returned) when it is too large to edit or the unsaved
+// strokes it would replace are kept.
+ruvel::OwnedImage FormMain::takePicture(RVImageHandle handle, const QString& what) {
     ruvel::OwnedImage picture(handle);
     int32_t width = 0, height = 0;
     RVGetImageSize(handle, &width, &height);
     if (int64_t{width} + height > ruvel::kMaxWidthPlusHeight) {
         picture.reset();
         dialogs_.showError(this, tooLargeMessage(what));
-        return false;
+        return {};
     }
-    if (!settleUnsavedWork()) {
-        picture.reset();
-        return false;
-    }
-    ruvel::FreeImageRecord(document_->baseImage);
-    document_->baseImage.handle = picture.release();
-    return true;
+    if (!settleUnsavedWork()) return {};
+    return picture;
 }
 
 // "ruvel PATH", or "ruvel 〔クリップボード〕 → PATH" for a pasted picture;

@@ -32,10 +32,9 @@ void FormMain::zoomAbout(int steps, QPointF pointer) {
     const auto pictureOrigin = [&to](int32_t viewOrigin) {
         return static_cast<int32_t>(std::min<int64_t>(int64_t{viewOrigin} * to.zoom, INT32_MAX));
     };
-    doc.baseImage.originX =
-        pictureOrigin(ruvel::AnchoredViewOrigin(pointer.x(), doc.viewImage.originX, from, to));
-    doc.baseImage.originY =
-        pictureOrigin(ruvel::AnchoredViewOrigin(pointer.y(), doc.viewImage.originY, from, to));
+    doc.setPictureOrigin(
+        pictureOrigin(ruvel::AnchoredViewOrigin(pointer.x(), doc.viewImage.originX, from, to)),
+        pictureOrigin(ruvel::AnchoredViewOrigin(pointer.y(), doc.viewImage.originY, from, to)));
     PictDisp_->setMagnification(to.magnify);
     zoomCommand(to.zoom);
 }
@@ -81,12 +80,10 @@ void FormMain::scrollViewBy(double viewDx, double viewDy, ruvel::StepAccumulator
     ruvel::Document& doc = *document_;
     const bool movedX = HScrlDisp->value() != oldX, movedY = VscrlDisp->value() != oldY;
     if (movedX) {
-        doc.viewImage.originX = HScrlDisp->value();
-        doc.baseImage.originX = HScrlDisp->value() * doc.zoom;
+        doc.setViewOriginX(HScrlDisp->value());
     }
     if (movedY) {
-        doc.viewImage.originY = VscrlDisp->value();
-        doc.baseImage.originY = VscrlDisp->value() * doc.zoom;
+        doc.setViewOriginY(VscrlDisp->value());
     }
     if (movedX || movedY) repaintScrolled();
 }

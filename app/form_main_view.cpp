@@ -36,8 +36,7 @@ void FormMain::zoomCommand(int n) {
     // The picture-pixel origin the user scrolled to stays; only the view
     // origin is brought within the new scroll range.
     adjusting_ = true;
-    if (HScrlDisp->maximum() < doc.viewImage.originX) doc.viewImage.originX = HScrlDisp->maximum();
-    if (VscrlDisp->maximum() < doc.viewImage.originY) doc.viewImage.originY = VscrlDisp->maximum();
+    doc.limitViewOrigin(HScrlDisp->maximum(), VscrlDisp->maximum());
     HScrlDisp->setValue(doc.viewImage.originX);
     VscrlDisp->setValue(doc.viewImage.originY);
     adjusting_ = false;
@@ -95,20 +94,17 @@ void FormMain::paintHandling() {
     document_->XorRubberBand();
 }
 
+// A scroll bar moved: the view origin is its value, the picture origin that
+// value times the factor (kept across changes of the factor).
 void FormMain::HScrlDisp_Change(int value) {
-    scrolled(document_->viewImage.originX, document_->baseImage.originX, value);
+    if (adjusting_) return;
+    document_->setViewOriginX(value);
+    repaintScrolled();
 }
 
 void FormMain::VscrlDisp_Change(int value) {
-    scrolled(document_->viewImage.originY, document_->baseImage.originY, value);
-}
-
-// A scroll bar moved: the view origin is its value, the picture origin that
-// value times the factor (kept across changes of the factor).
-void FormMain::scrolled(int32_t& viewOrigin, int32_t& pictureOrigin, int value) {
     if (adjusting_) return;
-    viewOrigin = value;
-    pictureOrigin = value * document_->zoom;
+    document_->setViewOriginY(value);
     repaintScrolled();
 }
 
@@ -137,7 +133,7 @@ void FormMain::CmdAutoZoom_Click() {
     const double ah =
         area.y() + area.height() - frameGeometry().y() - boxInClient.y() - statusHeight;
     const int n = ruvel::FitZoom(doc.baseImage.width, doc.baseImage.height, aw, ah);
-    doc.zoom = static_cast<int16_t>(std::min(n, 32767));
+    doc.setZoom(static_cast<int16_t>(std::min(n, 32767)));
     PictDisp_->setMagnification(1);
     zoomCommand(doc.zoom);
 
@@ -154,8 +150,7 @@ void FormMain::CmdAutoZoom_Click() {
         resize(width() + dx, std::min(height() + dy, lowest));
     }
 
-    doc.viewImage.originX = doc.viewImage.originY = 0;
-    doc.baseImage.originX = doc.baseImage.originY = 0;
+    doc.setViewOrigin(0, 0);
     adjusting_ = true;
     HScrlDisp->setValue(0);
     VscrlDisp->setValue(0);

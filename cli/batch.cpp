@@ -108,7 +108,7 @@ PageResult renderPage(const RenderOptions& options, const PagePlan& plan, uint32
     Document doc(host, options.params.line, options.params.autoRun);
     // Pages already fill the processors side by side; one page alone may
     // spread its strokes over them.
-    doc.fillThreads = options.jobs > 1 ? 1 : 0;
+    doc.setFillThreads(options.jobs > 1 ? 1 : 0);
     const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
     doc.seedRandom(seeds.program);
     RVSeedRandom(seeds.engine);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/click_state.h"
 #include "core/edit_history.h"
 #include "core/effect.h"
 #include "core/effect_geometry.h"
-#include "core/click_state.h"
 #include "core/image_record.h"
 #include "core/owned_image.h"
 #include "core/parameters.h"
@@ -116,7 +116,39 @@ public:
     bool autoMode = false;
     // A drag that paints marks is under way (the next mark joins the last).
     bool painting = false;
+    void setAutoMode(bool on) { autoMode = on; }
+    // The view's reduction factor (>= 1): one view pixel per zoom x zoom
+    // picture pixels. Setting it builds nothing (buildView, beginView do).
     int16_t zoom = 1;
+    void setZoom(int16_t n) { zoom = n; }
+    // Where the picture box's top-left corner is: the view origin in view
+    // pixels and the picture origin in picture pixels. A scroll sets both,
+    // the picture origin being the view origin times the factor; the picture
+    // origin is what a new factor keeps (buildView derives the view origin
+    // from it).
+    void setViewOrigin(int32_t x, int32_t y) {
+        setViewOriginX(x);
+        setViewOriginY(y);
+    }
+    void setViewOriginX(int32_t x) {
+        viewImage.originX = x;
+        baseImage.originX = x * zoom;
+    }
+    void setViewOriginY(int32_t y) {
+        viewImage.originY = y;
+        baseImage.originY = y * zoom;
+    }
+    // The view origin brought within (maxX, maxY) after the view changed
+    // size; the picture origin stays, so the next factor comes back to it.
+    void limitViewOrigin(int32_t maxX, int32_t maxY) {
+        if (maxX < viewImage.originX) viewImage.originX = maxX;
+        if (maxY < viewImage.originY) viewImage.originY = maxY;
+    }
+    // The picture origin alone, for the next build of the view to follow.
+    void setPictureOrigin(int32_t x, int32_t y) {
+        baseImage.originX = x;
+        baseImage.originY = y;
+    }
     // Nothing was laid since the last save or copy (or a new document); a
     // document turning unsaved tells the host.
     bool isUnsaved() const { return !saved_; }
@@ -174,6 +206,7 @@ public:
                          int32_t divisor) const;
     // Threads for filling many triangles at once (0: one per processor).
     int32_t fillThreads = 0;
+    void setFillThreads(int32_t threads) { fillThreads = threads; }
 
     // --- effects (document_effects.cpp): drawn above every stroke, in list
     // order, into the view and every result. Each change redraws the view
@@ -334,6 +367,9 @@ public:
     void XorRubberBand();
     void XorLastRubberLine();
     void DeleteAllRubber();
+    // The lines forgotten without being erased (a repaint is coming that
+    // draws them afresh).
+    void dropRubberLines() { rubber.rubberCount = 0; }
     void DropLastRubberLine();
     void ReplaceMovingLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void ResetMovingLine();

@@ -36,8 +36,7 @@ StatusText NextClickText(const PointerState& s) {
     const bool parallel = s.lineKind == LineKind::Parallel;
     if (s.clickState == ClickState::None)
         return parallel ? StatusText::FirstDirectionPoint : StatusText::FixCentre;
-    if (parallel && s.clickState == ClickState::FirstPoint)
-        return StatusText::SecondDirectionPoint;
+    if (parallel && s.clickState == ClickState::FirstPoint) return StatusText::SecondDirectionPoint;
     if (!parallel && s.useAutoStartEnd != 0) return StatusText::LayBetweenMarks;
     if (s.withEndPoint != 0)
         return s.startGiven ? StatusText::SecondEndPoint : StatusText::FirstEndPoint;
