@@ -84,6 +84,20 @@ TEST(StatusText, EveryPointerStateNamesWhatTheNextClickDoes) {
         {"Space held",
          {.hasPicture = true, .clickState = ClickState::Laying, .panning = true},
          StatusText::Pan},
+        {"effects, any line mode",
+         {.hasPicture = true,
+          .autoMode = true,
+          .lineKind = LineKind::Eraser,
+          .clickState = ClickState::Laying,
+          .effectMode = true},
+         StatusText::ShapeEffects},
+        {"effects, clip rectangle asked",
+         {.hasPicture = true, .effectMode = true, .clipRectanglePending = true},
+         StatusText::DragClipRectangle},
+        {"effects, Space held",
+         {.hasPicture = true, .panning = true, .effectMode = true},
+         StatusText::Pan},
+        {"effects, no picture", {.hasPicture = false, .effectMode = true}, StatusText::OpenPicture},
     };
     for (const auto& c : cases) EXPECT_EQ(NextClickText(c.state), c.text) << c.what;
 }
