@@ -2,7 +2,20 @@
 // engine images, the stroke store, the overlay list and the click state, and
 // the operations on them that need no window. The window that shows the
 // document implements DocumentHost; everything the document asks of the
-// screen goes through it.
+// screen goes through it. The windows and the renderer read its fields but
+// change them only through its operations (a test checks app/ and cli/).
+//
+// Document's bodies, one file per aspect:
+//   document.cpp              lifetime, a new picture, the images, laying a stroke
+//   document_pointer.cpp      what the mouse does on the picture box
+//   document_history.cpp      taking strokes back, restoring, erasing one
+//   document_view.cpp         building the view images, a band of rows at a time
+//   document_overlay.cpp      the XOR overlay lines and box <-> picture conversions
+//   document_effects.cpp      the effect list and drawing it
+//   document_edit_history.cpp the artist's effect changes, undo and redo
+//   document_stroke_clip.cpp  cutting clicked strokes at a panel's border
+//   stroke_render.cpp         filling stored strokes into engine images
+// and, outside the class, document_snapshot.cpp (capture and restore).
 #pragma once
 
 #include <cstdint>
@@ -279,7 +292,7 @@ public:
     // whole (the option off, no point yet, or no light region around it).
     const StrokePanelCut* strokeCut() const;
 
-    // --- history
+    // --- history (document_history.cpp)
     // Take back, erase and clear-all restore the view from the nearest
     // checkpoint at or below the live strokes and fill only the strokes after
     // it; saving and copying do the same for the export image. Erasing, and
@@ -303,7 +316,7 @@ public:
     void EraseStroke();
     void DeleteMode(int16_t mode);
 
-    // --- pointer interaction (pointer_input.cpp). Buttons: 1 left, 2 right,
+    // --- pointer interaction (document_pointer.cpp). Buttons: 1 left, 2 right,
     // 4 middle; shift: non-zero while Shift, Ctrl or Alt is held; px, py in
     // picture-box pixels. A click acts at the last accepted move position.
     void PointerMove(int button, int shift, float px, float py);
@@ -323,14 +336,15 @@ public:
     // The same on the picture box at the current factor and scroll.
     PreviewShapes previewShapesOnBox() const;
 
-    // --- view images: steps of the zoom command that touch no widget.
+    // --- view images (document_view.cpp): steps of the zoom command that
+    // touch no widget.
     // Frees and recreates ViewImage and ViewBackground at factor n (>= 1),
     // reduces the picture (with the marks when autoMode or useAutoStartEnd),
     // copies it to the background, draws the strokes, and sets the view
     // origin from baseImage's origin.
     void buildView(int16_t n);
 
-    // The same view built a band of rows at a time (view_build.cpp), so a
+    // The same view built a band of rows at a time (document_view.cpp), so a
     // zoom can show the rows in sight first and complete the rest while the
     // window is idle. Rows are counted from the view's top. Once whole, the
     // view, its background and its checkpoints are exactly buildView's.
@@ -357,7 +371,8 @@ public:
     // of every stroke each): what opening a document or a picture costs.
     int64_t viewBuilds() const { return viewBuilds_; }
 
-    // --- overlay, drawn through the host in picture-box coordinates
+    // --- overlay (document_overlay.cpp), drawn through the host in picture-box
+    // coordinates
     int16_t PictureToScreenX(int32_t x) const;
     int16_t PictureToScreenY(int32_t y) const;
     int16_t ScreenToPictureX(float px) const;
@@ -461,7 +476,7 @@ private:
     mutable std::optional<StrokePanelCut> strokeCut_;
     int64_t viewBuilds_ = 0;
 
-    // The view still being built, band by band (view_build.cpp).
+    // The view still being built, band by band (document_view.cpp).
     struct ViewBands {
         enum : uint8_t { Missing, ViewOnly, Whole };
         int32_t bandRows = 1;

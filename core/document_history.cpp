@@ -1,9 +1,10 @@
 // Taking strokes back, restoring them, clearing them and erasing one. Records
 // 0 .. triangleCount-1 are live, triangleCount .. redoLimit-1 taken back in
 // the order Restore brings them; only a new triangle lowers redoLimit. None
-// of this touches `saved`. The view is never un-drawn pixel by pixel: it is
-// restored from the stroke-free background (or a checkpoint) and the live
-// strokes drawn again, everywhere or, for an erased stroke, where it lay.
+// of this makes the document unsaved. The view is never un-drawn pixel by
+// pixel: it is restored from the stroke-free background (or a checkpoint)
+// and the live strokes drawn again, everywhere or, for an erased stroke,
+// where it lay.
 #include <algorithm>
 #include <array>
 #include <vector>
