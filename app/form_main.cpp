@@ -344,8 +344,8 @@ void FormMain::paintImageOnly() {
 }
 
 QString FormMain::statusText() const {
-    return StatusCaption(
-        ruvel::NextClickText(ruvel::PointerStateOf(*document_, PictDisp_->panKeyHeld())));
+    return StatusCaption(ruvel::NextClickText(ruvel::PointerStateOf(
+        *document_, PictDisp_->panKeyHeld(), effectTool_ && effectTool_->active())));
 }
 
 void FormMain::UpdateStatusText() {

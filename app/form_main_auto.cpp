@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "app/form_auto.h"
+#include "app/form_effect.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
@@ -48,8 +49,13 @@ void FormMain::showFormAuto() {
         // Its frame is not known before it is shown: this window's serves.
         const QSize margins = frameGeometry().size() - size();
         const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
+        // Clear of the effect window when that shows there.
+        QList<QRect> taken;
+        if (formEffect_ != nullptr && formEffect_->isVisible())
+            taken << formEffect_->frameGeometry();
         formAuto_->move(PlaceBesideBox(frameGeometry(), box, formAuto_->size() + margins,
-                                       screen ? screen->availableGeometry() : frameGeometry()));
+                                       screen ? screen->availableGeometry() : frameGeometry(),
+                                       taken));
     }
     formAuto_->show();
 }

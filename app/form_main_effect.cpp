@@ -59,5 +59,8 @@ bool FormMain::effectPointer(int event, int button, int shift, float x, float y)
             effectTool_->release(p, shiftHeld);
             break;
     }
+    // The effect window may have asked for a clip rectangle meanwhile, and
+    // a release ends one.
+    UpdateStatusText();
     return true;
 }

@@ -8,8 +8,10 @@
 #include <QWindow>
 
 #include "app/effect_target.h"
+#include "app/form_auto.h"
 #include "app/form_effect.h"
 #include "app/form_main.h"
+#include "app/form_param.h"
 #include "app/pict_disp.h"
 #include "app/window_places.h"
 
@@ -73,8 +75,14 @@ void FormMain::showFormEffect() {
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         const QSize margins = frameGeometry().size() - size();
         const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
+        // Clear of the other tool windows that show, which may sit there.
+        QList<QRect> taken;
+        for (const QWidget* tool :
+             {static_cast<QWidget*>(formParam_), static_cast<QWidget*>(formAuto_)})
+            if (tool->isVisible()) taken << tool->frameGeometry();
         formEffect_->move(PlaceBesideBox(frameGeometry(), box, formEffect_->sizeHint() + margins,
-                                         screen ? screen->availableGeometry() : frameGeometry()));
+                                         screen ? screen->availableGeometry() : frameGeometry(),
+                                         taken));
     }
     formEffect_->showSelectedEffect();
     formEffect_->show();

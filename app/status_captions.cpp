@@ -51,6 +51,14 @@ QString StatusCaption(ruvel::StatusText text) {
         case StatusText::Pan:
             source = QT_TRANSLATE_NOOP("StatusText", "ドラッグで表示を移動");
             break;
+        case StatusText::ShapeEffects:
+            source = QT_TRANSLATE_NOOP(
+                "StatusText",
+                "ドラッグでエフェクトを作成、ハンドルのドラッグで形を変更 (Delete で削除)");
+            break;
+        case StatusText::DragClipRectangle:
+            source = QT_TRANSLATE_NOOP("StatusText", "ドラッグで切り抜く矩形を指定");
+            break;
     }
     return QCoreApplication::translate("StatusText", source);
 }

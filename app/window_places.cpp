@@ -37,7 +37,8 @@ void SaveWindowPlace(const QWidget& window, const QString& key) {
         settings->setValue(settingKey(key), window.pos());
 }
 
-QPoint PlaceBesideBox(const QRect& main, const QRect& box, const QSize& tool, const QRect& screen) {
+QPoint PlaceBesideBox(const QRect& main, const QRect& box, const QSize& tool, const QRect& screen,
+                      const QList<QRect>& taken) {
     int x = main.right() + 1;
     if (x + tool.width() > screen.right() + 1) {
         x = main.left() - tool.width();
@@ -50,5 +51,18 @@ QPoint PlaceBesideBox(const QRect& main, const QRect& box, const QSize& tool, co
     const bool beside = x > main.right() || x + tool.width() <= main.left();
     if (beside && y + tool.height() > screen.bottom() + 1)
         y = std::max(screen.bottom() + 1 - tool.height(), screen.top());
+    // Below every other tool window it would cover; each move down can only
+    // meet frames further down, so this ends.
+    int below = y;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& other : taken) {
+            if (QRect(QPoint(x, below), tool).intersects(other)) {
+                below = other.bottom() + 1;
+                moved = true;
+            }
+        }
+    }
+    if (below + tool.height() <= screen.bottom() + 1) y = below;
     return QPoint(x, y);
 }

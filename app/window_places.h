@@ -4,8 +4,10 @@
 // unplugged) is not used, so a window never opens out of reach.
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 class QPoint;
-class QRect;
 class QSize;
 class QString;
 class QWidget;
@@ -22,5 +24,8 @@ void SaveWindowPlace(const QWidget& window, const QString& key);
 // pixels) on `screen`: right of the main window, else left of it, else at
 // the screen's right edge. Its top is level with the box's; only beside
 // the main window may it rise to stay on the screen, so it never covers
-// the main window's menus.
-QPoint PlaceBesideBox(const QRect& main, const QRect& box, const QSize& tool, const QRect& screen);
+// the main window's menus. Frames in `taken` (the other tool windows that
+// show) are not covered either: the window goes below them, when it still
+// fits on the screen there.
+QPoint PlaceBesideBox(const QRect& main, const QRect& box, const QSize& tool, const QRect& screen,
+                      const QList<QRect>& taken = {});

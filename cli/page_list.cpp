@@ -21,10 +21,20 @@ std::vector<std::string> SplitPageList(const std::string& text, bool nul) {
 
 std::vector<std::string> ShardPages(std::vector<std::string> pages, const Shard& shard) {
     std::sort(pages.begin(), pages.end());
+    // Places count distinct pages: every copy of a page listed more than
+    // once goes to the same shard, so one process sees them all and refuses
+    // the repeats, instead of two machines writing the same result.
     std::vector<std::string> share;
-    for (std::size_t i = static_cast<std::size_t>(shard.index - 1); i < pages.size();
-         i += static_cast<std::size_t>(shard.count))
-        share.push_back(std::move(pages[i]));
+    const auto index = static_cast<std::size_t>(shard.index - 1);
+    const auto count = static_cast<std::size_t>(shard.count);
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < pages.size(); ++place) {
+        std::size_t next = i + 1;
+        while (next < pages.size() && pages[next] == pages[i]) ++next;
+        if (place % count == index)
+            for (; i < next; ++i) share.push_back(std::move(pages[i]));
+        i = next;
+    }
     return share;
 }
 

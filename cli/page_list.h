@@ -18,8 +18,10 @@ namespace ruvel::render {
 std::vector<std::string> SplitPageList(const std::string& text, bool nul);
 
 // The pages at places shard.index, shard.index + shard.count, ... (counted
-// from 1) of the list sorted byte by byte. The order the list came in does
-// not matter, so every run that sees the same pages agrees on the shares.
+// from 1) of the list sorted byte by byte, a page listed more than once
+// taking one place (its copies stay together in one share). The order the
+// list came in does not matter, so every run that sees the same pages
+// agrees on the shares.
 std::vector<std::string> ShardPages(std::vector<std::string> pages, const Shard& shard);
 
 // Completes options.pictures: appends the list named by --from (read by

@@ -4,7 +4,7 @@
 
 namespace ruvel {
 
-PointerState PointerStateOf(const Document& doc, bool panning) {
+PointerState PointerStateOf(const Document& doc, bool panning, bool effectMode) {
     PointerState s;
     s.canEdit = doc.canEdit;
     s.autoMode = doc.autoMode;
@@ -15,6 +15,8 @@ PointerState PointerStateOf(const Document& doc, bool panning) {
     s.startGiven = doc.startGiven;
     s.autoDrawMode = doc.autoParams().autoDrawMode;
     s.panning = panning;
+    s.effectMode = effectMode;
+    s.clipRectanglePending = doc.clipRectangleDragPending();
     return s;
 }
 
@@ -22,6 +24,8 @@ PointerState PointerStateOf(const Document& doc, bool panning) {
 StatusText NextClickText(const PointerState& s) {
     if (s.canEdit != -1) return StatusText::OpenPicture;
     if (s.panning) return StatusText::Pan;
+    if (s.effectMode)
+        return s.clipRectanglePending ? StatusText::DragClipRectangle : StatusText::ShapeEffects;
     if (s.concentMode == 2) return StatusText::Eraser;
     if (s.autoMode != 0 && s.clickState != 0) {
         switch (s.autoDrawMode) {

@@ -24,7 +24,10 @@ enum class StatusText {
     PaintEndMarks,         // ... end marks
     EraseMarks,            // ... erases marks
     Pan,                   // Space held: dragging moves the view
+    ShapeEffects,          // effect mode: drags make and shape effects
+    DragClipRectangle,     // effect mode: the next drag sets the clip rectangle
 };
+inline constexpr StatusText kLastStatusText = StatusText::DragClipRectangle;
 
 // The pointer state the text depends on; flags as the document holds them
 // (-1 true, 0 false).
@@ -36,11 +39,13 @@ struct PointerState {
     int16_t useAutoStartEnd = 0;
     int16_t withEndPoint = 0;
     int16_t startGiven = 0;
-    int16_t autoDrawMode = 0;  // 0 start marks, 1 end marks, 2 eraser
-    bool panning = false;      // Space held
+    int16_t autoDrawMode = 0;           // 0 start marks, 1 end marks, 2 eraser
+    bool panning = false;               // Space held
+    bool effectMode = false;            // the pointer shapes effects, not strokes
+    bool clipRectanglePending = false;  // the effect window asked for a clip drag
 };
 
-PointerState PointerStateOf(const Document& doc, bool panning);
+PointerState PointerStateOf(const Document& doc, bool panning, bool effectMode);
 StatusText NextClickText(const PointerState& s);
 
 }  // namespace ruvel

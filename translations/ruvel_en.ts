@@ -889,6 +889,14 @@ Replace it?</translation>
         <source>ドラッグで表示を移動</source>
         <translation>Drag to move the view</translation>
     </message>
+    <message>
+        <source>ドラッグでエフェクトを作成、ハンドルのドラッグで形を変更 (Delete で削除)</source>
+        <translation>Drag to make an effect, drag its handles to shape it (Delete removes it)</translation>
+    </message>
+    <message>
+        <source>ドラッグで切り抜く矩形を指定</source>
+        <translation>Drag the rectangle to clip to</translation>
+    </message>
 </context>
 <context>
     <name>StrokeExport</name>

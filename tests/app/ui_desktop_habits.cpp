@@ -18,6 +18,7 @@
 #include "app/form_param.h"
 #include "app/pict_disp.h"
 #include "app/user_settings.h"
+#include "app/window_places.h"
 #include "scripted_dialogs.h"
 #include "ui_test_support.h"
 
@@ -397,6 +398,26 @@ private slots:
         window->formParam().ChkCircleAuto->click();
         QCOMPARE(window->formAuto().pos(), autoFrame.topLeft() + QPoint(5, 7));
         window->document().saved = -1;
+    }
+
+    // A tool window opens beside the box, below the other tool windows it
+    // would cover there while it still fits on the screen.
+    void toolWindowsOpenClearOfEachOther_data() {
+        QTest::addColumn<QList<QRect>>("taken");
+        QTest::addColumn<QPoint>("place");
+        const QRect spot(QPoint(601, 60), QSize(200, 300));  // where it goes alone
+        QTest::newRow("nothing there") << QList<QRect>{} << QPoint(601, 60);
+        QTest::newRow("elsewhere") << QList<QRect>{QRect(0, 700, 100, 100)} << QPoint(601, 60);
+        QTest::newRow("on its spot") << QList<QRect>{spot} << QPoint(601, 360);
+        QTest::newRow("two, either order")
+            << QList<QRect>{QRect(640, 400, 100, 50), QRect(580, 20, 150, 100)} << QPoint(601, 450);
+        QTest::newRow("no room below") << QList<QRect>{QRect(601, 60, 200, 700)} << QPoint(601, 60);
+    }
+    void toolWindowsOpenClearOfEachOther() {
+        QFETCH(QList<QRect>, taken);
+        QFETCH(QPoint, place);
+        const QRect main(0, 0, 601, 500), box(5, 60, 590, 400), screen(0, 0, 1200, 1000);
+        QCOMPARE(PlaceBesideBox(main, box, QSize(200, 300), screen, taken), place);
     }
 
     void statusBarSaysWhatTheNextClickDoes() {

@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -18,7 +20,9 @@
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
+#include "app/status_captions.h"
 #include "core/effect_handles.h"
+#include "core/status_text.h"
 #include "scripted_dialogs.h"
 #include "ui_test_support.h"
 
@@ -180,6 +184,7 @@ private slots:
     void mouseMadeHistoryWalksBackAndForth();
     void clicksSelectAndDeleteRemovesOne();
     void guidesShowOverTheViewWithoutTouchingIt();
+    void theStatusBarSaysWhatADragDoes();
 
     void theWindowSignalsEveryEffectChange() {
         auto window = windowWithPicture();
@@ -454,4 +459,27 @@ void EffectToolTest::guidesShowOverTheViewWithoutTouchingIt() {
 }
 
 QTEST_MAIN(EffectToolTest)
+// The status bar follows the pointer mode: in the effect mode it names
+// what a drag does (and the clip rectangle while the effect window waits
+// for one), not what a click does to strokes.
+void EffectToolTest::theStatusBarSaysWhatADragDoes() {
+    auto window = windowWithPicture();
+    QVERIFY(window);
+    const QLabel* status = window->statusBar()->findChild<QLabel*>();
+    QVERIFY(status);
+    const QString strokes = status->text();
+    QCOMPARE(strokes, StatusCaption(ruvel::StatusText::FixCentre));
+    window->formParam().ChkEffect->click();
+    QCOMPARE(status->text(), StatusCaption(ruvel::StatusText::ShapeEffects));
+    drag(*window, QPoint(200, 150), QPoint(260, 190));
+    QCOMPARE(status->text(), StatusCaption(ruvel::StatusText::ShapeEffects));
+    window->document().startClipRectangleDrag();
+    QTest::mouseMove(&window->pictDisp(), QPoint(120, 100));
+    QCOMPARE(status->text(), StatusCaption(ruvel::StatusText::DragClipRectangle));
+    drag(*window, QPoint(120, 100), QPoint(300, 240));
+    QCOMPARE(status->text(), StatusCaption(ruvel::StatusText::ShapeEffects));
+    window->formParam().ChkEffect->click();
+    QCOMPARE(status->text(), strokes);
+}
+
 #include "ui_effect_tool.moc"

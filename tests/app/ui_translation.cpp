@@ -113,7 +113,7 @@ private:
                             textsOf(window.formAuto()) + textsOf(window.formEffect());
         FormVersion about(&window);
         texts += textsOf(about);
-        for (int id = 0; id <= static_cast<int>(ruvel::StatusText::Pan); ++id)
+        for (int id = 0; id <= static_cast<int>(ruvel::kLastStatusText); ++id)
             texts << StatusCaption(static_cast<ruvel::StatusText>(id));
         texts += QtDialogs::openFilters() + QtDialogs::saveFilters() +
                  QtDialogs::documentFilters() + QtDialogs::effectFilters();

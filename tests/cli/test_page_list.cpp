@@ -159,6 +159,16 @@ TEST(PageList, ShardsCoverTheSortedListOnceInTheirPlaces) {
               (std::vector<std::string>{"b", "d"}));
 }
 
+// A page listed twice is one place: both copies land in one share (whose
+// run refuses the repeat), and the places after it do not shift.
+TEST(PageList, APageListedTwiceStaysInOneShard) {
+    const std::vector<std::string> book = {"c", "a", "b", "a", "d", "b", "a"};
+    EXPECT_EQ(ShardPages(book, Shard{1, 2}), (std::vector<std::string>{"a", "a", "a", "c"}));
+    EXPECT_EQ(ShardPages(book, Shard{2, 2}), (std::vector<std::string>{"b", "b", "d"}));
+    EXPECT_EQ(ShardPages(book, Shard{3, 3}), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(ShardPages(book, Shard{5, 5}), (std::vector<std::string>{}));
+}
+
 TEST(PageList, ResolveAppendsTheListAndKeepsTheShard) {
     lists()["book.txt"] = "c.png\na.png\n";
     lists()["empty.txt"] = "\n\n";

@@ -58,6 +58,16 @@ TEST(StatusText, EveryPointerStateNamesWhatTheNextClickDoes) {
          {.canEdit = -1, .autoMode = -1, .concentMode = 2, .clickState = 99},
          StatusText::Eraser},
         {"Space held", {.canEdit = -1, .clickState = 99, .panning = true}, StatusText::Pan},
+        {"effects, any line mode",
+         {.canEdit = -1, .autoMode = -1, .concentMode = 2, .clickState = 99, .effectMode = true},
+         StatusText::ShapeEffects},
+        {"effects, clip rectangle asked",
+         {.canEdit = -1, .effectMode = true, .clipRectanglePending = true},
+         StatusText::DragClipRectangle},
+        {"effects, Space held",
+         {.canEdit = -1, .panning = true, .effectMode = true},
+         StatusText::Pan},
+        {"effects, no picture", {.canEdit = 0, .effectMode = true}, StatusText::OpenPicture},
     };
     for (const auto& c : cases) EXPECT_EQ(NextClickText(c.state), c.text) << c.what;
 }
