@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <cstring>
@@ -26,6 +28,25 @@ using ruvel::EffectNumberField;
 using ruvel::io::PresetEntry;
 
 namespace {
+
+// Asks for its whole contents (and room for its scroll bar), so the window
+// opens at full size where the screen allows and scrolls only where not.
+class ParameterScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return around(widget() ? widget()->sizeHint() : QSize()); }
+    // Narrower, the captions would be cut: only the height gives way.
+    QSize minimumSizeHint() const override {
+        return QSize(around(widget() ? widget()->minimumSizeHint() : QSize()).width(),
+                     QScrollArea::minimumSizeHint().height());
+    }
+
+private:
+    QSize around(QSize inside) const {
+        return inside +
+               QSize(verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), 2 * frameWidth());
+    }
+};
 
 // The numbers' captions, by their names in EffectNumberFields().
 struct Caption {
@@ -71,9 +92,16 @@ FormEffect::FormEffect(EffectTarget& target, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs) {
     setWindowTitle(tr("エフェクト"));
     auto* layout = new QVBoxLayout(this);
-    effectArea = new QWidget(this);
+    // The parameters scroll on a screen too short for them all; the presets
+    // and the messages below them stay in sight.
+    auto* scroll = new ParameterScroll(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    effectArea = new QWidget(scroll);
     buildParameters(effectArea);
-    layout->addWidget(effectArea);
+    scroll->setWidget(effectArea);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buildPresets());
     message = new QLabel(this);
     message->setWordWrap(true);

@@ -272,6 +272,7 @@ private:
     FormEffect* formEffect_ = nullptr;
     std::unique_ptr<EffectTarget> effectTarget_;
     bool effectPlaced_ = false;  // the effect window has a place of its own
+    bool effectSized_ = false;   // the effect window has had its first size
     std::unique_ptr<ruvel::Document> document_;
     std::unique_ptr<ruvel::EffectTool> effectTool_;
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/effect_target.h"
 #include "app/form_auto.h"
@@ -70,19 +71,31 @@ void FormMain::buildEffectWindow() {
 }
 
 void FormMain::showFormEffect() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : frameGeometry();
+    // Its frame is not known before it is shown: this window's serves.
+    const QSize margins = frameGeometry().size() - size();
+    if (!effectSized_) {
+        // As tall as its parameters, but never taller than the screen:
+        // there they scroll. A frame's height more is left free, since a
+        // desktop may put the inside where the frame was asked to go (the
+        // frame is unknown before the first showing), and the title bar
+        // must stay on the screen.
+        effectSized_ = true;
+        QSize first = formEffect_->sizeHint();
+        first.setHeight(std::min(first.height(), available.height() - 2 * margins.height()));
+        formEffect_->resize(first);
+    }
     if (!effectPlaced_ && !formEffect_->isVisible()) {
         effectPlaced_ = true;
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const QSize margins = frameGeometry().size() - size();
         const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
         // Clear of the other tool windows that show, which may sit there.
         QList<QRect> taken;
         for (const QWidget* tool :
              {static_cast<QWidget*>(formParam_), static_cast<QWidget*>(formAuto_)})
             if (tool->isVisible()) taken << tool->frameGeometry();
-        formEffect_->move(PlaceBesideBox(frameGeometry(), box, formEffect_->sizeHint() + margins,
-                                         screen ? screen->availableGeometry() : frameGeometry(),
-                                         taken));
+        formEffect_->move(
+            PlaceBesideBox(frameGeometry(), box, formEffect_->size() + margins, available, taken));
     }
     formEffect_->showSelectedEffect();
     formEffect_->show();

@@ -146,6 +146,10 @@ private slots:
         param.show();
         window.formAuto().show();
         window.CmdEffectWindow->trigger();
+        // With room for every parameter: on a screen as short as this one
+        // they scroll, out of sight under the presets.
+        window.formEffect().resize(window.formEffect().sizeHint());
+        QCoreApplication::processEvents();  // the scroll bar goes with the next layout
         FormVersion about(&window);
         about.show();
         QStringList faults;

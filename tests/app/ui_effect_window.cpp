@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
 #include <QStyle>
@@ -255,6 +257,31 @@ private slots:
         FormMain again(dialogs);
         QCOMPARE(again.formEffect().pos(), QPoint(131, 97));
         QVERIFY(!again.formEffect().isVisible());
+    }
+
+    // On a screen shorter than all its parameters (this one) the window
+    // opens within the screen; every parameter scrolls into sight and the
+    // presets stay in the window.
+    void itFitsTheScreenAndItsParametersScroll() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        FormEffect& form = window->formEffect();
+        const QRect screen = form.screen()->availableGeometry();
+        QVERIFY(form.sizeHint().height() > screen.height());
+        QVERIFY(form.frameGeometry().height() <= screen.height());
+        auto* scroll = form.findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const QWidget* viewport = scroll->viewport();
+        for (QSlider* slider : form.effectArea->findChildren<QSlider*>()) {
+            if (slider->isHidden()) continue;
+            scroll->ensureWidgetVisible(slider);
+            const QRect shown(slider->mapTo(viewport, QPoint(0, 0)), slider->size());
+            QVERIFY2(viewport->rect().contains(shown), qPrintable(slider->objectName()));
+        }
+        const QListWidget* presets = form.findChild<QListWidget*>();
+        QVERIFY(presets);
+        QVERIFY(form.rect().contains(QRect(presets->mapTo(&form, QPoint(0, 0)), presets->size())));
     }
 };
 
