@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <new>
 
 #include "core/document.h"
@@ -146,12 +147,25 @@ std::optional<SnapshotProblem> ValidateSnapshot(const DocumentSnapshot& s) {
 
 bool CaptureDocument(Document& doc, DocumentSnapshot& s) {
     if (doc.baseImage.handle == 0) return false;
-    if (!copyOut(doc.baseImage.handle, s.picture)) return false;
     s.marks = {};
-    if (doc.markerImage.handle != 0 && !copyOut(doc.markerImage.handle, s.marks)) return false;
+    // The picture and the marks are copied on another thread while this one
+    // renders the strokes and copies them: three page copies, each tens of
+    // milliseconds. Rendering touches neither image.
+    const RVImageHandle picture = doc.baseImage.handle;
+    const RVImageHandle marks = doc.markerImage.handle;
+    const auto copyPictureAndMarks = [&s, picture, marks] {
+        return copyOut(picture, s.picture) && (marks == 0 || copyOut(marks, s.marks));
+    };
+    std::future<bool> copied;
+    try {
+        copied = std::async(std::launch::async | std::launch::deferred, copyPictureAndMarks);
+    } catch (...) {
+        // No thread to be had: copied in turn below.
+    }
     const RVImageHandle exportImage = doc.renderExport();
-    if (exportImage == 0) return false;
-    if (!copyOut(exportImage, s.strokes)) return false;
+    const bool strokes = exportImage != 0 && copyOut(exportImage, s.strokes);
+    const bool pictureAndMarks = copied.valid() ? copied.get() : copyPictureAndMarks();
+    if (!strokes || !pictureAndMarks) return false;
 
     captureStoreAndState(doc, s);
     return true;
