@@ -10,6 +10,7 @@
 #include "core/effect_geometry.h"
 #include "core/effect_panel.h"
 #include "core/effect_render.h"
+#include "tests/shared/effect_builders.h"
 
 #ifdef RUVEL_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -22,22 +23,19 @@ constexpr int32_t kWidth = 4964;
 constexpr int32_t kHeight = 7016;
 
 ruvel::Effect burst() {
-    ruvel::Effect e;
-    e.hasCentre = true;
-    e.centre = {2400, 3300};
-    e.ellipseRx = 900;
-    e.ellipseRy = 650;
-    e.ellipseRotation = 10;
-    e.count = 3000;
-    e.spacingJitter = 0.5;
-    e.width = 12;
-    e.widthJitter = 0.5;
-    e.startJitter = 0.3;
-    e.bundleSize = 3;
-    e.bundleTightness = 0.3;
-    e.outerTaper = 0.15;
-    e.seed = 77;
-    return e;
+    return ruvel::testing::RadialBurst({.centre = {2400, 3300},
+                                        .rx = 900,
+                                        .ry = 650,
+                                        .rotation = 10,
+                                        .count = 3000,
+                                        .spacingJitter = 0.5,
+                                        .width = 12,
+                                        .widthJitter = 0.5,
+                                        .startJitter = 0.3,
+                                        .bundleSize = 3,
+                                        .bundleTightness = 0.3,
+                                        .outerTaper = 0.15,
+                                        .seed = 77});
 }
 
 // A comic page: a 40-pixel margin and 12-pixel gutters between six panels,

@@ -12,6 +12,7 @@
 #include "bench_timing.h"
 #include "core/document.h"
 #include "core/effect_tool.h"
+#include "tests/shared/effect_builders.h"
 
 namespace {
 
@@ -32,19 +33,16 @@ public:
 };
 
 ruvel::Effect burst() {
-    ruvel::Effect e;
-    e.hasCentre = true;
-    e.centre = {2400, 3300};
-    e.ellipseRx = 900;
-    e.ellipseRy = 650;
-    e.ellipseRotation = 10;
-    e.count = 1000;
-    e.spacingJitter = 0.5;
-    e.width = 12;
-    e.widthJitter = 0.5;
-    e.startJitter = 0.3;
-    e.seed = 77;
-    return e;
+    return ruvel::testing::RadialBurst({.centre = {2400, 3300},
+                                        .rx = 900,
+                                        .ry = 650,
+                                        .rotation = 10,
+                                        .count = 1000,
+                                        .spacingJitter = 0.5,
+                                        .width = 12,
+                                        .widthJitter = 0.5,
+                                        .startJitter = 0.3,
+                                        .seed = 77});
 }
 
 struct Figures {

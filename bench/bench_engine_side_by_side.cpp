@@ -10,8 +10,9 @@
 //  (the reduction's instruction set is printed with the run's context);
 //  - clear + the 3,600-wedge circle against cv::fillConvexPoly, filled one
 //    by one (RVDrawWedge) and banded across the cores (RVDrawWedges).
-//  - the reduction split over the cores against itself on one thread, and
-//    against cv::resize at OpenCV's default thread count.
+//  - the reduction split over the cores against itself on one thread, against
+//    the split with a thread started per call, and against cv::resize at
+//    OpenCV's default thread count.
 // OpenCV runs on one thread except in that last case. Without OpenCV only
 // the memcpy and one-thread yardsticks run.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #ifdef RUVEL_HAVE_OPENCV
@@ -174,6 +176,41 @@ void BM_ReductBanded_vs_OneThread(benchmark::State& state) {
     RVFreeImage(dst);
 }
 BENCHMARK(BM_ReductBanded_vs_OneThread)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The reduction as it runs (chunks shared by the calling thread and the
+// engine's kept threads) against the split it had before: one thread
+// started per call for the lower half of the rows, the calling thread
+// doing the upper half, then waiting for the other. Arguments as above.
+void BM_ReductPool_vs_ThreadPerCall(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const bool composed = state.range(2) != 0;
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    const RVImageHandle marker = composed ? p.marker : 0;
+    const int32_t rows = kHeight / k;
+    sideBySide(
+        state, state.range(1) != 0,
+        [&] {
+            rv::SetReductionBands(0);
+            if (composed)
+                RVComposeAndReductImage(p.picture, p.marker, dst, k);
+            else
+                RVReductImage(p.picture, dst, k);
+        },
+        [&] {
+            rv::SetReductionBands(1);
+            std::thread lower(
+                [&] { RVReductImageRows(p.picture, marker, dst, k, rows / 2, rows - rows / 2); });
+            RVReductImageRows(p.picture, marker, dst, k, 0, rows / 2);
+            lower.join();
+        });
+    rv::SetReductionBands(0);
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_ReductPool_vs_ThreadPerCall)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/numeric.h"
+#include "core/param_fields.h"
 #include "core/param_values.h"
 
 namespace ruvel::render {
@@ -30,68 +31,66 @@ struct ChoiceOption {
     std::function<void(ParameterState&, int)> set;
 };
 
-double tenthsToDegrees(int32_t tenths) {
-    return tenths / 10.0;
-}
-
+// The number options the parameter tables offer: the line parameters',
+// then the automatic run's, each in its table's order.
 const std::vector<NumberOption>& numberOptions() {
-    static const std::vector<NumberOption> options = {
-        {"angle", "apex angle of a stroke (width by angle)", "degrees",
-         tenthsToDegrees(kAngleSlider.minimum), tenthsToDegrees(kAngleSlider.maximum), true,
-         [](ParameterState& s, double v) { s.line.angle = CSng(v); }},
-        {"angle-spread", "random spread of the apex angle", "degrees",
-         tenthsToDegrees(kAngleRndSlider.minimum), tenthsToDegrees(kAngleRndSlider.maximum), true,
-         [](ParameterState& s, double v) { s.line.anglernd = CSng(v); }},
-        {"width", "width at the wide end (width in pixels)", "pixels", double(kHabaSlider.minimum),
-         double(kHabaSlider.maximum), false,
-         [](ParameterState& s, double v) { s.line.haba = static_cast<int16_t>(v); }},
-        {"width-spread", "random spread of that width", "pixels", double(kHabaRndSlider.minimum),
-         double(kHabaRndSlider.maximum), false,
-         [](ParameterState& s, double v) { s.line.habarnd = static_cast<int16_t>(v); }},
-        {"offset", "rays start this far left of the centre (only above 0)", "pixels",
-         double(kOffsetSlider.minimum), double(kOffsetSlider.maximum), false,
-         [](ParameterState& s, double v) { s.line.offset = static_cast<int16_t>(v); }},
-        {"knee-pos", "knee along the stroke, 0 wide end to 100 tip", "percent",
-         double(kKneeSlider.minimum), double(kKneeSlider.maximum), false,
-         [](ParameterState& s, double v) { s.line.kneePos = static_cast<int16_t>(v); }},
-        {"knee-rate", "knee's distance from the axis, of the half width", "percent",
-         double(kKneeSlider.minimum), double(kKneeSlider.maximum), false,
-         [](ParameterState& s, double v) { s.line.kneeRate = static_cast<int16_t>(v); }},
-        {"auto-step", "angle between successive rays", "degrees",
-         tenthsToDegrees(kAutoSliders[0].minimum), tenthsToDegrees(kAutoSliders[0].maximum), true,
-         [](ParameterState& s, double v) { s.autoRun.autoAngle = CSng(v); }},
-        {"auto-step-spread", "random spread of each ray's angle", "degrees",
-         tenthsToDegrees(kAutoSliders[1].minimum), tenthsToDegrees(kAutoSliders[1].maximum), true,
-         [](ParameterState& s, double v) { s.autoRun.autoAngleRnd = CSng(v); }},
-        {"start-spread", "random shift of a stroke's start", "ray steps",
-         double(kAutoSliders[2].minimum), double(kAutoSliders[2].maximum), false,
-         [](ParameterState& s, double v) { s.autoRun.autoStartRnd = static_cast<int16_t>(v); }},
-        {"end-spread", "random shift of a stroke's end", "ray steps",
-         double(kAutoSliders[3].minimum), double(kAutoSliders[3].maximum), false,
-         [](ParameterState& s, double v) { s.autoRun.autoEndRnd = static_cast<int16_t>(v); }},
-    };
+    static const std::vector<NumberOption> options = [] {
+        std::vector<NumberOption> list;
+        const auto add = [&list](const ParamNumberOption& o, auto setMember) {
+            list.push_back({o.name, o.what, o.unit, o.range.minimum, o.range.maximum, o.fractional,
+                            setMember});
+        };
+        // Into the member of the record `record` of the state.
+        const auto setter = [](const auto& f, auto record) {
+            return [real = f.real, whole = f.whole, record](ParameterState& s, double v) {
+                if (real != nullptr)
+                    (s.*record).*real = CSng(v);
+                else
+                    (s.*record).*whole = static_cast<int16_t>(v);
+            };
+        };
+        for (const ParamField<LineParams>& f : LineParamFields())
+            if (f.number) add(*f.number, setter(f, &ParameterState::line));
+        for (const ParamField<AutoParams>& f : AutoParamFields())
+            if (f.number) add(*f.number, setter(f, &ParameterState::autoRun));
+        return list;
+    }();
     return options;
 }
 
+// The word options, in the same order, then the windows' boxes'.
 const std::vector<ChoiceOption>& choiceOptions() {
-    static const std::vector<ChoiceOption> options = {
-        {"width-mode",
-         "how a stroke's width is given",
-         {"angle", "pixels"},
-         [](ParameterState& s, int i) { s.line.modeWidth = i == 0 ? 0 : -1; }},
-        {"shape",
-         "stroke shape",
-         {"wedge", "diamond"},
-         [](ParameterState& s, int i) { s.line.shapeWedge = static_cast<int16_t>(i); }},
-        {"knee",
-         "knee in the stroke's outline",
-         {"off", "on"},
-         [](ParameterState& s, int i) { s.line.kneeMode = i == 0 ? 0 : -1; }},
-        {"frame",
-         "one-pixel black frame around the result",
-         {"off", "on"},
-         [](ParameterState& s, int i) { s.border = static_cast<int16_t>(i); }},
-    };
+    static const std::vector<ChoiceOption> options = [] {
+        std::vector<ChoiceOption> list;
+        // The words, and for each the value it sets through `member`.
+        const auto add = [&list](const ParamChoiceOption& o, auto member) {
+            std::vector<const char*> words;
+            std::vector<int16_t> values;
+            for (const auto& [word, value] : o.words) {
+                words.push_back(word);
+                values.push_back(value);
+            }
+            list.push_back({o.name, o.what, words, [member, values](ParameterState& s, int i) {
+                                member(s) = values[static_cast<std::size_t>(i)];
+                            }});
+        };
+        for (const ParamField<LineParams>& f : LineParamFields())
+            if (f.choice) {
+                int16_t LineParams::*m = f.whole;
+                add(*f.choice, [m](ParameterState& s) -> int16_t& { return s.line.*m; });
+            }
+        for (const ParamField<AutoParams>& f : AutoParamFields())
+            if (f.choice) {
+                int16_t AutoParams::*m = f.whole;
+                add(*f.choice, [m](ParameterState& s) -> int16_t& { return s.autoRun.*m; });
+            }
+        for (const WindowBoxField& f : WindowBoxFields())
+            if (f.choice && f.inParameters != nullptr) {
+                int16_t ParameterState::*m = f.inParameters;
+                add(*f.choice, [m](ParameterState& s) -> int16_t& { return s.*m; });
+            }
+        return list;
+    }();
     return options;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <new>
 
 #include "core/document.h"
+#include "core/param_fields.h"
 #include "core/stroke_render.h"
 
 namespace ruvel {
@@ -50,21 +52,18 @@ std::optional<SnapshotProblem> validateStrokes(const DocumentSnapshot& s) {
 }
 
 std::optional<SnapshotProblem> validateParams(const DocumentSnapshot& s) {
+    for (const ParamField<LineParams>& f : LineParamFields())
+        if (!f.valid.contains(f.get(s.line))) return SnapshotProblem::ParameterRange;
+    for (const ParamField<AutoParams>& f : AutoParamFields())
+        if (!f.valid.contains(f.get(s.autoParams))) return SnapshotProblem::ParameterRange;
+    for (const WindowBoxField& f : WindowBoxFields())
+        if (!f.valid.contains(s.*f.inDocument)) return SnapshotProblem::ParameterRange;
+    // Either the second click gives the end point (and the marks give none),
+    // or neither it nor the reversed draw is on.
     const LineParams& p = s.line;
     const bool pointFlags = (p.withEndPoint == 0 && p.reverseDraw == 0) ||
                             (p.withEndPoint == -1 && p.useAutoStartEnd == 0);
-    const bool lineOk =
-        isFlag(p.modeWidth) && finite(p.angle) && p.angle >= 0 && finite(p.anglernd) &&
-        p.anglernd >= 0 && p.concentMode >= 0 && p.concentMode <= 2 && isFlag(p.useAutoStartEnd) &&
-        isFlag(p.withEndPoint) && isFlag(p.reverseDraw) && pointFlags &&
-        (p.shapeWedge == 0 || p.shapeWedge == 1) && isFlag(p.kneeMode) && p.kneePos >= 0 &&
-        p.kneePos <= 100 && p.kneeRate >= 0 && p.kneeRate <= 100 &&
-        (s.eraserReturnMode == 0 || s.eraserReturnMode == 1) && (s.border == 0 || s.border == 1);
-    const AutoParams& a = s.autoParams;
-    const bool autoOk = finite(a.autoAngle) && a.autoAngle >= kMinAutoAngle &&
-                        finite(a.autoAngleRnd) && a.autoAngleRnd >= 0 && a.autoStartRnd >= 0 &&
-                        a.autoEndRnd >= 0 && a.autoDrawMode >= 0 && a.autoDrawMode <= 2;
-    if (!lineOk || !autoOk) return SnapshotProblem::ParameterRange;
+    if (!pointFlags) return SnapshotProblem::ParameterRange;
     return std::nullopt;
 }
 
@@ -148,12 +147,25 @@ std::optional<SnapshotProblem> ValidateSnapshot(const DocumentSnapshot& s) {
 
 bool CaptureDocument(Document& doc, DocumentSnapshot& s) {
     if (doc.baseImage.handle == 0) return false;
-    if (!copyOut(doc.baseImage.handle, s.picture)) return false;
     s.marks = {};
-    if (doc.markerImage.handle != 0 && !copyOut(doc.markerImage.handle, s.marks)) return false;
+    // The picture and the marks are copied on another thread while this one
+    // renders the strokes and copies them: three page copies, each tens of
+    // milliseconds. Rendering touches neither image.
+    const RVImageHandle picture = doc.baseImage.handle;
+    const RVImageHandle marks = doc.markerImage.handle;
+    const auto copyPictureAndMarks = [&s, picture, marks] {
+        return copyOut(picture, s.picture) && (marks == 0 || copyOut(marks, s.marks));
+    };
+    std::future<bool> copied;
+    try {
+        copied = std::async(std::launch::async | std::launch::deferred, copyPictureAndMarks);
+    } catch (...) {
+        // No thread to be had: copied in turn below.
+    }
     const RVImageHandle exportImage = doc.renderExport();
-    if (exportImage == 0) return false;
-    if (!copyOut(exportImage, s.strokes)) return false;
+    const bool strokes = exportImage != 0 && copyOut(exportImage, s.strokes);
+    const bool pictureAndMarks = copied.valid() ? copied.get() : copyPictureAndMarks();
+    if (!strokes || !pictureAndMarks) return false;
 
     captureStoreAndState(doc, s);
     return true;

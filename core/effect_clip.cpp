@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/numeric.h"
+
 namespace ruvel {
 
 namespace {
@@ -141,6 +143,31 @@ std::vector<EffectTriangle> TriangulatePolygon(const EffectPolygon& polygon) {
         i = (i + 1) % n;
     }
     return out;
+}
+
+void AppendPieceTriangles(const EffectPolygon& piece, std::vector<int32_t>& out) {
+    std::vector<int32_t> xy;
+    xy.reserve(piece.size() * 2);
+    for (const EffectPoint& p : piece) {
+        const int32_t x = CLng(p.x), y = CLng(p.y);
+        const std::size_t n = xy.size();
+        if (n >= 2 && xy[n - 2] == x && xy[n - 1] == y) continue;
+        xy.push_back(x);
+        xy.push_back(y);
+    }
+    while (xy.size() > 2 && xy[0] == xy[xy.size() - 2] && xy[1] == xy[xy.size() - 1])
+        xy.resize(xy.size() - 2);
+    const std::size_t corners = xy.size() / 2;
+    if (corners == 0) return;
+    if (corners < 3) {
+        const std::size_t last = corners - 1;
+        out.insert(out.end(),
+                   {xy[0], xy[1], xy[2 * last], xy[2 * last + 1], xy[2 * last], xy[2 * last + 1]});
+        return;
+    }
+    for (std::size_t k = 1; k + 1 < corners; ++k)
+        out.insert(out.end(),
+                   {xy[0], xy[1], xy[2 * k], xy[2 * k + 1], xy[2 * k + 2], xy[2 * k + 3]});
 }
 
 }  // namespace ruvel

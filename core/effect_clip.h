@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/effect.h"
@@ -25,6 +26,12 @@ void ClipPolygonToTriangle(const EffectPolygon& subject, const EffectTriangle& w
 // A simple polygon (either turning direction; repeated and collinear corners
 // allowed) as triangles covering exactly its inside, by ear clipping.
 std::vector<EffectTriangle> TriangulatePolygon(const EffectPolygon& polygon);
+
+// A clipped piece as whole-pixel triangles appended to `out` (x0 y0 x1 y1
+// x2 y2 each): its corners rounded once, repeats dropped, fanned from its
+// first corner. A sliver that rounds to a point or a segment still shows,
+// as one degenerate triangle.
+void AppendPieceTriangles(const EffectPolygon& piece, std::vector<int32_t>& out);
 
 // Twice the signed area (positive when the corners turn clockwise on the
 // screen, i.e. counter-clockwise with rows counted down).

@@ -114,33 +114,6 @@ void outerBox(const EffectRegion& region, const Effect& e, int32_t width, int32_
     box[3] = std::min(box[3], y1);
 }
 
-void appendPiece(const EffectPolygon& piece, EffectLines& out) {
-    // Corners rounded once; repeats dropped; fanned from the first corner.
-    std::vector<int32_t> xy;
-    xy.reserve(piece.size() * 2);
-    for (const EffectPoint& p : piece) {
-        const int32_t x = CLng(p.x), y = CLng(p.y);
-        const std::size_t n = xy.size();
-        if (n >= 2 && xy[n - 2] == x && xy[n - 1] == y) continue;
-        xy.push_back(x);
-        xy.push_back(y);
-    }
-    while (xy.size() > 2 && xy[0] == xy[xy.size() - 2] && xy[1] == xy[xy.size() - 1])
-        xy.resize(xy.size() - 2);
-    const std::size_t corners = xy.size() / 2;
-    if (corners == 0) return;
-    if (corners < 3) {
-        // A sliver that rounds to a point or a segment still shows as one.
-        const std::size_t last = corners - 1;
-        out.corners.insert(out.corners.end(), {xy[0], xy[1], xy[2 * last], xy[2 * last + 1],
-                                               xy[2 * last], xy[2 * last + 1]});
-        return;
-    }
-    for (std::size_t k = 1; k + 1 < corners; ++k)
-        out.corners.insert(out.corners.end(),
-                           {xy[0], xy[1], xy[2 * k], xy[2 * k + 1], xy[2 * k + 2], xy[2 * k + 3]});
-}
-
 }  // namespace
 
 std::optional<EffectError> ResolveEffect(const Effect& effect, const EffectPage& page,
@@ -241,7 +214,7 @@ EffectLines BuildEffectLines(const Effect& e, int32_t width, int32_t height) {
         if (piece.size() >= 3) ClipPolygonToBox(piece, region.x0, region.y0, region.x1, region.y1);
         if (piece.size() >= 3) {
             if (region.triangles.empty()) {
-                appendPiece(piece, out);
+                AppendPieceTriangles(piece, out.corners);
             } else {
                 double lx0 = INFINITY, ly0 = INFINITY, lx1 = -INFINITY, ly1 = -INFINITY;
                 for (const EffectPoint& p : piece) {
@@ -257,7 +230,7 @@ EffectLines BuildEffectLines(const Effect& e, int32_t width, int32_t height) {
                     const double ty1 = std::max({t[0].y, t[1].y, t[2].y});
                     if (tx1 < lx0 || tx0 > lx1 || ty1 < ly0 || ty0 > ly1) continue;
                     ClipPolygonToTriangle(piece, t, cut);
-                    if (cut.size() >= 3) appendPiece(cut, out);
+                    if (cut.size() >= 3) AppendPieceTriangles(cut, out.corners);
                 }
             }
         }

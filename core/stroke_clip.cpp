@@ -9,33 +9,6 @@
 namespace ruvel {
 namespace {
 
-// A piece's corners rounded once, repeats dropped, fanned from its first
-// corner; a sliver that rounds to a point or a segment still shows as one.
-void appendPiece(const EffectPolygon& piece, std::vector<int32_t>& out) {
-    std::vector<int32_t> xy;
-    xy.reserve(piece.size() * 2);
-    for (const EffectPoint& p : piece) {
-        const int32_t x = CLng(p.x), y = CLng(p.y);
-        const std::size_t n = xy.size();
-        if (n >= 2 && xy[n - 2] == x && xy[n - 1] == y) continue;
-        xy.push_back(x);
-        xy.push_back(y);
-    }
-    while (xy.size() > 2 && xy[0] == xy[xy.size() - 2] && xy[1] == xy[xy.size() - 1])
-        xy.resize(xy.size() - 2);
-    const std::size_t corners = xy.size() / 2;
-    if (corners == 0) return;
-    if (corners < 3) {
-        const std::size_t last = corners - 1;
-        out.insert(out.end(),
-                   {xy[0], xy[1], xy[2 * last], xy[2 * last + 1], xy[2 * last], xy[2 * last + 1]});
-        return;
-    }
-    for (std::size_t k = 1; k + 1 < corners; ++k)
-        out.insert(out.end(),
-                   {xy[0], xy[1], xy[2 * k], xy[2 * k + 1], xy[2 * k + 2], xy[2 * k + 3]});
-}
-
 // True when the outline turns one way only (collinear corners allowed).
 bool isConvex(const EffectPolygon& p) {
     const std::size_t n = p.size();
@@ -210,7 +183,7 @@ void StrokePanelCut::appendCut(const TriangleRecord& t, std::vector<int32_t>& ou
         out.insert(out.end(), {t.x0, t.y0, t.x1, t.y1, t.x2, t.y2});
         return;
     }
-    for (const EffectPolygon& piece : pieces) appendPiece(piece, out);
+    for (const EffectPolygon& piece : pieces) AppendPieceTriangles(piece, out);
 }
 
 }  // namespace ruvel

@@ -72,12 +72,12 @@ QSize LayerDotsPerMetre(const DocumentSnapshot& s) {
 
 namespace {
 
-// The layer's pixels with the picture's resolution, for its pHYs chunk.
-QImage withResolution(QImage image, const DocumentSnapshot& s) {
-    const QSize dpm = LayerDotsPerMetre(s);
-    image.setDotsPerMeterX(dpm.width());
-    image.setDotsPerMeterY(dpm.height());
-    return image;
+// Gives the layer the picture's resolution, for its pHYs chunk. On an image
+// nothing else shares this costs nothing; a shared one would be copied whole
+// (a page is tens of megabytes), so layers are given it as they are made.
+void setResolution(QImage& image, QSize dotsPerMetre) {
+    image.setDotsPerMeterX(dotsPerMetre.width());
+    image.setDotsPerMeterY(dotsPerMetre.height());
 }
 
 // The layers top to bottom: the effects, the last made on top, then the
@@ -238,13 +238,13 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     // meantime); a layer the cache holds, with this resolution, is not
     // encoded at all.
     const QSize dpm = LayerDotsPerMetre(s);
-    const auto encode = [pngQuality, &s, encoder](const QImage& image,
-                                                  PngBandCache* bandCache = nullptr) {
+    const auto encode = [pngQuality, dpm, encoder](QImage image,
+                                                   PngBandCache* bandCache = nullptr) {
+        setResolution(image, dpm);
         const bool bands =
             encoder == LayerEncoder::Banded && (image.format() == QImage::Format_Grayscale8 ||
                                                 image.format() == QImage::Format_Indexed8);
-        return bands ? EncodePngInBands(withResolution(image, s), 0, bandCache)
-                     : EncodePng(withResolution(image, s), pngQuality);
+        return bands ? EncodePngInBands(image, 0, bandCache) : EncodePng(image, pngQuality);
     };
     const auto layerPng = [&](LayerPngCache::Layer layer, const GreyPixels& pixels,
                               QImage (*makeImage)(const GreyPixels&)) -> std::future<QByteArray> {
@@ -264,7 +264,7 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     };
     std::future<QByteArray> strokesJob =
         std::async(std::launch::async | std::launch::deferred, [&encode, &s, cache] {
-            return encode(StrokesLayer(s.strokes),
+            return encode(StrokesLayerOver(s.strokes),
                           cache != nullptr ? &cache->strokesBands() : nullptr);
         });
     std::future<QByteArray> marksJob =
@@ -282,6 +282,8 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
     }
     QImage merged = MergedImage(s.picture, s.strokes);
     MergeEffectSheets(merged, sheets);
+    // Before the encoder and the thumbnail share it.
+    setResolution(merged, dpm);
     std::future<QByteArray> mergedJob =
         std::async(std::launch::async | std::launch::deferred, [&encode, &merged, cache] {
             return encode(merged, cache != nullptr ? &cache->mergedBands() : nullptr);

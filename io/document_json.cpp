@@ -5,31 +5,28 @@
 #include <QJsonObject>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 #include "core/geometry.h"
+#include "core/param_fields.h"
 #include "io/effect_json.h"
 
 namespace ruvel::io {
 
 namespace {
 
-QJsonObject lineToJson(const LineParams& p) {
-    return {{"modeWidth", p.modeWidth},       {"angle", double{p.angle}},
-            {"anglernd", double{p.anglernd}}, {"haba", p.haba},
-            {"habarnd", p.habarnd},           {"offset", p.offset},
-            {"concentMode", p.concentMode},   {"useAutoStartEnd", p.useAutoStartEnd},
-            {"withEndPoint", p.withEndPoint}, {"reverseDraw", p.reverseDraw},
-            {"shapeWedge", p.shapeWedge},     {"kneeMode", p.kneeMode},
-            {"kneePos", p.kneePos},           {"kneeRate", p.kneeRate}};
-}
-
-QJsonObject autoToJson(const AutoParams& a) {
-    return {{"autoAngle", double{a.autoAngle}},
-            {"autoAngleRnd", double{a.autoAngleRnd}},
-            {"autoStartRnd", a.autoStartRnd},
-            {"autoEndRnd", a.autoEndRnd},
-            {"autoDrawMode", a.autoDrawMode}};
+// A record's numbers under their keys, as its field table lists them.
+template <typename Record>
+QJsonObject recordToJson(std::span<const ParamField<Record>> fields, const Record& r) {
+    QJsonObject o;
+    for (const ParamField<Record>& f : fields) {
+        if (f.real != nullptr)
+            o.insert(QLatin1String(f.key), double{r.*f.real});
+        else
+            o.insert(QLatin1String(f.key), int{r.*f.whole});
+    }
+    return o;
 }
 
 // Reads typed fields; the first failure is kept as the message.
@@ -71,6 +68,15 @@ public:
         }
         out = v.toString().toStdString();
     }
+    template <typename Record>
+    void record(const QJsonObject& o, std::span<const ParamField<Record>> fields, Record& r) {
+        for (const ParamField<Record>& f : fields) {
+            if (f.real != nullptr)
+                real(o, f.key, r.*f.real);
+            else
+                integer(o, f.key, r.*f.whole);
+        }
+    }
     QJsonObject object(const QJsonObject& o, const char* key) {
         if (!error && !o.value(QLatin1String(key)).isObject()) fail(key);
         return o.value(QLatin1String(key)).toObject();
@@ -106,11 +112,11 @@ QByteArray DocumentToJson(const DocumentSnapshot& s) {
         {"paths", QJsonObject{{"source", QString::fromStdString(s.sourcePath)},
                               {"save", QString::fromStdString(s.savePath)},
                               {"document", QString::fromStdString(s.documentPath)}}},
-        {"lineParams", lineToJson(s.line)},
-        {"eraserReturnMode", s.eraserReturnMode},
-        {"border", s.border},
-        {"autoParams", autoToJson(s.autoParams)},
+        {"lineParams", recordToJson(LineParamFields(), s.line)},
+        {"autoParams", recordToJson(AutoParamFields(), s.autoParams)},
     };
+    for (const WindowBoxField& f : WindowBoxFields())
+        root.insert(QLatin1String(f.key), int{s.*f.inDocument});
     // Written only when on, so files without it stay as they were; a reader
     // that does not know the key draws the strokes whole.
     if (s.strokeClip.on) {
@@ -187,31 +193,10 @@ std::optional<FileProblem> DocumentFromJson(const QByteArray& json, DocumentSnap
     f.text(paths, "document", s.documentPath);
 
     const QJsonObject line = f.object(root, "lineParams");
-    LineParams& p = s.line;
-    f.integer(line, "modeWidth", p.modeWidth);
-    f.real(line, "angle", p.angle);
-    f.real(line, "anglernd", p.anglernd);
-    f.integer(line, "haba", p.haba);
-    f.integer(line, "habarnd", p.habarnd);
-    f.integer(line, "offset", p.offset);
-    f.integer(line, "concentMode", p.concentMode);
-    f.integer(line, "useAutoStartEnd", p.useAutoStartEnd);
-    f.integer(line, "withEndPoint", p.withEndPoint);
-    f.integer(line, "reverseDraw", p.reverseDraw);
-    f.integer(line, "shapeWedge", p.shapeWedge);
-    f.integer(line, "kneeMode", p.kneeMode);
-    f.integer(line, "kneePos", p.kneePos);
-    f.integer(line, "kneeRate", p.kneeRate);
-    f.integer(root, "eraserReturnMode", s.eraserReturnMode);
-    f.integer(root, "border", s.border);
-
+    f.record(line, LineParamFields(), s.line);
+    for (const WindowBoxField& box : WindowBoxFields()) f.integer(root, box.key, s.*box.inDocument);
     const QJsonObject autoParams = f.object(root, "autoParams");
-    AutoParams& a = s.autoParams;
-    f.real(autoParams, "autoAngle", a.autoAngle);
-    f.real(autoParams, "autoAngleRnd", a.autoAngleRnd);
-    f.integer(autoParams, "autoStartRnd", a.autoStartRnd);
-    f.integer(autoParams, "autoEndRnd", a.autoEndRnd);
-    f.integer(autoParams, "autoDrawMode", a.autoDrawMode);
+    f.record(autoParams, AutoParamFields(), s.autoParams);
     if (f.error) return f.error;
 
     // The cut of clicked strokes at a panel: absent (off) in older files;

@@ -20,18 +20,39 @@ QImage GreyImage(const GreyPixels& p) {
     return image;
 }
 
-QImage StrokesLayer(const GreyPixels& strokes) {
-    // One byte a pixel: the grey is the index, and entry g is black at
-    // alpha 255 - g. A quarter of the bytes of 32-bit colour to compress.
-    QImage image(strokes.width, strokes.height, QImage::Format_Indexed8);
-    if (image.isNull()) return image;
+namespace {
+
+// One byte a pixel: the grey is the index, and entry g is black at alpha
+// 255 - g. A quarter of the bytes of 32-bit colour to compress.
+void setInk(QImage& image) {
     QList<QRgb> ink(256);
     for (int g = 0; g < 256; ++g) ink[g] = qRgba(0, 0, 0, 255 - g);
     image.setColorTable(ink);
+}
+
+}  // namespace
+
+QImage StrokesLayer(const GreyPixels& strokes) {
+    QImage image(strokes.width, strokes.height, QImage::Format_Indexed8);
+    if (image.isNull()) return image;
+    setInk(image);
     for (int32_t y = 0; y < strokes.height; ++y)
         std::memcpy(image.scanLine(y),
                     strokes.bytes.data() + static_cast<std::size_t>(y) * strokes.width,
                     static_cast<std::size_t>(strokes.width));
+    return image;
+}
+
+QImage StrokesLayerOver(const GreyPixels& strokes) {
+    if (strokes.width <= 0 || strokes.height <= 0 ||
+        strokes.bytes.size() !=
+            static_cast<std::size_t>(strokes.width) * static_cast<std::size_t>(strokes.height))
+        return StrokesLayer(strokes);
+    // Read-only: anything that would write to it gets a copy of its own.
+    QImage image(static_cast<const uchar*>(strokes.bytes.data()), strokes.width, strokes.height,
+                 strokes.width, QImage::Format_Indexed8);
+    if (image.isNull()) return StrokesLayer(strokes);
+    setInk(image);
     return image;
 }
 

@@ -20,6 +20,9 @@ QImage GreyImage(const GreyPixels& p);
 // the same picture as the transparent PNG result, as an 8-bit image whose
 // index is the grey.
 QImage StrokesLayer(const GreyPixels& strokes);
+// The same image over the strokes' own bytes, nothing copied: valid only
+// while they live unchanged (a save encodes it at once).
+QImage StrokesLayerOver(const GreyPixels& strokes);
 // Mark codes (0 start, 128 end, 255 none) as colours on transparent.
 QImage MarksLayer(const GreyPixels& marks);
 // Strokes over the picture as the layers composite (source over): picture

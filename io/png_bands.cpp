@@ -174,11 +174,22 @@ QByteArray EncodePngInBands(const QImage& image, int bands, PngBandCache* cache)
         for (std::thread& t : workers) t.join();
         if (cache != nullptr) {
             cache->reused_ = reused;
-            cache->image_ = image;  // shared, not copied, until either changes
+            // The cache keeps pixels of its own (the image may lie over
+            // memory its caller frees next): the first time a whole copy,
+            // then only the bands that changed.
+            if (comparable) {
+                const std::size_t n = static_cast<std::size_t>(image.width());
+                for (const Band* b : todo)
+                    for (int y = b->first; y < b->last; ++y)
+                        std::memcpy(cache->image_.scanLine(y), image.constScanLine(y), n);
+            } else {
+                cache->image_ = image.copy();
+            }
             cache->bands_.assign(parts.size(), {});
             for (std::size_t i = 0; i < parts.size(); ++i)
                 cache->bands_[i] = {parts[i].deflated, parts[i].adler, parts[i].rawBytes};
-            if (std::any_of(parts.begin(), parts.end(), [](const Band& b) { return !b.ok; })) {
+            if (cache->image_.isNull() ||
+                std::any_of(parts.begin(), parts.end(), [](const Band& b) { return !b.ok; })) {
                 cache->image_ = QImage();
                 cache->bands_.clear();
             }

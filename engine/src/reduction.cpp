@@ -19,7 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -32,6 +31,7 @@
 
 #include "image_store.h"
 #include "reduction_instructions.h"
+#include "work_pool.h"
 
 namespace rv {
 namespace {
@@ -532,43 +532,40 @@ void reduceRowBand(const Source& src, EngineImage& target, int64_t k, ReductionI
     }
 }
 
-// Source pixels below which one thread does the whole reduction: starting
-// another costs more than it saves (a thread start is some tens of
-// microseconds; a core reduces about a byte a nanosecond or faster).
+// Source pixels below which the calling thread does the whole reduction:
+// waking a helper costs more than it saves (some microseconds; a core
+// reduces about a byte a nanosecond or faster).
 constexpr int64_t kMinParallelPixels = int64_t{1} << 21;
 
-// The target split into bands of rows, one per processor, as the banded fill
-// splits its image; the calling thread takes the first. A thread that cannot
-// be started leaves its band to the calling thread. The pixels do not depend
-// on the number of bands.
+// Source pixels a chunk of target rows reads, about: small enough that a
+// helper that starts late, or a core taken by another program, leaves
+// little for the other thread to wait for; large enough that claiming a
+// chunk costs nothing beside reducing it.
+constexpr int64_t kChunkPixels = int64_t{1} << 19;
+
+// The target rows cut into chunks that the calling thread and the engine's
+// pool share (work_pool.h), or into exactly the bands SetReductionBands asks
+// for. The pixels do not depend on the cut.
 template <class Acc, bool Compose>
 void reduceRows(const Source& src, EngineImage& target, int64_t k, int32_t first, int32_t last) {
+    if (last <= first) return;
     const ReductionInstructions use = usableInstructions();
+    const int64_t rows = last - first;
     const int64_t read = std::min<int64_t>(src.height, int64_t{last - first} * k) *
                          std::min(src.stride, int64_t{target.stride} * k);
     const int wanted = bandsWanted.load(std::memory_order_relaxed);
-    const int64_t threads =
-        wanted > 0 ? wanted : std::max<unsigned>(std::thread::hardware_concurrency(), 1);
-    const int64_t bands = std::clamp<int64_t>(
-        wanted > 0 ? threads : std::min<int64_t>(threads, read / kMinParallelPixels), 1,
-        std::max<int64_t>(last - first, 1));
-    const auto edge = [&](int64_t i) {
-        return static_cast<int32_t>(first + int64_t{last - first} * i / bands);
-    };
-    std::vector<std::thread> workers;
-    std::vector<int64_t> leftOver;
-    for (int64_t i = 1; i < bands; ++i) {
-        try {
-            workers.emplace_back(reduceRowBand<Acc, Compose>, std::cref(src), std::ref(target), k,
-                                 use, edge(i), edge(i + 1));
-        } catch (...) {
-            leftOver.push_back(i);
-        }
+    int64_t chunks = 1;
+    if (wanted > 0) {
+        chunks = wanted;
+    } else if (read >= kMinParallelPixels) {
+        chunks = read / kChunkPixels;
     }
-    reduceRowBand<Acc, Compose>(src, target, k, use, edge(0), edge(1));
-    for (const int64_t i : leftOver)
+    chunks = std::clamp<int64_t>(chunks, 1, rows);
+    const auto edge = [&](int64_t i) { return static_cast<int32_t>(first + rows * i / chunks); };
+    auto chunk = [&](int64_t i) {
         reduceRowBand<Acc, Compose>(src, target, k, use, edge(i), edge(i + 1));
-    for (std::thread& t : workers) t.join();
+    };
+    RunChunks(chunks, chunk);
 }
 
 // Target rows [first, last) (the image's own rows, bottom first); all of

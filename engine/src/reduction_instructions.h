@@ -13,9 +13,11 @@ ReductionInstructions BestReductionInstructions();
 // Later reductions use at most `limit` (Avx512 lifts the limit).
 void LimitReductionInstructions(ReductionInstructions limit);
 
-// Later reductions of a large page split it into exactly `bands` bands of
-// rows, one thread each (0, the default: one per processor), so tests can
-// hold every split to the same reference and benchmarks can compare.
+// Later reductions split the target into exactly `bands` bands of rows,
+// shared by the calling thread and the engine's kept threads (0, the
+// default: chunks of about half a million source pixels on a large page, the
+// calling thread alone on a small one), so tests can hold every split to the
+// same reference and benchmarks can compare.
 void SetReductionBands(int bands);
 
 }  // namespace rv

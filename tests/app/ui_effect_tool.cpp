@@ -24,20 +24,18 @@
 #include "core/effect_handles.h"
 #include "core/status_text.h"
 #include "scripted_dialogs.h"
+#include "tests/shared/effect_builders.h"
 #include "ui_test_support.h"
 
 namespace {
 
 ruvel::Effect burst(double x, double y, int32_t count) {
-    ruvel::Effect e;
-    e.hasCentre = true;
-    e.centre = {x, y};
-    e.ellipseRx = 40;
-    e.ellipseRy = 25;
-    e.count = count;
-    e.width = 6;
-    e.seed = static_cast<uint32_t>(count) * 7;
-    return e;
+    return ruvel::testing::RadialBurst({.centre = {x, y},
+                                        .rx = 40,
+                                        .ry = 25,
+                                        .count = count,
+                                        .width = 6,
+                                        .seed = static_cast<uint32_t>(count) * 7});
 }
 
 std::vector<ruvel::TriangleRecord> liveRecords(const ruvel::Document& doc) {

@@ -22,6 +22,7 @@
 #include "core/effect_controls.h"
 #include "io/effect_json.h"
 #include "scripted_dialogs.h"
+#include "tests/shared/effect_builders.h"
 #include "ui_test_support.h"
 
 using ruvel::Effect;
@@ -29,15 +30,8 @@ using ruvel::Effect;
 namespace {
 
 Effect burst() {
-    Effect e;
-    e.hasCentre = true;
-    e.centre = {200, 150};
-    e.ellipseRx = 60;
-    e.ellipseRy = 40;
-    e.count = 60;
-    e.width = 5;
-    e.seed = 11;
-    return e;
+    return ruvel::testing::RadialBurst(
+        {.centre = {200, 150}, .rx = 60, .ry = 40, .count = 60, .width = 5, .seed = 11});
 }
 
 QPoint handleAt(QSlider* slider, int position) {

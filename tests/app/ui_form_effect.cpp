@@ -21,6 +21,7 @@
 #include "io/effect_json.h"
 #include "io/presets.h"
 #include "scripted_dialogs.h"
+#include "tests/shared/effect_builders.h"
 
 using ruvel::Effect;
 
@@ -56,11 +57,8 @@ public:
 };
 
 Effect placed() {
-    Effect e;
-    e.hasCentre = true;
-    e.centre = {120, 80};
-    e.ellipseRx = 150;  // between the slider's steps of 100
-    return e;
+    // A radius between the slider's steps of 100.
+    return ruvel::testing::RadialBurst({.centre = {120, 80}, .rx = 150});
 }
 
 void writeText(const QString& path, const QByteArray& text) {

@@ -3,12 +3,15 @@
 // override the parameter file wherever they stand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "cli/page_files.h"
 #include "cli/render_options.h"
+#include "core/param_fields.h"
 
 namespace ruvel::render {
 namespace {
@@ -149,6 +152,74 @@ TEST(RenderOptions, TheRangesEndsAreTaken) {
     EXPECT_EQ(o.format.result, io::ResultFormat::Png);
     EXPECT_EQ(o.pictures, std::vector<std::string>{"page.bmp"});
     EXPECT_EQ(o.outputDir, "out");
+}
+
+std::string decimal(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+// Every option the parameter tables give: both ends of its range are taken
+// into its member, the next step beyond either end is refused with the
+// range, a whole-number option refuses a fraction, and the help lists it.
+template <typename Record>
+void expectOptionRange(const ParamField<Record>& f, Record ParameterState::*record) {
+    if (!f.number) return;
+    const ParamNumberOption& o = *f.number;
+    SCOPED_TRACE(o.name);
+    const std::string option = std::string("--") + o.name;
+    for (const double end : {o.range.minimum, o.range.maximum}) {
+        const ParsedOptions parsed = parse({option, decimal(end)});
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        const Record& r = parsed.options->params.*record;
+        EXPECT_EQ(f.get(r), f.real != nullptr ? double{static_cast<float>(end)} : end);
+    }
+    const double step = o.fractional ? 0.01 : 1;
+    std::vector<std::string> refused = {decimal(o.range.minimum - step),
+                                        decimal(o.range.maximum + step)};
+    if (!o.fractional) refused.push_back(decimal(o.range.minimum + 0.5));
+    for (const std::string& value : refused) {
+        const ParsedOptions parsed = parse({option, value});
+        EXPECT_FALSE(parsed.options) << value;
+        const std::string range =
+            decimal(o.range.minimum) + " to " + decimal(o.range.maximum) + " " + o.unit;
+        EXPECT_EQ(parsed.error,
+                  option + " " + value + ": " + (o.fractional ? "" : "a whole number, ") + range);
+    }
+    EXPECT_NE(HelpText().find("  " + option + " N "), std::string::npos);
+}
+
+// Each word of a word option sets its value; the help lists the words.
+void expectChoice(const ParamChoiceOption& o,
+                  const std::function<int16_t(const ParameterState&)>& get) {
+    SCOPED_TRACE(o.name);
+    std::string words;
+    for (const auto& [word, value] : o.words) {
+        const ParsedOptions parsed = parse({std::string("--") + o.name + "=" + word});
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(get(parsed.options->params), value) << word;
+        words += (words.empty() ? "" : "|") + std::string(word);
+    }
+    EXPECT_NE(HelpText().find(std::string("  --") + o.name + " " + words + " "), std::string::npos);
+    const ParsedOptions wrong = parse({std::string("--") + o.name, "maybe"});
+    EXPECT_FALSE(wrong.options);
+}
+
+TEST(RenderOptions, EveryParameterOptionTakesItsRangeAndNoMore) {
+    for (const ParamField<LineParams>& f : LineParamFields()) {
+        expectOptionRange(f, &ParameterState::line);
+        if (f.choice)
+            expectChoice(*f.choice, [&f](const ParameterState& s) { return s.line.*f.whole; });
+    }
+    for (const ParamField<AutoParams>& f : AutoParamFields()) {
+        expectOptionRange(f, &ParameterState::autoRun);
+        if (f.choice)
+            expectChoice(*f.choice, [&f](const ParameterState& s) { return s.autoRun.*f.whole; });
+    }
+    for (const WindowBoxField& f : WindowBoxFields())
+        if (f.choice)
+            expectChoice(*f.choice, [&f](const ParameterState& s) { return s.*f.inParameters; });
 }
 
 TEST(RenderOptions, OptionsOverrideTheParameterFileWhereverTheyStand) {

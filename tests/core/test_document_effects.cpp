@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/effect_render.h"
 #include "fake_document_host.h"
+#include "tests/shared/effect_builders.h"
 
 namespace ruvel {
 namespace {
@@ -21,15 +22,13 @@ std::vector<uint8_t> pixelsOf(RVImageHandle image) {
 }
 
 Effect burst(double x, double y, EffectColour colour) {
-    Effect e;
-    e.hasCentre = true;
-    e.centre = {x, y};
-    e.ellipseRx = e.ellipseRy = 12;
-    e.count = 40;
-    e.width = 9;
-    e.colour = colour;
-    e.seed = 3;
-    return e;
+    return testing::RadialBurst({.centre = {x, y},
+                                 .rx = 12,
+                                 .ry = 12,
+                                 .count = 40,
+                                 .width = 9,
+                                 .colour = colour,
+                                 .seed = 3});
 }
 
 class DocumentEffects : public testing::DocumentTest {

@@ -2,10 +2,13 @@
 // a document captured and restored into another one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "core/document.h"
 #include "core/document_snapshot.h"
+#include "core/param_fields.h"
 #include "fake_document_host.h"
 
 namespace ruvel {
@@ -91,6 +94,63 @@ TEST(DocumentSnapshot, RefusesWhatCannotBeADocument) {
         DocumentSnapshot s = soundSnapshot();
         c.damage(s);
         EXPECT_EQ(ValidateSnapshot(s), c.problem) << c.what;
+    }
+}
+
+// The value `v` into a table's member, as its type holds it.
+template <typename Record>
+void put(const ParamField<Record>& f, Record& r, double v) {
+    if (f.real != nullptr)
+        r.*f.real = static_cast<float>(v);
+    else
+        r.*f.whole = static_cast<int16_t>(v);
+}
+
+// Each end of a field's range and the next value its member can hold
+// beyond it, when there is one (an infinity beyond the largest float).
+template <typename Record>
+void expectRangeEnforced(const ParamField<Record>& f, Record DocumentSnapshot::*record) {
+    SCOPED_TRACE(f.key);
+    const bool real = f.real != nullptr;
+    const auto beyond = [real](double end, double away) {
+        return real ? double{std::nextafter(static_cast<float>(end), static_cast<float>(away))}
+                    : end + (away > end ? 1 : -1);
+    };
+    for (const double end : {f.valid.minimum, f.valid.maximum}) {
+        DocumentSnapshot s = soundSnapshot();
+        // A reversed draw needs the end-point click.
+        if (std::string(f.key) == "reverseDraw") s.line.withEndPoint = -1;
+        put(f, s.*record, end);
+        EXPECT_EQ(ValidateSnapshot(s), std::nullopt) << end;
+        EXPECT_EQ(f.get(s.*record), end);
+    }
+    const double outside[] = {beyond(f.valid.minimum, -HUGE_VAL),
+                              beyond(f.valid.maximum, HUGE_VAL)};
+    for (const double v : outside) {
+        if (!real && !kInt16Range.contains(v)) continue;  // the type cannot hold it
+        DocumentSnapshot s = soundSnapshot();
+        put(f, s.*record, v);
+        EXPECT_EQ(ValidateSnapshot(s), SnapshotProblem::ParameterRange) << v;
+    }
+}
+
+TEST(DocumentSnapshot, EveryParameterIsHeldToItsRange) {
+    for (const ParamField<LineParams>& f : LineParamFields())
+        expectRangeEnforced(f, &DocumentSnapshot::line);
+    for (const ParamField<AutoParams>& f : AutoParamFields())
+        expectRangeEnforced(f, &DocumentSnapshot::autoParams);
+    for (const WindowBoxField& f : WindowBoxFields()) {
+        SCOPED_TRACE(f.key);
+        for (const int v : {int(f.valid.minimum) - 1, int(f.valid.maximum) + 1}) {
+            DocumentSnapshot s = soundSnapshot();
+            s.*f.inDocument = static_cast<int16_t>(v);
+            EXPECT_EQ(ValidateSnapshot(s), SnapshotProblem::ParameterRange) << v;
+        }
+        for (const double end : {f.valid.minimum, f.valid.maximum}) {
+            DocumentSnapshot s = soundSnapshot();
+            s.*f.inDocument = static_cast<int16_t>(end);
+            EXPECT_EQ(ValidateSnapshot(s), std::nullopt) << end;
+        }
     }
 }
 

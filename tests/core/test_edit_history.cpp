@@ -11,6 +11,7 @@
 
 #include "core/document.h"
 #include "fake_document_host.h"
+#include "tests/shared/effect_builders.h"
 
 namespace ruvel {
 namespace {
@@ -26,15 +27,12 @@ std::vector<uint8_t> pixelsOf(RVImageHandle image) {
 }
 
 Effect burst(double x, double y, int32_t count) {
-    Effect e;
-    e.hasCentre = true;
-    e.centre = {x, y};
-    e.ellipseRx = 14;
-    e.ellipseRy = 9;
-    e.count = count;
-    e.width = 5;
-    e.seed = static_cast<uint32_t>(count);
-    return e;
+    return testing::RadialBurst({.centre = {x, y},
+                                 .rx = 14,
+                                 .ry = 9,
+                                 .count = count,
+                                 .width = 5,
+                                 .seed = static_cast<uint32_t>(count)});
 }
 
 class EditHistoryTest : public testing::DocumentTest {

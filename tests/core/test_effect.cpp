@@ -14,6 +14,7 @@
 #include "core/effect_panel.h"
 #include "core/effect_render.h"
 #include "core/numeric.h"
+#include "tests/shared/effect_builders.h"
 
 namespace ruvel {
 namespace {
@@ -47,16 +48,8 @@ std::vector<uint8_t> render(const Effect& e, const Page& page, int ground = 255,
 }
 
 Effect radial(double cx, double cy, int32_t count) {
-    Effect e;
-    e.kind = EffectKind::Radial;
-    e.hasCentre = true;
-    e.centre = {cx, cy};
-    e.ellipseRx = 60;
-    e.ellipseRy = 40;
-    e.count = count;
-    e.width = 4;
-    e.seed = 7;
-    return e;
+    return testing::RadialBurst(
+        {.centre = {cx, cy}, .rx = 60, .ry = 40, .count = count, .width = 4, .seed = 7});
 }
 
 Effect parallel(double cx, double cy, int32_t count) {

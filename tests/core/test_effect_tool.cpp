@@ -13,6 +13,7 @@
 #include "core/effect_handles.h"
 #include "core/effect_tool.h"
 #include "fake_document_host.h"
+#include "tests/shared/effect_builders.h"
 
 namespace ruvel {
 namespace {
@@ -20,14 +21,8 @@ namespace {
 const ShapingFrame kFrame{400, 300, 1};
 
 Effect radial() {
-    Effect e;
-    e.hasCentre = true;
-    e.centre = {200, 150};
-    e.ellipseRx = 80;
-    e.ellipseRy = 40;
-    e.ellipseRotation = 30;
-    e.count = 50;
-    return e;
+    return testing::RadialBurst(
+        {.centre = {200, 150}, .rx = 80, .ry = 40, .rotation = 30, .count = 50});
 }
 
 Effect parallel() {

@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@
 
 #include "child_memory.h"
 #include "core/geometry.h"
+#include "core/param_fields.h"
 #include "io/document_file.h"
 #include "io/document_json.h"
 #include "io/layer_images.h"
@@ -229,6 +233,85 @@ TEST(DocumentFile, ExtremeValuesOfEveryFieldComeBack) {
         const DocumentReadResult r = DecodeDocument(EncodeDocument(s));
         ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << static_cast<int>(r.problem.error);
         expectSameDocument(s, r.snapshot);
+    }
+}
+
+// The JSON of `s` with one parameter replaced (`group` empty: a top-level
+// key); an undefined value removes the key.
+QByteArray withParameter(const DocumentSnapshot& s, const char* group, const char* key,
+                         const QJsonValue& value) {
+    QJsonObject root = QJsonDocument::fromJson(DocumentToJson(s)).object();
+    QJsonObject o = *group != 0 ? root.value(group).toObject() : root;
+    if (value.isUndefined())
+        o.remove(key);
+    else
+        o.insert(key, value);
+    if (*group != 0)
+        root.insert(group, o);
+    else
+        root = o;
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+// Every parameter the tables list, at both ends of what its member holds,
+// comes back through the file; a value its member cannot hold, a fraction
+// for a whole number, a text or a missing key is refused naming the key.
+template <typename Record>
+void expectTypeEndsComeBack(const ParamField<Record>& f, Record DocumentSnapshot::*record,
+                            const char* group) {
+    SCOPED_TRACE(f.key);
+    const bool real = f.real != nullptr;
+    for (const double end : {f.typeRange().minimum, f.typeRange().maximum}) {
+        DocumentSnapshot s = fullSnapshot();
+        if (real)
+            (s.*record).*f.real = static_cast<float>(end);
+        else
+            (s.*record).*f.whole = static_cast<int16_t>(end);
+        DocumentSnapshot read;
+        ASSERT_EQ(DocumentFromJson(DocumentToJson(s), read), std::nullopt) << end;
+        EXPECT_EQ(f.get(read.*record), end);
+        EXPECT_TRUE(read.*record == s.*record);
+    }
+    const double low = f.typeRange().minimum, high = f.typeRange().maximum;
+    std::vector<QJsonValue> refused = {QJsonValue(QString("1")), QJsonValue(),
+                                       QJsonValue(QJsonValue::Undefined)};
+    if (real) {
+        refused.insert(refused.end(), {QJsonValue(high * 2), QJsonValue(low * 2)});
+    } else {
+        refused.insert(refused.end(), {QJsonValue(high + 1), QJsonValue(low - 1), QJsonValue(0.5)});
+    }
+    for (const QJsonValue& v : refused) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).toStdString());
+        DocumentSnapshot read;
+        const std::optional<FileProblem> error =
+            DocumentFromJson(withParameter(fullSnapshot(), group, f.key, v), read);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->error, FileError::DataDamaged);
+        EXPECT_EQ(error->args, QStringList{f.key});
+    }
+}
+
+TEST(DocumentFile, EveryParameterAtTheEndsOfItsTypeComesBack) {
+    for (const ParamField<LineParams>& f : LineParamFields())
+        expectTypeEndsComeBack(f, &DocumentSnapshot::line, "lineParams");
+    for (const ParamField<AutoParams>& f : AutoParamFields())
+        expectTypeEndsComeBack(f, &DocumentSnapshot::autoParams, "autoParams");
+    for (const WindowBoxField& f : WindowBoxFields()) {
+        SCOPED_TRACE(f.key);
+        for (const int16_t end : {int16_t{INT16_MIN}, int16_t{INT16_MAX}}) {
+            DocumentSnapshot s = fullSnapshot();
+            s.*f.inDocument = end;
+            DocumentSnapshot read;
+            ASSERT_EQ(DocumentFromJson(DocumentToJson(s), read), std::nullopt);
+            EXPECT_EQ(read.*f.inDocument, end);
+        }
+        for (const QJsonValue& v : {QJsonValue(INT16_MAX + 1), QJsonValue(0.5), QJsonValue()}) {
+            DocumentSnapshot read;
+            const std::optional<FileProblem> error =
+                DocumentFromJson(withParameter(fullSnapshot(), "", f.key, v), read);
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->args, QStringList{f.key});
+        }
     }
 }
 

@@ -9,8 +9,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "io/png_bands.h"
 
@@ -158,6 +160,48 @@ TEST(PngInBands, CachedBandsGiveTheBytesOfAFreshWrite) {
     const QByteArray png = EncodePngInBands(taller, 0, &cache);
     EXPECT_EQ(cache.reused(), 0);
     EXPECT_EQ(decoded(png), taller);
+}
+
+// A save writes an image lying over memory that changes afterwards (the
+// captured strokes, freed and reused): the cache must compare the next
+// image with the pixels it was given, not with what that memory holds by
+// then.
+TEST(PngInBands, TheCacheKeepsThePixelsItWasGiven) {
+    const int edge = kCachedBandRows;
+    const int width = 200, height = 4 * edge + 9;
+    std::mt19937 rng(11);
+    const QImage start = greyNoise(width, height, rng, true);
+    std::vector<uchar> memory(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(memory.data() + static_cast<std::size_t>(y) * width, start.constScanLine(y),
+                    static_cast<std::size_t>(width));
+    const auto over = [&] {
+        return QImage(static_cast<const uchar*>(memory.data()), width, height, width,
+                      QImage::Format_Grayscale8);
+    };
+    // Rows changed before each later write: inside a band, on a band's
+    // last row, the last band; the same row again.
+    const std::vector<std::vector<int>> steps = {
+        {}, {5, 6}, {edge - 1}, {3 * edge + 20, height - 1}, {5}};
+    PngBandCache warm;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "write " << i);
+        for (const int y : steps[i]) memory[static_cast<std::size_t>(y) * width + 7] ^= 0x33;
+        const QByteArray fromWarm = EncodePngInBands(over(), 0, &warm);
+        PngBandCache cold;
+        ASSERT_FALSE(fromWarm.isEmpty());
+        EXPECT_EQ(fromWarm, EncodePngInBands(over(), 0, &cold));
+        if (i == 0) continue;
+        int touched = 0;
+        for (int first = 0; first < height; first += edge) {
+            const int last = std::min(first + edge, height);
+            const bool hit = std::any_of(steps[i].begin(), steps[i].end(), [&](int y) {
+                return y >= std::max(first - 1, 0) && y < last;
+            });
+            touched += hit ? 1 : 0;
+        }
+        EXPECT_EQ(warm.reused(), (height + edge - 1) / edge - touched);
+    }
 }
 
 TEST(PngInBands, OtherFormatsAreRefused) {
