@@ -13,6 +13,7 @@
 #include "core/document.h"
 #include "engine_pixels.h"
 #include "fake_document_host.h"
+#include "tests/shared/image_pixels.h"
 
 namespace ruvel {
 namespace {
@@ -110,13 +111,7 @@ RVImageHandle readPage(const std::string& name) {
     return RVCreateImageFromPixels(width, height, pixels.data(), width);
 }
 
-std::vector<uint8_t> pixelsOf(RVImageHandle image) {
-    int32_t stride = 0, height = 0;
-    RVGetImageSize(image, &stride, &height);
-    std::vector<uint8_t> out(static_cast<size_t>(stride) * height);
-    RVGetImagePixels(image, out.data(), stride);
-    return out;
-}
+using testing::pixelsOf;
 
 struct AmbiguousHost : FakeHost {
     std::vector<int64_t> warnings;

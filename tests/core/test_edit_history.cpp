@@ -12,19 +12,14 @@
 #include "core/document.h"
 #include "fake_document_host.h"
 #include "tests/shared/effect_builders.h"
+#include "tests/shared/image_pixels.h"
 
 namespace ruvel {
 namespace {
 
 using Records = std::vector<TriangleRecord>;
 
-std::vector<uint8_t> pixelsOf(RVImageHandle image) {
-    int32_t w = 0, h = 0;
-    RVGetImageSize(image, &w, &h);
-    std::vector<uint8_t> out(static_cast<std::size_t>(w) * h);
-    EXPECT_EQ(RVGetImagePixels(image, out.data(), w), 0);
-    return out;
-}
+using testing::pixelsOf;
 
 Effect burst(double x, double y, int32_t count) {
     return testing::RadialBurst({.centre = {x, y},

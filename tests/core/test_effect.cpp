@@ -15,18 +15,12 @@
 #include "core/effect_render.h"
 #include "core/numeric.h"
 #include "tests/shared/effect_builders.h"
+#include "tests/shared/image_pixels.h"
 
 namespace ruvel {
 namespace {
 
-// Top row first, stride bytes a row.
-std::vector<uint8_t> pixelsOf(RVImageHandle image) {
-    int32_t w = 0, h = 0;
-    RVGetImageSize(image, &w, &h);
-    std::vector<uint8_t> out(static_cast<std::size_t>(w) * h);
-    EXPECT_EQ(RVGetImagePixels(image, out.data(), w), 0);
-    return out;
-}
+using testing::pixelsOf;
 
 struct Page {
     int32_t width, height;

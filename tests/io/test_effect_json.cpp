@@ -6,7 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "io/effect_json.h"
 
@@ -204,6 +207,34 @@ TEST(EffectJson, EveryTableNumberIsCheckedOnReading) {
             ASSERT_TRUE(error) << f.name;
             EXPECT_EQ(error->key, f.name);
             EXPECT_NE(error->range.find(EffectRangeText(f)), std::string::npos) << error->range;
+        }
+    }
+}
+
+// The effect's table itself: names that cannot collide and sane ranges; and
+// every number at both ends of its range comes back through the file as it
+// was, in a radial and a parallel effect alike.
+TEST(EffectJson, EveryTableNumberComesBackAtBothEnds) {
+    std::set<std::string> names;
+    for (const EffectNumberField& f : EffectNumberFields()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(names.insert(f.name).second);
+        EXPECT_LT(f.minimum, f.maximum);
+        if (f.whole) {
+            EXPECT_EQ(f.minimum, std::floor(f.minimum));
+            EXPECT_EQ(f.maximum, std::floor(f.maximum));
+        }
+        for (const Effect& base : {fullRadial(), fullParallel()}) {
+            for (const double end : {f.minimum, f.maximum}) {
+                Effect e = base;
+                f.set(e, end);
+                if (f.present != nullptr) e.*f.present = true;
+                Effect back;
+                const auto error = EffectFromJson(EffectToJson(e), back);
+                ASSERT_FALSE(error) << error->message();
+                EXPECT_EQ(f.get(back), end);
+                EXPECT_EQ(back, e);
+            }
         }
     }
 }

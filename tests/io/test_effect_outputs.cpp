@@ -13,17 +13,12 @@
 #include "io/effect_json.h"
 #include "io/stroke_export.h"
 #include "io/zip_archive.h"
+#include "tests/shared/image_pixels.h"
 
 namespace ruvel::io {
 namespace {
 
-std::vector<uint8_t> pixelsOf(RVImageHandle image) {
-    int32_t w = 0, h = 0;
-    RVGetImageSize(image, &w, &h);
-    std::vector<uint8_t> out(static_cast<std::size_t>(w) * h);
-    EXPECT_EQ(RVGetImagePixels(image, out.data(), w), 0);
-    return out;
-}
+using testing::pixelsOf;
 
 QImage decode(const QByteArray& bytes) {
     QBuffer buffer;

@@ -12,6 +12,7 @@
 #include "core/document.h"
 #include "core/document_snapshot.h"
 #include "io/stroke_export.h"
+#include "tests/shared/image_pixels.h"
 
 namespace ruvel::io {
 namespace {
@@ -27,13 +28,7 @@ public:
     void enablePictureControls() override {}
 };
 
-std::vector<uint8_t> pixelsOf(RVImageHandle image) {
-    int32_t w = 0, h = 0;
-    RVGetImageSize(image, &w, &h);
-    std::vector<uint8_t> out(static_cast<std::size_t>(w) * h);
-    EXPECT_EQ(RVGetImagePixels(image, out.data(), w), 0);
-    return out;
-}
+using testing::pixelsOf;
 
 QImage decode(const QByteArray& bytes) {
     QBuffer buffer;
