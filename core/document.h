@@ -490,7 +490,7 @@ private:
         // The checkpoints buildView takes, made alongside: records [0, cut)
         // over the background.
         std::vector<int32_t> cuts;
-        std::vector<RVImageHandle> cutImages;
+        std::vector<OwnedImage> cutImages;
     };
     ViewBands viewBands_;
     int32_t viewBandRows_ = 0;

@@ -61,7 +61,8 @@ void Document::beginView(int16_t n) {
     // Strokes cut at a panel give a record no fixed number of triangles, so
     // no checkpoint is taken on the way; the view takes them as strokes come.
     if (strokeCut() != nullptr) b.cuts.clear();
-    b.cutImages.assign(b.cuts.size(), 0);
+    b.cutImages.clear();
+    b.cutImages.resize(b.cuts.size());
     b.bandRows = viewBandRows_ > 0
                      ? viewBandRows_
                      : static_cast<int32_t>(std::clamp<int64_t>(
@@ -73,8 +74,8 @@ void Document::beginView(int16_t n) {
     if (b.left == 0) {
         // No rows: the checkpoints are empty images, as a copy of the view.
         if (viewImage.handle != 0)
-            for (RVImageHandle& image : b.cutImages)
-                image = RVCreateImage(viewImage.width, viewImage.height);
+            for (OwnedImage& image : b.cutImages)
+                image = OwnedImage::create(viewImage.width, viewImage.height);
         viewBandsDone();
     } else if (!effects_.empty()) {
         finishView();  // effects lie over whole rows of strokes: no bands
@@ -97,13 +98,14 @@ void Document::buildBands(int32_t first, int32_t last) {
     };
     // With the checkpoint images made, they take these rows on the way.
     const bool withCuts =
-        std::any_of(b.cutImages.begin(), b.cutImages.end(), [](RVImageHandle h) { return h != 0; });
+        std::any_of(b.cutImages.begin(), b.cutImages.end(),
+                    [](const OwnedImage& image) { return static_cast<bool>(image); });
     int32_t at = 0;
     if (withCuts) {
         for (std::size_t i = 0; i < b.cuts.size(); ++i) {
             fill(at, b.cuts[i]);
             at = b.cuts[i];
-            if (b.cutImages[i] != 0) RVCopyImageRows(viewImage.handle, b.cutImages[i], top, rows);
+            if (b.cutImages[i]) RVCopyImageRows(viewImage.handle, b.cutImages[i].get(), top, rows);
         }
     }
     fill(at, b.count);
@@ -121,7 +123,7 @@ void Document::buildCheckpointBand(int32_t band) {
     RVImageHandle below = viewBackground.handle;
     int32_t at = 0;
     for (std::size_t i = 0; i < b.cuts.size(); ++i) {
-        const RVImageHandle image = b.cutImages[i];
+        const RVImageHandle image = b.cutImages[i].get();
         if (image == 0) continue;  // no memory for it: that checkpoint is not taken
         RVCopyImageRows(below, image, top, rows);
         RVDrawWedgesRows(image, b.corners.data() + 6 * int64_t{at}, b.cuts[i] - at, 0, top, rows,
@@ -175,7 +177,7 @@ bool Document::continueView(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < b.cuts.size(); ++i)
-        if (b.cutImages[i] == 0) b.cutImages[i] = RVCreateImage(viewImage.width, viewImage.height);
+        if (!b.cutImages[i]) b.cutImages[i] = OwnedImage::create(viewImage.width, viewImage.height);
     const int32_t bands = static_cast<int32_t>(b.state.size());
     do {
         // The band not whole nearest the focus, below it first.
@@ -204,7 +206,7 @@ void Document::finishView() {
     ViewBands& b = viewBands_;
     if (b.left == 0) return;
     for (std::size_t i = 0; i < b.cuts.size(); ++i)
-        if (b.cutImages[i] == 0) b.cutImages[i] = RVCreateImage(viewImage.width, viewImage.height);
+        if (!b.cutImages[i]) b.cutImages[i] = OwnedImage::create(viewImage.width, viewImage.height);
     const int32_t bands = static_cast<int32_t>(b.state.size());
     for (int32_t i = 0; i < bands;) {
         if (b.state[static_cast<std::size_t>(i)] != ViewBands::Missing) {
@@ -227,12 +229,12 @@ void Document::viewBandsDone() {
     // filled in directly), since they would stand for records they lack.
     const bool sameRecords = strokes.revision() == b.revision;
     for (std::size_t i = 0; i < b.cuts.size(); ++i) {
-        if (b.cutImages[i] == 0) continue;
+        if (!b.cutImages[i]) continue;
         if (sameRecords)
-            viewCheckpoints_.adopt(strokes, b.cuts[i], strokes.triangleCount, b.cutImages[i]);
+            viewCheckpoints_.adopt(strokes, b.cuts[i], strokes.triangleCount,
+                                   std::move(b.cutImages[i]));
         else
-            RVFreeImage(b.cutImages[i]);
-        b.cutImages[i] = 0;
+            b.cutImages[i].reset();
     }
     viewExactCount_ = b.count;
     dropViewBands();
@@ -241,8 +243,6 @@ void Document::viewBandsDone() {
 
 void Document::dropViewBands() {
     ViewBands& b = viewBands_;
-    for (const RVImageHandle image : b.cutImages)
-        if (image != 0) RVFreeImage(image);
     b.cutImages.clear();
     b.cuts.clear();
     b.corners.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace ruvel {
 
@@ -10,17 +11,13 @@ StrokeCheckpoints::~StrokeCheckpoints() {
 }
 
 void StrokeCheckpoints::reset(int limit) {
-    for (const Point& p : points_) RVFreeImage(p.image);
     points_.clear();
     drawn_.clear();
     limit_ = std::max(limit, 0);
 }
 
 void StrokeCheckpoints::dropAbove(int32_t index) {
-    while (!points_.empty() && points_.back().index > index) {
-        RVFreeImage(points_.back().image);
-        points_.pop_back();
-    }
+    while (!points_.empty() && points_.back().index > index) points_.pop_back();
     if (static_cast<int32_t>(drawn_.size()) > index) drawn_.resize(static_cast<std::size_t>(index));
 }
 
@@ -39,7 +36,7 @@ int32_t StrokeCheckpoints::restore(const TriangleList& list, int32_t count, RVIm
     dropChanged(list, count);
     for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
         if (it->index <= count) {
-            RVCopyImage(it->image, target);
+            RVCopyImage(it->image.get(), target);
             return it->index;
         }
     }
@@ -55,30 +52,26 @@ int32_t StrokeCheckpoints::nearest(const TriangleList& list, int32_t count) {
 
 void StrokeCheckpoints::take(const TriangleList& list, int32_t count, int32_t live,
                              RVImageHandle image) {
-    place(list, count, live, image, false);
+    place(list, count, live, image, OwnedImage());
 }
 
 void StrokeCheckpoints::adopt(const TriangleList& list, int32_t count, int32_t live,
-                              RVImageHandle image) {
-    place(list, count, live, image, true);
+                              OwnedImage image) {
+    const RVImageHandle handle = image.get();
+    place(list, count, live, handle, std::move(image));
 }
 
 void StrokeCheckpoints::place(const TriangleList& list, int32_t count, int32_t live,
-                              RVImageHandle image, bool own) {
+                              RVImageHandle image, OwnedImage owned) {
     // An image handed over and not kept is freed on every way out.
-    struct Handed {
-        RVImageHandle image;
-        ~Handed() {
-            if (image != 0) RVFreeImage(image);
-        }
-    } handed{own ? image : 0};
+    const bool own = static_cast<bool>(owned);
     if (count <= 0 || limit_ == 0 || image == 0) return;
     dropChanged(list, count);
     auto at = std::lower_bound(points_.begin(), points_.end(), count,
                                [](const Point& p, int32_t c) { return p.index < c; });
     if (at != points_.end() && at->index == count) return;
 
-    RVImageHandle copy = 0;
+    OwnedImage copy;
     if (static_cast<int>(points_.size()) >= limit_) {
         std::size_t evict = points_.size();
         if (limit_ == 1 || points_.back().index > live) {
@@ -97,28 +90,26 @@ void StrokeCheckpoints::place(const TriangleList& list, int32_t count, int32_t l
             const int32_t newGap = count - (at == points_.begin() ? 0 : std::prev(at)->index);
             if (newGap < smallest) return;  // the new one would add the least
         }
-        copy = points_[evict].image;
+        copy = std::move(points_[evict].image);
         points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(evict));
         at = std::lower_bound(points_.begin(), points_.end(), count,
                               [](const Point& p, int32_t c) { return p.index < c; });
     }
     if (own) {
-        if (copy != 0) RVFreeImage(copy);
-        copy = image;
-        handed.image = 0;
+        copy = std::move(owned);
     } else {
         int32_t width = 0, height = 0;
         RVGetImageSize(image, &width, &height);
         int32_t copyWidth = -1, copyHeight = -1;
-        if (copy != 0) RVGetImageSize(copy, &copyWidth, &copyHeight);
-        if (copy == 0 || copyWidth != width || copyHeight != height) {
-            if (copy != 0) RVFreeImage(copy);
-            copy = RVCreateImage(width, height);
-            if (copy == 0) return;
+        if (copy) RVGetImageSize(copy.get(), &copyWidth, &copyHeight);
+        if (!copy || copyWidth != width || copyHeight != height) {
+            copy.reset();  // before the new one: never both at once
+            copy = OwnedImage::create(width, height);
+            if (!copy) return;
         }
-        RVCopyImage(image, copy);
+        RVCopyImage(image, copy.get());
     }
-    points_.insert(at, Point{count, copy});
+    points_.insert(at, Point{count, std::move(copy)});
     if (static_cast<int32_t>(drawn_.size()) < count) {
         for (int32_t i = static_cast<int32_t>(drawn_.size()); i < count; ++i)
             drawn_.push_back(list[i]);
@@ -132,19 +123,15 @@ RVImageHandle StrokeCheckpoints::keepOneAbove(const TriangleList& list, int32_t 
     RVImageHandle kept = 0;
     for (auto it = points_.rbegin(); it != points_.rend() && it->index > first; ++it) {
         if (it->index <= count) {
-            kept = it->image;
+            kept = it->image.release();  // not freed below
             index = it->index;
-            it->image = 0;  // not freed below
             break;
         }
     }
     // The others above go; the record copy stays as it is, so the kept one
     // serves again only once mended says what it holds.
-    while (!points_.empty() && points_.back().index > first) {
-        if (points_.back().image != 0) RVFreeImage(points_.back().image);
-        points_.pop_back();
-    }
-    if (kept != 0) points_.push_back(Point{index, kept});
+    while (!points_.empty() && points_.back().index > first) points_.pop_back();
+    if (kept != 0) points_.push_back(Point{index, OwnedImage(kept)});
     return kept;
 }
 
@@ -152,8 +139,7 @@ void StrokeCheckpoints::mended(const TriangleList& list, int32_t first, int32_t 
     if (points_.empty() || points_.back().index <= first) return;
     Point& p = points_.back();
     if (points_.size() >= 2 && points_[points_.size() - 2].index >= index) {
-        RVFreeImage(p.image);  // one below already stands for these records
-        points_.pop_back();
+        points_.pop_back();  // one below already stands for these records
         return;
     }
     p.index = index;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/owned_image.h"
 #include "core/stroke_store.h"
 #include "ruvel/engine.h"
 
@@ -53,7 +54,7 @@ public:
     void take(const TriangleList& list, int32_t count, int32_t live, RVImageHandle image);
     // As take, but keeps `image` itself instead of a copy of it (or frees it
     // when the set does not keep it): a checkpoint built on its own.
-    void adopt(const TriangleList& list, int32_t count, int32_t live, RVImageHandle image);
+    void adopt(const TriangleList& list, int32_t count, int32_t live, OwnedImage image);
 
     // Before the eraser moves records [first, first + n) behind the other
     // live ones (count in all): keeps, of the valid checkpoints above
@@ -72,15 +73,15 @@ public:
 private:
     struct Point {
         int32_t index;
-        RVImageHandle image;
+        OwnedImage image;
     };
     // Drops checkpoints above the first record where list differs from the
     // records they were drawn from (looking at records below `upTo` only).
     void dropChanged(const TriangleList& list, int32_t upTo);
     void dropAbove(int32_t index);
-    // take (own == false) and adopt (own == true).
+    // take (`owned` empty: `image` is copied) and adopt (`owned` holds it).
     void place(const TriangleList& list, int32_t count, int32_t live, RVImageHandle image,
-               bool own);
+               OwnedImage owned);
 
     int limit_ = 0;
     std::vector<Point> points_;          // ascending by index
