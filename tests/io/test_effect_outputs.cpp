@@ -4,8 +4,6 @@
 // vector results draw one group per effect.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QRegularExpression>
 
 #include "core/page_run.h"
@@ -13,19 +11,14 @@
 #include "io/effect_json.h"
 #include "io/stroke_export.h"
 #include "io/zip_archive.h"
+#include "tests/shared/decoded_image.h"
 #include "tests/shared/image_pixels.h"
 
 namespace ruvel::io {
 namespace {
 
 using testing::pixelsOf;
-
-QImage decode(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).read();
-}
+constexpr auto decode = testing::decodedImage;
 
 // A 200 x 160 page with a grey square, one stroke and effects of every kind.
 class EffectOutputs : public ::testing::Test {

@@ -3,39 +3,22 @@
 // outlines, and with the option off every file is as it was.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 
 #include "core/document.h"
 #include "core/document_snapshot.h"
+#include "core/page_run.h"
 #include "io/stroke_export.h"
+#include "tests/shared/decoded_image.h"
 #include "tests/shared/image_pixels.h"
 
 namespace ruvel::io {
 namespace {
 
-class NullHost : public DocumentHost {
-public:
-    void xorScreenLine(int, int, int, int) override {}
-    void paintImageOnly() override {}
-    void setPointerShape(PointerShape) override {}
-    void redrawView() override {}
-    void autoZoom() override {}
-    void showPointerPosition(const std::string&) override {}
-    void enablePictureControls() override {}
-};
-
 using testing::pixelsOf;
-
-QImage decode(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).read();
-}
+constexpr auto decode = testing::decodedImage;
 
 // A 200 x 160 page of two panels side by side (a dark gutter at x 98..101),
 // three strokes running from the left panel across into the right one.
@@ -68,7 +51,7 @@ protected:
         return image;
     }
 
-    NullHost host;
+    QuietHost host;
     LineParams line;
     AutoParams autos = initialAutoParams();
     Document doc{host, line, autos};
@@ -168,7 +151,7 @@ TEST_F(StrokeClipOutputs, AnOpenedDocumentKeepsItsCut) {
     DocumentSnapshot s;
     ASSERT_TRUE(CaptureDocument(doc, s));
     const std::vector<uint8_t> cut = pixelsOf(doc.renderResult(false));
-    NullHost otherHost;
+    QuietHost otherHost;
     Document other{otherHost, line, autos};
     ASSERT_TRUE(RestoreDocument(other, s));
     EXPECT_EQ(other.strokeClip(), doc.strokeClip());
