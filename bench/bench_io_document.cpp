@@ -24,6 +24,7 @@
 #include "core/durable_file.h"
 #include "core/geometry.h"
 #include "core/numeric.h"
+#include "core/owned_image.h"
 #include "io/document_file.h"
 #include "io/layer_images.h"
 #include "io/layer_png_cache.h"
@@ -50,10 +51,10 @@ struct Scene {
             for (int32_t x = 0; x < kWidth; ++x)
                 picture[static_cast<std::size_t>(y) * kWidth + x] = static_cast<uint8_t>(
                     160 + 60 * std::sin(x / 300.0) * std::cos(y / 410.0) + ((x * 7 + y * 13) % 9));
-        doc.baseImage.handle = RVCreateImageFromPixels(kWidth, kHeight, picture.data(), kWidth);
-        doc.baseImage.width = kWidth;
-        doc.baseImage.height = kHeight;
-        doc.canEdit = true;
+        // As the window opens a picture, so the document keeps its export
+        // image between saves the way it does there.
+        doc.adoptPicture(ruvel::OwnedImage(
+            RVCreateImageFromPixels(kWidth, kHeight, picture.data(), kWidth)));
         doc.seedRandom(12345);
         bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
         const RVImageHandle marks = doc.ensureMarkerImage();

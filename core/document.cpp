@@ -10,7 +10,9 @@
 namespace ruvel {
 
 Document::Document(DocumentHost& host, const LineParams& lineParams, const AutoParams& autoParams)
-    : host_(host), lineParams_(lineParams), autoParams_(autoParams) {}
+    : host_(host), lineParams_(lineParams), autoParams_(autoParams) {
+    dropCheckpoints();  // the export image's one checkpoint, before any picture
+}
 
 Document::~Document() {
     freeAllImages();
