@@ -53,8 +53,8 @@ struct Scene {
                     160 + 60 * std::sin(x / 300.0) * std::cos(y / 410.0) + ((x * 7 + y * 13) % 9));
         // As the window opens a picture, so the document keeps its export
         // image between saves the way it does there.
-        doc.adoptPicture(ruvel::OwnedImage(
-            RVCreateImageFromPixels(kWidth, kHeight, picture.data(), kWidth)));
+        doc.adoptPicture(
+            ruvel::OwnedImage(RVCreateImageFromPixels(kWidth, kHeight, picture.data(), kWidth)));
         doc.seedRandom(12345);
         bench::LayFocusLines(doc, kWidth, kHeight, kTriangles);
         const RVImageHandle marks = doc.ensureMarkerImage();

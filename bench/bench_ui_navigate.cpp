@@ -3,9 +3,9 @@
 // each printed beside one plain repaint of the box at the same scale (and
 // that repaint with one scroll bar repainting beside it); and a
 // Ctrl+wheel zoom step (1/1 <-> 1/2 about the box's centre) beside the zoom
-// command doing the same change from the menu, each beside the same step
-// building the whole view first. Every figure includes the box's copy to
-// the screen (a synchronous repaint).
+// command doing the same change from the menu (also with effects over the
+// strokes), each beside the same step building the whole view first. Every
+// figure includes the box's copy to the screen (a synchronous repaint).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include "app/pict_disp.h"
 #include "bench_timing.h"
 #include "scripted_dialogs.h"
+#include "tests/shared/effect_builders.h"
 
 namespace {
 
@@ -189,6 +190,30 @@ void BM_CtrlWheelZoomStep(benchmark::State& state) {
     });
 }
 
+// The zoom command on the same page with two bursts over its strokes, a
+// black one and a white one inside it.
+void BM_ZoomCommandStepWithEffects(benchmark::State& state) {
+    ruvel::Document& doc = scene().window->document();
+    using ruvel::testing::RadialBurst;
+    const bool laid = doc.setEffects({RadialBurst({.centre = {kWidth / 2.0, kHeight / 2.0},
+                                                   .rx = 1800,
+                                                   .ry = 2400,
+                                                   .count = 400,
+                                                   .width = 12}),
+                                      RadialBurst({.centre = {kWidth / 2.0, kHeight / 2.0},
+                                                   .rx = 900,
+                                                   .ry = 1200,
+                                                   .count = 200,
+                                                   .width = 6,
+                                                   .colour = ruvel::EffectColour::White})});
+    if (!laid || doc.effectLines(0) == nullptr || doc.effectLines(1) == nullptr) {
+        state.SkipWithError("effects not laid");
+        return;
+    }
+    zoomSideBySide(state, [](int i) { scene().window->CmdZoom_Click(i % 2 == 0 ? 2 : 1); });
+    doc.setEffects({});
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainRepaint)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -197,6 +222,7 @@ BENCHMARK(BM_WheelScrollStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaceDragStep)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomCommandStep)->Iterations(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CtrlWheelZoomStep)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomCommandStepWithEffects)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -413,6 +413,15 @@ private:
     void viewGrew(int32_t before);
     int32_t checkpointSpacing() const;
     void dropCheckpoints();
+    // An effect as the view fills it: its corners mapped for the view and
+    // its grey level.
+    struct ViewEffectLayer {
+        std::vector<int32_t> corners;
+        int32_t grey = 0;
+    };
+    // The effects the view shows, in the order they are filled (a previewed
+    // one in its place, one that cannot be drawn left out).
+    std::vector<ViewEffectLayer> viewEffectLayers();
     // The effects over the view (after its strokes); the view then is no
     // longer background + strokes alone.
     void drawEffectsOnView();
@@ -491,6 +500,10 @@ private:
         // over the background.
         std::vector<int32_t> cuts;
         std::vector<OwnedImage> cutImages;
+        // The effects, filled over each band's strokes; `withEffects` says
+        // the bands draw them (then the finished view needs no pass of its own).
+        std::vector<ViewEffectLayer> effects;
+        bool withEffects = false;
     };
     ViewBands viewBands_;
     int32_t viewBandRows_ = 0;

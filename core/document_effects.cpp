@@ -102,9 +102,12 @@ void Document::drawEffects(RVImageHandle image, int32_t divisor) const {
                             baseImage.height, divisor, fillThreads);
 }
 
-void Document::drawEffectsOnView() {
-    if (effects_.empty() || viewImage.handle == 0) return;
-    finishView();
+std::vector<Document::ViewEffectLayer> Document::viewEffectLayers() {
+    std::vector<ViewEffectLayer> layers;
+    const auto add = [&](const EffectLines& lines, EffectColour colour) {
+        if (!lines.corners.empty())
+            layers.push_back({MapEffectLines(lines, baseImage.height, zoom), EffectGrey(colour)});
+    };
     for (int32_t i = 0; i < static_cast<int32_t>(effects_.size()); ++i) {
         if (preview_ && preview_->index == i) {
             if (!preview_->lines) {
@@ -112,13 +115,20 @@ void Document::drawEffectsOnView() {
                 preview_->lines = buildLines(preview_->effect, failure);
                 if (!preview_->lines) continue;  // cannot be drawn here: nothing shows
             }
-            FillEffectLines(viewImage.handle, *preview_->lines, preview_->effect.colour,
-                            baseImage.height, zoom, fillThreads);
+            add(*preview_->lines, preview_->effect.colour);
         } else if (const EffectLines* lines = effectLines(i)) {
-            FillEffectLines(viewImage.handle, *lines, effects_[static_cast<std::size_t>(i)].colour,
-                            baseImage.height, zoom, fillThreads);
+            add(*lines, effects_[static_cast<std::size_t>(i)].colour);
         }
     }
+    return layers;
+}
+
+void Document::drawEffectsOnView() {
+    if (effects_.empty() || viewImage.handle == 0) return;
+    finishView();
+    for (const ViewEffectLayer& layer : viewEffectLayers())
+        RVDrawWedges(viewImage.handle, layer.corners.data(),
+                     static_cast<int32_t>(layer.corners.size() / 6), layer.grey, fillThreads);
     viewExactCount_ = -1;
 }
 

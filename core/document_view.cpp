@@ -1,10 +1,11 @@
 // Building the view a band of rows at a time. A band is reduced from the
 // picture (with the marks where the view shows them), copied into the
-// background and given the live strokes, clipped to its rows; the engine's
-// band calls write exactly the pixels of the whole-image calls, so the bands
-// together are the view buildView makes. The checkpoints buildView takes on
-// the way (records [0, cut) over the background) are built band by band as
-// well, but only in the idle steps: the rows in sight come first.
+// background and given the live strokes and then the effects, clipped to
+// its rows; the engine's band calls write exactly the pixels of the
+// whole-image calls, so the bands together are the view buildView makes.
+// The checkpoints buildView takes on the way (records [0, cut) over the
+// background) are built band by band as well, but only in the idle steps:
+// the rows in sight come first.
 #include <algorithm>
 #include <chrono>
 
@@ -78,7 +79,10 @@ void Document::beginView(int16_t n) {
                 image = OwnedImage::create(viewImage.width, viewImage.height);
         viewBandsDone();
     } else if (!effects_.empty()) {
-        finishView();  // effects lie over whole rows of strokes: no bands
+        // Each band gets the effects over its strokes, in the order the
+        // whole view would be filled, so the rows come out the same.
+        b.effects = viewEffectLayers();
+        b.withEffects = true;
     }
 }
 
@@ -109,6 +113,10 @@ void Document::buildBands(int32_t first, int32_t last) {
         }
     }
     fill(at, b.count);
+    for (const ViewEffectLayer& layer : b.effects)
+        RVDrawWedgesRows(viewImage.handle, layer.corners.data(),
+                         static_cast<int32_t>(layer.corners.size() / 6), layer.grey, top, rows,
+                         fillThreads);
     const uint8_t state = withCuts || b.cuts.empty() ? ViewBands::Whole : ViewBands::ViewOnly;
     for (int32_t i = first; i < last; ++i) {
         b.state[static_cast<std::size_t>(i)] = state;
@@ -237,8 +245,12 @@ void Document::viewBandsDone() {
             b.cutImages[i].reset();
     }
     viewExactCount_ = b.count;
+    const bool effectsDrawn = b.withEffects;
     dropViewBands();
-    drawEffectsOnView();
+    if (effectsDrawn)
+        viewExactCount_ = -1;  // not background + strokes alone
+    else
+        drawEffectsOnView();
 }
 
 void Document::dropViewBands() {
@@ -247,6 +259,8 @@ void Document::dropViewBands() {
     b.cuts.clear();
     b.corners.clear();
     b.corners.shrink_to_fit();
+    b.effects.clear();
+    b.withEffects = false;
     b.state.clear();
     b.left = 0;
     b.focus = 0;

@@ -8,15 +8,20 @@
 
 namespace ruvel {
 
-void FillEffectLines(RVImageHandle image, const EffectLines& lines, EffectColour colour,
-                     int32_t height, int32_t divisor, int32_t threads) {
-    if (divisor < 1 || lines.corners.empty()) return;
+std::vector<int32_t> MapEffectLines(const EffectLines& lines, int32_t height, int32_t divisor) {
     std::vector<int32_t> mapped(lines.corners.size());
     // Corners stay within a few pixels of the page, so H - 1 - y cannot overflow.
     for (std::size_t i = 0; i < lines.corners.size(); i += 2) {
         mapped[i] = DivideRounded(lines.corners[i], divisor);
         mapped[i + 1] = DivideRounded(EngineRow(height, lines.corners[i + 1]), divisor);
     }
+    return mapped;
+}
+
+void FillEffectLines(RVImageHandle image, const EffectLines& lines, EffectColour colour,
+                     int32_t height, int32_t divisor, int32_t threads) {
+    if (divisor < 1 || lines.corners.empty()) return;
+    const std::vector<int32_t> mapped = MapEffectLines(lines, height, divisor);
     RVDrawWedges(image, mapped.data(), lines.triangleCount(), EffectGrey(colour), threads);
 }
 

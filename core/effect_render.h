@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/effect.h"
 #include "core/effect_geometry.h"
@@ -17,6 +18,9 @@ namespace ruvel {
 inline int32_t EffectGrey(EffectColour colour) {
     return colour == EffectColour::White ? 255 : 0;
 }
+
+// The corners of `lines` mapped as FillEffectLines maps them (divisor >= 1).
+std::vector<int32_t> MapEffectLines(const EffectLines& lines, int32_t height, int32_t divisor);
 
 // Fills every triangle of `lines` into `image` in `colour`, mapped with the
 // picture's height and `divisor` (>= 1; nothing otherwise), in horizontal

@@ -11,6 +11,7 @@
 #include "core/document.h"
 #include "core/stroke_checkpoints.h"
 #include "fake_document_host.h"
+#include "tests/shared/effect_builders.h"
 
 namespace ruvel {
 namespace {
@@ -178,6 +179,22 @@ protected:
         }
     }
 
+    // One or two small bursts somewhere on the picture, black or white.
+    std::vector<Effect> randomEffects() {
+        std::vector<Effect> list;
+        for (int n = pick(1, 2); n > 0; --n)
+            list.push_back(testing::RadialBurst(
+                {.centre = {static_cast<double>(pick(0, kWidth - 1)),
+                            static_cast<double>(pick(0, kHeight - 1))},
+                 .rx = static_cast<double>(pick(2, 9)),
+                 .ry = static_cast<double>(pick(2, 9)),
+                 .count = pick(3, 24),
+                 .width = static_cast<double>(pick(1, 4)),
+                 .colour = pick(0, 1) != 0 ? EffectColour::White : EffectColour::Black,
+                 .seed = static_cast<uint32_t>(pick(1, 1000))}));
+        return list;
+    }
+
     // The view and export images as a full redraw makes them.
     // (without `strokes`, its background).
     std::vector<uint8_t> freshView(bool strokes = true) {
@@ -186,7 +203,10 @@ protected:
             RVComposeAndReductImage(doc.baseImage.handle, doc.markerImage.handle, fresh, doc.zoom);
         else
             RVReductImage(doc.baseImage.handle, fresh, doc.zoom);
-        if (strokes) doc.DrawAllStrokes(fresh, kHeight, doc.zoom);
+        if (strokes) {
+            doc.DrawAllStrokes(fresh, kHeight, doc.zoom);
+            doc.drawEffects(fresh, doc.zoom);
+        }
         std::vector<uint8_t> px = pixelsOf(fresh);
         RVFreeImage(fresh);
         return px;
@@ -229,7 +249,8 @@ TEST_F(HistorySequences, ViewAndExportEqualAFullRedrawAfterEveryCommand) {
 }
 
 // A zoom that builds the rows in sight first and the rest band by band, with
-// scrolling, idle steps, strokes, the history and saving in between: rows
+// scrolling, idle steps, strokes, effects, the history and saving in
+// between (effects over the strokes on some pages): rows
 // reported built always hold their final pixels, the view never shows a
 // stroke twice or loses one, and once whole it equals a full redraw, and
 // keeps doing so through the checkpoints made alongside.
@@ -247,11 +268,23 @@ TEST_F(HistorySequences, AViewBuiltBandByBandEqualsAFullRedraw) {
             }
             doc.buildView(doc.zoom);  // now showing them
         }
+        // Some pages carry effects over their strokes.
+        if (pick(0, 1) != 0) {
+            ASSERT_TRUE(doc.setEffects(randomEffects()));
+        }
         doc.setViewBandRows(pick(1, 5));
         const int commands = pick(6, 30);
         for (int i = 0; i < commands; ++i) {
             SCOPED_TRACE(::testing::Message() << "sequence " << sequence << " command " << i);
-            switch (pick(0, 9)) {
+            switch (pick(0, 10)) {
+                case 10:  // the effects change, or one is previewed, half built
+                    if (!doc.effects().empty() && pick(0, 1) != 0) {
+                        doc.previewEffect(0, randomEffects().front());
+                        doc.endEffectPreview();
+                    } else {
+                        ASSERT_TRUE(doc.setEffects(randomEffects()));
+                    }
+                    break;
                 case 0:  // a zoom: the rows in sight first
                 case 1: {
                     doc.beginView(static_cast<int16_t>(pick(1, 4)));
