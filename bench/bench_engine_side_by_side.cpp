@@ -6,7 +6,9 @@
 //    call again and again, caches warm) and with another 35 MB pass before
 //    every timed call (cold, as the program meets it between commands),
 //    against cv::resize INTER_AREA and against memcpy of the page;
-//  - the composed reduction (two pages read) against memcpy of the page;
+//  - the composed reduction (two pages read) against memcpy of the page, of
+//    both pages, and against cv::min then cv::resize at OpenCV's default
+//    threads;
 //  (the reduction's instruction set is printed with the run's context);
 //  - clear + the 3,600-wedge circle against cv::fillConvexPoly, filled one
 //    by one (RVDrawWedge) and banded across the cores (RVDrawWedges).
@@ -113,6 +115,12 @@ struct Pages {
         std::memcpy(copy.get(), rv::findImage(picture)->pixels.get(), kPageBytes);
         benchmark::DoNotOptimize(copy[kPageBytes / 2]);
     }
+    // As many bytes read as the composed reduction reads: both pages.
+    void memcpyBothPages() {
+        memcpyPage();
+        std::memcpy(copy.get(), rv::findImage(marker)->pixels.get(), kPageBytes);
+        benchmark::DoNotOptimize(copy[kPageBytes / 2]);
+    }
 };
 
 Pages& pages() {
@@ -145,6 +153,20 @@ void BM_ComposeReduct_vs_memcpy(benchmark::State& state) {
     RVFreeImage(dst);
 }
 BENCHMARK(BM_ComposeReduct_vs_memcpy)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ComposeReduct_vs_memcpyBothPages(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVComposeAndReductImage(p.picture, p.marker, dst, k); },
+        [&] { p.memcpyBothPages(); });
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_ComposeReduct_vs_memcpyBothPages)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -256,6 +278,31 @@ void BM_Reduct_vs_OpenCVAreaDefaultThreads(benchmark::State& state) {
     RVFreeImage(dst);
 }
 BENCHMARK(BM_Reduct_vs_OpenCVAreaDefaultThreads)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The composed reduction against OpenCV doing the same: the darker of the
+// two pages (cv::min), then INTER_AREA, both at OpenCV's default threads.
+void BM_ComposeReduct_vs_OpenCVMinAreaDefaultThreads(benchmark::State& state) {
+    cv::setNumThreads(kOpenCVDefaultThreads);
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    cv::Mat src(kHeight, kWidth, CV_8UC1, rv::findImage(p.picture)->pixels.get());
+    cv::Mat mark(kHeight, kWidth, CV_8UC1, rv::findImage(p.marker)->pixels.get());
+    cv::Mat darker, out;
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVComposeAndReductImage(p.picture, p.marker, dst, k); },
+        [&] {
+            cv::min(src, mark, darker);
+            cv::resize(darker, out, cv::Size(kWidth / k, kHeight / k), 0, 0, cv::INTER_AREA);
+            benchmark::DoNotOptimize(out.data[0]);
+        });
+    state.counters["opencv_threads"] = kOpenCVDefaultThreads;
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_ComposeReduct_vs_OpenCVMinAreaDefaultThreads)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
