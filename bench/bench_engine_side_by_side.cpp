@@ -5,7 +5,8 @@
 //  - the reduction at factors 2, 3, 4 and 8, measured twice: hot (the same
 //    call again and again, caches warm) and with another 35 MB pass before
 //    every timed call (cold, as the program meets it between commands),
-//    against cv::resize INTER_AREA and against memcpy of the page;
+//    against cv::resize INTER_AREA, against memcpy of the page and against
+//    reading the page alone over the engine's threads (nothing written);
 //  - the composed reduction (two pages read) against memcpy of the page, of
 //    both pages, and against cv::min then cv::resize at OpenCV's default
 //    threads;
@@ -18,6 +19,7 @@
 // OpenCV runs on one thread except in that last case. Without OpenCV only
 // the memcpy and one-thread yardsticks run.
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +42,7 @@
 #include "image_store.h"
 #include "reduction_instructions.h"
 #include "ruvel/engine.h"
+#include "work_pool.h"
 
 namespace {
 
@@ -128,6 +131,25 @@ Pages& pages() {
     return p;
 }
 
+// Every byte of the page read once and nothing written, over the engine's
+// threads in the chunks a reduction uses: what no reduction can beat.
+void readPage(const uint8_t* page) {
+    constexpr int64_t kChunks = 64;
+    std::vector<uint64_t> sums(kChunks);
+    auto chunk = [&](int64_t i) {
+        const std::size_t from = kPageBytes * i / kChunks / 16 * 16;
+        const std::size_t to = kPageBytes * (i + 1) / kChunks / 16 * 16;
+        __m128i acc = _mm_setzero_si128();
+        for (std::size_t at = from; at < to; at += 16)
+            acc = _mm_add_epi64(
+                acc, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(page + at)),
+                                  _mm_setzero_si128()));
+        sums[static_cast<std::size_t>(i)] = static_cast<uint64_t>(_mm_cvtsi128_si64(acc));
+    };
+    rv::RunChunks(kChunks, chunk);
+    benchmark::DoNotOptimize(sums.data());
+}
+
 // Arguments: factor, cold (0 hot, 1 with the other pass between calls).
 void BM_Reduct_vs_memcpy(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
@@ -139,6 +161,21 @@ void BM_Reduct_vs_memcpy(benchmark::State& state) {
     RVFreeImage(dst);
 }
 BENCHMARK(BM_Reduct_vs_memcpy)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The reduction beside reading its page alone.
+void BM_Reduct_vs_ReadingThePage(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVReductImage(p.picture, dst, k); },
+        [&] { readPage(rv::findImage(p.picture)->pixels.get()); });
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_Reduct_vs_ReadingThePage)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

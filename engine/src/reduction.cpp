@@ -11,7 +11,7 @@
 //
 // Each target row sums its k source rows column by column and then the k
 // column sums of each block; factors 2, 3, 4 and 8 over whole blocks have
-// vectorised forms (SSE2; AVX2 for factors 2, 3 and 4 and AVX-512 for
+// vectorised forms (SSE2; AVX2 for factors 2, 3, 4 and 8 and AVX-512 for
 // factor 3 where the processor has them) that give the same integers.
 #include <algorithm>
 #include <atomic>
@@ -254,33 +254,87 @@ __attribute__((target("avx2"))) inline __m256i loadPixels32(const uint8_t* p, co
     return v;
 }
 
-// Factor 2 with 32 target pixels at a time: _mm256_maddubs_epi16 against ones
-// sums each byte pair (at most 510, no saturation). Returns the first column
-// not done.
+// Sums vector v of `pairs` (16 pair sums) plus the same 16 byte pairs of the
+// row `p` (and its marker row).
 template <bool Compose>
-__attribute__((target("avx2"))) int64_t reduceRow2Avx2(const Source& src, int64_t y0, int64_t cols,
-                                                       uint8_t* out) {
-    const uint8_t* p0 = src.row(y0);
-    const uint8_t* p1 = src.row(y0 + 1);
-    const uint8_t* m0 = Compose ? src.markerRow(y0) : nullptr;
-    const uint8_t* m1 = Compose ? src.markerRow(y0 + 1) : nullptr;
-    const __m256i ones = _mm256_set1_epi8(1);
-    int64_t x = 0;
-    for (; x + 32 <= cols; x += 32) {
-        const int64_t s0 = 2 * x;
-        const __m256i lo =
-            _mm256_add_epi16(_mm256_maddubs_epi16(loadPixels32<Compose>(p0, m0, s0), ones),
-                             _mm256_maddubs_epi16(loadPixels32<Compose>(p1, m1, s0), ones));
-        const __m256i hi =
-            _mm256_add_epi16(_mm256_maddubs_epi16(loadPixels32<Compose>(p0, m0, s0 + 32), ones),
-                             _mm256_maddubs_epi16(loadPixels32<Compose>(p1, m1, s0 + 32), ones));
-        // The pack works within 128-bit lanes: reorder its 64-bit quarters.
-        const __m256i packed =
-            _mm256_packus_epi16(_mm256_srli_epi16(lo, 2), _mm256_srli_epi16(hi, 2));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+__attribute__((target("avx2"))) inline __m256i withRow(const uint16_t* pairs, const uint8_t* p,
+                                                       const uint8_t* m, int64_t v) {
+    const __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs) + v);
+    return _mm256_add_epi16(
+        sums, _mm256_maddubs_epi16(loadPixels32<Compose>(p, m, 32 * v), _mm256_set1_epi8(1)));
+}
+
+// Factors 2, 4 and 8 with 32 target pixels at a time. The k source rows lie
+// one after the other in memory and are read so, row by row, as one stream,
+// which the processor's prefetching keeps far ahead of (reading them side by
+// side, a few bytes of each in turn, runs at about half the speed): each
+// row's byte pairs are summed by _mm256_maddubs_epi16 against ones (at most
+// 510) and added into `pairs` (at most 8 * 510, so 16 bits hold them); the
+// last row's are added on the way out, where each block's k / 2 pair sums
+// are added, shifted and packed. `pairs` has room for cols * k / 2 sums.
+// Returns the first column not done.
+template <int K, bool Compose>
+__attribute__((target("avx2"))) int64_t reduceRowPairsAvx2(const Source& src, int64_t y0,
+                                                           int64_t cols, uint8_t* out,
+                                                           uint16_t* pairs) {
+    static_assert(K == 2 || K == 4 || K == 8);
+    const int64_t whole = cols / 32 * 32;
+    const int64_t n = whole * K / 2;  // pair sums per row, a multiple of 16
+    const __m256i ones8 = _mm256_set1_epi8(1);
+    for (int r = 0; r < K - 1; ++r) {
+        const uint8_t* p = src.row(y0 + r);
+        const uint8_t* m = Compose ? src.markerRow(y0 + r) : nullptr;
+        auto* sums = reinterpret_cast<__m256i*>(pairs);
+        for (int64_t j = 0; j < n; j += 16, ++sums) {
+            __m256i v = _mm256_maddubs_epi16(loadPixels32<Compose>(p, m, 2 * j), ones8);
+            if (r > 0) v = _mm256_add_epi16(v, _mm256_loadu_si256(sums));
+            _mm256_storeu_si256(sums, v);
+        }
     }
-    return x;
+    const uint8_t* last = src.row(y0 + K - 1);
+    const uint8_t* lastMarks = Compose ? src.markerRow(y0 + K - 1) : nullptr;
+    int64_t v = 0;  // the next vector of 16 pair sums
+    if constexpr (K == 2) {
+        for (int64_t x = 0; x < whole; x += 32) {
+            const __m256i lo = _mm256_srli_epi16(withRow<Compose>(pairs, last, lastMarks, v++), 2);
+            const __m256i hi = _mm256_srli_epi16(withRow<Compose>(pairs, last, lastMarks, v++), 2);
+            // The pack works within 128-bit lanes: reorder its 64-bit quarters.
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + x),
+                _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0)));
+        }
+    } else {
+        // Eight blocks' sums as 32-bit lanes in order, four times, then
+        // packed: the lane-wise packs leave groups of four in the order 0,
+        // 2, 4, 6, 1, 3, 5, 7, put right by one cross-lane permute.
+        const __m256i ones16 = _mm256_set1_epi16(1);
+        const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        const __m256i halves = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+        for (int64_t x = 0; x < whole; x += 32) {
+            __m256i eight[4];
+            for (int i = 0; i < 4; ++i) {
+                if constexpr (K == 4) {
+                    eight[i] = _mm256_srli_epi32(
+                        _mm256_madd_epi16(withRow<Compose>(pairs, last, lastMarks, v++), ones16),
+                        4);
+                } else {
+                    // Half blocks of blocks 0-3 and 4-7; the add of neighbours
+                    // gives blocks 0, 1, 4, 5 | 2, 3, 6, 7.
+                    const __m256i a =
+                        _mm256_madd_epi16(withRow<Compose>(pairs, last, lastMarks, v++), ones16);
+                    const __m256i b =
+                        _mm256_madd_epi16(withRow<Compose>(pairs, last, lastMarks, v++), ones16);
+                    eight[i] = _mm256_srli_epi32(
+                        _mm256_permutevar8x32_epi32(_mm256_hadd_epi32(a, b), halves), 6);
+                }
+            }
+            const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(eight[0], eight[1]),
+                                                       _mm256_packs_epi32(eight[2], eight[3]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_permutevar8x32_epi32(packed, order));
+        }
+    }
+    return whole;
 }
 
 // Factor 3 with 32 target pixels at a time. A cross-lane permute of 32
@@ -327,44 +381,6 @@ __attribute__((target("avx2"))) int64_t reduceRow3Avx2(const Source& src, int64_
         const __m256i hi = _mm256_mulhi_epu16(_mm256_packs_epi32(sums[2], sums[3]), nine);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                             _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order));
-    }
-    return x;
-}
-
-// Factor 4 with 32 target pixels at a time: byte pairs summed by
-// _mm256_maddubs_epi16, the four rows added as 16-bit lanes (at most 2040),
-// pairs of pairs by _mm256_madd_epi16. The lane-wise packs leave groups of
-// four results in the order 0, 2, 4, 6, 1, 3, 5, 7, put right by one
-// cross-lane permute. Returns the first column not done.
-template <bool Compose>
-__attribute__((target("avx2"))) int64_t reduceRow4Avx2(const Source& src, int64_t y0, int64_t cols,
-                                                       uint8_t* out) {
-    const uint8_t* p[4];
-    const uint8_t* m[4];
-    for (int r = 0; r < 4; ++r) {
-        p[r] = src.row(y0 + r);
-        m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
-    }
-    const __m256i ones8 = _mm256_set1_epi8(1);
-    const __m256i ones16 = _mm256_set1_epi16(1);
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    int64_t x = 0;
-    for (; x + 32 <= cols; x += 32) {
-        const int64_t s0 = x * 4;
-        __m256i sums[4];
-        for (int i = 0; i < 4; ++i) {
-            __m256i pairs =
-                _mm256_maddubs_epi16(loadPixels32<Compose>(p[0], m[0], s0 + 32 * i), ones8);
-            for (int r = 1; r < 4; ++r)
-                pairs = _mm256_add_epi16(
-                    pairs,
-                    _mm256_maddubs_epi16(loadPixels32<Compose>(p[r], m[r], s0 + 32 * i), ones8));
-            sums[i] = _mm256_srli_epi32(_mm256_madd_epi16(pairs, ones16), 4);
-        }
-        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
-                                                   _mm256_packs_epi32(sums[2], sums[3]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            _mm256_permutevar8x32_epi32(packed, order));
     }
     return x;
 }
@@ -462,9 +478,11 @@ uint32_t blockRowSum(const Source& src, int64_t y, int64_t x, int64_t n) {
 
 // The whole-block columns of a row with all k rows present, then the rest of
 // the row. Columns done by a vectorised form are skipped by the generic pass.
+// `pairs` (or null) has room for as many 16-bit sums as the row has whole
+// blocks.
 template <bool Compose>
 bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64_t targetStride,
-                   ReductionInstructions use) {
+                   ReductionInstructions use, uint16_t* pairs) {
 #if defined(__SSE2__)
     if (use == ReductionInstructions::Portable) return false;
     const int64_t fullCols = std::min(targetStride, src.stride / k);
@@ -473,9 +491,12 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
     if (k == 3 && use >= ReductionInstructions::Avx512)
         done = reduceRow3Avx512<Compose>(src, y0, fullCols, out);
     if (done == 0 && use >= ReductionInstructions::Avx2) {
-        if (k == 2) done = reduceRow2Avx2<Compose>(src, y0, fullCols, out);
+        if (pairs != nullptr) {
+            if (k == 2) done = reduceRowPairsAvx2<2, Compose>(src, y0, fullCols, out, pairs);
+            if (k == 4) done = reduceRowPairsAvx2<4, Compose>(src, y0, fullCols, out, pairs);
+            if (k == 8) done = reduceRowPairsAvx2<8, Compose>(src, y0, fullCols, out, pairs);
+        }
         if (k == 3) done = reduceRow3Avx2<Compose>(src, y0, fullCols, out);
-        if (k == 4) done = reduceRow4Avx2<Compose>(src, y0, fullCols, out);
     }
 #endif
     if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out, done);
@@ -505,7 +526,7 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
     std::memset(out + x, 0, static_cast<std::size_t>(targetStride - x));
     return true;
 #else
-    (void)src, (void)y0, (void)k, (void)out, (void)targetStride, (void)use;
+    (void)src, (void)y0, (void)k, (void)out, (void)targetStride, (void)use, (void)pairs;
     return false;
 #endif
 }
@@ -527,7 +548,12 @@ void reduceRowBand(const Source& src, EngineImage& target, int64_t k, ReductionI
             std::memset(out, 0, static_cast<std::size_t>(target.stride));
             continue;
         }
-        if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride, use)) continue;
+        // With 16-bit column sums, their room serves the pair sums of the
+        // vectorised forms too (half as many as the source columns it holds).
+        uint16_t* pairs = nullptr;
+        if constexpr (sizeof(Acc) == 2) pairs = acc.get();
+        if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride, use, pairs))
+            continue;
         reduceRowGeneric<Acc, Compose>(src, y0, rows, k, out, target.stride, acc.get());
     }
 }
