@@ -337,105 +337,128 @@ __attribute__((target("avx2"))) int64_t reduceRowPairsAvx2(const Source& src, in
     return whole;
 }
 
-// Factor 3 with 32 target pixels at a time. A cross-lane permute of 32
+// The halves (a + b, c) of 8 blocks of factor 3 from source offset `at` of
+// one row (and its marker row), as 16-bit lanes: a cross-lane permute of 32
 // source bytes puts bytes 0-15 in the low lane and 12-27 in the high one, so
 // each lane starts with four blocks' 12 bytes, spread by a byte shuffle to
-// (a, b, c, 0) per block; _mm256_maddubs_epi16 against ones gives a + b and
-// c, the three rows are added as 16-bit lanes (at most 1530) and
-// _mm256_madd_epi16 against ones adds the two halves of each block. The
-// lane-wise packs leave groups of four results in the order 0, 2, 4, 6, 1,
-// 3, 5, 7, put right by one more permute. Returns the first column not done.
+// (a, b, c, 0) per block; _mm256_maddubs_epi16 against ones adds a and b.
+// Reads 8 bytes past the 24 used.
 template <bool Compose>
-__attribute__((target("avx2"))) int64_t reduceRow3Avx2(const Source& src, int64_t y0, int64_t cols,
-                                                       uint8_t* out) {
-    const uint8_t* p[3];
-    const uint8_t* m[3];
-    for (int r = 0; r < 3; ++r) {
-        p[r] = src.row(y0 + r);
-        m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
-    }
+__attribute__((target("avx2"))) inline __m256i blockHalves3Avx2(const uint8_t* p, const uint8_t* m,
+                                                                int64_t at) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
     const __m256i spread =
         _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
                          0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m256i ones8 = _mm256_set1_epi8(1);
+    const __m256i w = _mm256_permutevar8x32_epi32(loadPixels32<Compose>(p, m, at), lanes);
+    return _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, spread), _mm256_set1_epi8(1));
+}
+
+// Factor 3 with 32 target pixels at a time, the rows read one after another
+// as for factors 2, 4 and 8: the first two rows' block halves are added
+// into `halves` (room for 2 * cols), the last row's on the way out, where
+// _mm256_madd_epi16 against ones adds the two halves of each block (at most
+// 2295). The lane-wise packs leave groups of four results in the order 0, 2,
+// 4, 6, 1, 3, 5, 7, put right by one more permute. Returns the first column
+// not done.
+template <bool Compose>
+__attribute__((target("avx2"))) int64_t reduceRow3Avx2(const Source& src, int64_t y0, int64_t cols,
+                                                       uint8_t* out, uint16_t* halves) {
+    // 32 target pixels read 96 source bytes and 8 past them.
+    int64_t whole = cols / 32 * 32;
+    while (whole > 0 && whole * 3 + 8 > src.stride) whole -= 32;
+    const int64_t vectors = whole / 8;  // 8 blocks each
+    auto* kept = reinterpret_cast<__m256i*>(halves);
+    for (int r = 0; r < 2; ++r) {
+        const uint8_t* p = src.row(y0 + r);
+        const uint8_t* m = Compose ? src.markerRow(y0 + r) : nullptr;
+        for (int64_t v = 0; v < vectors; ++v) {
+            __m256i h = blockHalves3Avx2<Compose>(p, m, 24 * v);
+            if (r > 0) h = _mm256_add_epi16(h, _mm256_loadu_si256(kept + v));
+            _mm256_storeu_si256(kept + v, h);
+        }
+    }
+    const uint8_t* last = src.row(y0 + 2);
+    const uint8_t* lastMarks = Compose ? src.markerRow(y0 + 2) : nullptr;
     const __m256i ones16 = _mm256_set1_epi16(1);
     const __m256i nine = _mm256_set1_epi16(7282);  // floor(s / 9) = (s * 7282) >> 16, s <= 2295
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    int64_t x = 0;
-    // 32 target pixels read 96 source bytes and 8 past them.
-    for (; x + 32 <= cols && x * 3 + 104 <= src.stride; x += 32) {
-        const int64_t s0 = x * 3;
+    for (int64_t x = 0, v = 0; x < whole; x += 32) {
         __m256i sums[4];
-        for (int i = 0; i < 4; ++i) {
-            __m256i halves = _mm256_setzero_si256();
-            for (int r = 0; r < 3; ++r) {
-                const __m256i w = _mm256_permutevar8x32_epi32(
-                    loadPixels32<Compose>(p[r], m[r], s0 + 24 * i), lanes);
-                halves = _mm256_add_epi16(
-                    halves, _mm256_maddubs_epi16(_mm256_shuffle_epi8(w, spread), ones8));
-            }
-            sums[i] = _mm256_madd_epi16(halves, ones16);
-        }
+        for (int i = 0; i < 4; ++i, ++v)
+            sums[i] = _mm256_madd_epi16(
+                _mm256_add_epi16(_mm256_loadu_si256(kept + v),
+                                 blockHalves3Avx2<Compose>(last, lastMarks, 24 * v)),
+                ones16);
         const __m256i lo = _mm256_mulhi_epu16(_mm256_packs_epi32(sums[0], sums[1]), nine);
         const __m256i hi = _mm256_mulhi_epu16(_mm256_packs_epi32(sums[2], sums[3]), nine);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                             _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order));
     }
-    return x;
+    return whole;
 }
 
 #define RUVEL_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
-// The sums of 16 blocks of factor 3 from source offset `at` of three rows, in
-// order, as 16-bit lanes: one byte permute spreads the 48 bytes to (a, b, c,
-// 0) per block, _mm512_maddubs_epi16 against ones gives a + b and c, the rows
-// are added as 16-bit lanes and _mm512_madd_epi16 adds each block's halves.
-// Masked loads read exactly the 48 bytes used.
+// The halves (a + b, c) of 16 blocks of factor 3 from source offset `at` of
+// one row (and its marker row), as 16-bit lanes: one byte permute spreads
+// the 48 bytes to (a, b, c, 0) per block, _mm512_maddubs_epi16 against ones
+// adds a and b. Masked loads read exactly the 48 bytes used.
 template <bool Compose>
-RUVEL_AVX512 inline __m256i blockSums3Avx512(const uint8_t* const* p, const uint8_t* const* m,
-                                             int64_t at, __m512i spread) {
+RUVEL_AVX512 inline __m512i blockHalves3Avx512(const uint8_t* p, const uint8_t* m, int64_t at,
+                                               __m512i spread) {
     const __mmask64 notFourth = 0x7777777777777777ULL;
     const __mmask64 used = 0x0000FFFFFFFFFFFFULL;
-    const __m512i ones8 = _mm512_set1_epi8(1);
-    __m512i halves = _mm512_setzero_si512();
-    for (int r = 0; r < 3; ++r) {
-        __m512i v = _mm512_maskz_loadu_epi8(used, p[r] + at);
-        if constexpr (Compose) v = _mm512_min_epu8(v, _mm512_maskz_loadu_epi8(used, m[r] + at));
-        const __m512i w = _mm512_maskz_permutexvar_epi8(notFourth, spread, v);
-        halves = _mm512_add_epi16(halves, _mm512_maddubs_epi16(w, ones8));
-    }
-    // The zero-masked narrowing: the plain one trips GCC's uninitialised-value warning.
-    return _mm512_maskz_cvtepi32_epi16(0xFFFF, _mm512_madd_epi16(halves, _mm512_set1_epi16(1)));
+    __m512i v = _mm512_maskz_loadu_epi8(used, p + at);
+    if constexpr (Compose) v = _mm512_min_epu8(v, _mm512_maskz_loadu_epi8(used, m + at));
+    return _mm512_maddubs_epi16(_mm512_maskz_permutexvar_epi8(notFourth, spread, v),
+                                _mm512_set1_epi8(1));
 }
 
 // Factor 3 with 32 target pixels at a time, where the processor has AVX-512
-// with byte permutes. Returns the first column not done.
+// with byte permutes, the rows read one after another as in the AVX2 form
+// (`halves` has room for 2 * cols). Returns the first column not done.
 template <bool Compose>
-RUVEL_AVX512 int64_t reduceRow3Avx512(const Source& src, int64_t y0, int64_t cols, uint8_t* out) {
-    const uint8_t* p[3];
-    const uint8_t* m[3];
-    for (int r = 0; r < 3; ++r) {
-        p[r] = src.row(y0 + r);
-        m[r] = Compose ? src.markerRow(y0 + r) : nullptr;
-    }
+RUVEL_AVX512 int64_t reduceRow3Avx512(const Source& src, int64_t y0, int64_t cols, uint8_t* out,
+                                      uint16_t* halves) {
     alignas(64) uint8_t indexBytes[64];
     for (int j = 0; j < 64; ++j)
         indexBytes[j] = static_cast<uint8_t>(j % 4 == 3 ? 0 : 3 * (j / 4) + j % 4);
     const __m512i spread = _mm512_load_si512(indexBytes);
+    int64_t whole = cols / 32 * 32;
+    while (whole > 0 && whole * 3 > src.stride) whole -= 32;
+    const int64_t vectors = whole / 16;  // 16 blocks each
+    auto* kept = reinterpret_cast<__m512i*>(halves);
+    for (int r = 0; r < 2; ++r) {
+        const uint8_t* p = src.row(y0 + r);
+        const uint8_t* m = Compose ? src.markerRow(y0 + r) : nullptr;
+        for (int64_t v = 0; v < vectors; ++v) {
+            __m512i h = blockHalves3Avx512<Compose>(p, m, 48 * v, spread);
+            if (r > 0) h = _mm512_add_epi16(h, _mm512_loadu_si512(kept + v));
+            _mm512_storeu_si512(kept + v, h);
+        }
+    }
+    const uint8_t* last = src.row(y0 + 2);
+    const uint8_t* lastMarks = Compose ? src.markerRow(y0 + 2) : nullptr;
     const __m256i nine = _mm256_set1_epi16(7282);  // floor(s / 9) = (s * 7282) >> 16, s <= 2295
-    int64_t x = 0;
-    for (; x + 32 <= cols && x * 3 + 96 <= src.stride; x += 32) {
-        const int64_t s0 = x * 3;
-        const __m256i lo = _mm256_mulhi_epu16(blockSums3Avx512<Compose>(p, m, s0, spread), nine);
-        const __m256i hi =
-            _mm256_mulhi_epu16(blockSums3Avx512<Compose>(p, m, s0 + 48, spread), nine);
+    // The sums of 16 blocks in order: each block's halves added by
+    // _mm512_madd_epi16, then narrowed (zero-masked: the plain narrowing
+    // trips GCC's uninitialised-value warning).
+    const auto blockSums = [&](int64_t v) RUVEL_AVX512 {
+        const __m512i h =
+            _mm512_add_epi16(_mm512_loadu_si512(kept + v),
+                             blockHalves3Avx512<Compose>(last, lastMarks, 48 * v, spread));
+        return _mm512_maskz_cvtepi32_epi16(0xFFFF, _mm512_madd_epi16(h, _mm512_set1_epi16(1)));
+    };
+    for (int64_t x = 0, v = 0; x < whole; x += 32, v += 2) {
+        const __m256i lo = _mm256_mulhi_epu16(blockSums(v), nine);
+        const __m256i hi = _mm256_mulhi_epu16(blockSums(v + 1), nine);
         // The pack works within 128-bit lanes: reorder its 64-bit quarters.
         _mm256_storeu_si256(
             reinterpret_cast<__m256i*>(out + x),
             _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0)));
     }
-    return x;
+    return whole;
 }
 #endif
 
@@ -478,25 +501,25 @@ uint32_t blockRowSum(const Source& src, int64_t y, int64_t x, int64_t n) {
 
 // The whole-block columns of a row with all k rows present, then the rest of
 // the row. Columns done by a vectorised form are skipped by the generic pass.
-// `pairs` (or null) has room for as many 16-bit sums as the row has whole
-// blocks.
+// `sums` (or null) has room for 16-bit partial sums of the row's whole
+// blocks, k / 2 a block (2 at factor 3).
 template <bool Compose>
 bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64_t targetStride,
-                   ReductionInstructions use, uint16_t* pairs) {
+                   ReductionInstructions use, uint16_t* sums) {
 #if defined(__SSE2__)
     if (use == ReductionInstructions::Portable) return false;
     const int64_t fullCols = std::min(targetStride, src.stride / k);
     int64_t done = 0;
 #if defined(RUVEL_REDUCTION_AVX2)
-    if (k == 3 && use >= ReductionInstructions::Avx512)
-        done = reduceRow3Avx512<Compose>(src, y0, fullCols, out);
+    if (k == 3 && sums != nullptr && use >= ReductionInstructions::Avx512)
+        done = reduceRow3Avx512<Compose>(src, y0, fullCols, out, sums);
     if (done == 0 && use >= ReductionInstructions::Avx2) {
-        if (pairs != nullptr) {
-            if (k == 2) done = reduceRowPairsAvx2<2, Compose>(src, y0, fullCols, out, pairs);
-            if (k == 4) done = reduceRowPairsAvx2<4, Compose>(src, y0, fullCols, out, pairs);
-            if (k == 8) done = reduceRowPairsAvx2<8, Compose>(src, y0, fullCols, out, pairs);
+        if (sums != nullptr) {
+            if (k == 2) done = reduceRowPairsAvx2<2, Compose>(src, y0, fullCols, out, sums);
+            if (k == 4) done = reduceRowPairsAvx2<4, Compose>(src, y0, fullCols, out, sums);
+            if (k == 8) done = reduceRowPairsAvx2<8, Compose>(src, y0, fullCols, out, sums);
         }
-        if (k == 3) done = reduceRow3Avx2<Compose>(src, y0, fullCols, out);
+        if (k == 3 && sums != nullptr) done = reduceRow3Avx2<Compose>(src, y0, fullCols, out, sums);
     }
 #endif
     if (k == 2) done = reduceRowVector<2, Compose>(src, y0, fullCols, out, done);
@@ -526,7 +549,7 @@ bool reduceRowFast(const Source& src, int64_t y0, int64_t k, uint8_t* out, int64
     std::memset(out + x, 0, static_cast<std::size_t>(targetStride - x));
     return true;
 #else
-    (void)src, (void)y0, (void)k, (void)out, (void)targetStride, (void)use, (void)pairs;
+    (void)src, (void)y0, (void)k, (void)out, (void)targetStride, (void)use, (void)sums;
     return false;
 #endif
 }
@@ -548,11 +571,11 @@ void reduceRowBand(const Source& src, EngineImage& target, int64_t k, ReductionI
             std::memset(out, 0, static_cast<std::size_t>(target.stride));
             continue;
         }
-        // With 16-bit column sums, their room serves the pair sums of the
-        // vectorised forms too (half as many as the source columns it holds).
-        uint16_t* pairs = nullptr;
-        if constexpr (sizeof(Acc) == 2) pairs = acc.get();
-        if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride, use, pairs))
+        // With 16-bit column sums, their room serves the partial sums of the
+        // vectorised forms too (fewer than the source columns it holds).
+        uint16_t* sums = nullptr;
+        if constexpr (sizeof(Acc) == 2) sums = acc.get();
+        if (rows == k && reduceRowFast<Compose>(src, y0, k, out, target.stride, use, sums))
             continue;
         reduceRowGeneric<Acc, Compose>(src, y0, rows, k, out, target.stride, acc.get());
     }
