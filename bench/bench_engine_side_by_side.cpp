@@ -8,8 +8,8 @@
 //    against cv::resize INTER_AREA, against memcpy of the page and against
 //    reading the page alone over the engine's threads (nothing written);
 //  - the composed reduction (two pages read) against memcpy of the page, of
-//    both pages, and against cv::min then cv::resize at OpenCV's default
-//    threads;
+//    both pages, reading both pages alone, and cv::min then cv::resize at
+//    OpenCV's default threads;
 //  (the reduction's instruction set is printed with the run's context);
 //  - clear + the 3,600-wedge circle against cv::fillConvexPoly, filled one
 //    by one (RVDrawWedge) and banded across the cores (RVDrawWedges).
@@ -204,6 +204,23 @@ void BM_ComposeReduct_vs_memcpyBothPages(benchmark::State& state) {
     RVFreeImage(dst);
 }
 BENCHMARK(BM_ComposeReduct_vs_memcpyBothPages)
+    ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ComposeReduct_vs_ReadingBothPages(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    Pages& p = pages();
+    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
+    sideBySide(
+        state, state.range(1) != 0, [&] { RVComposeAndReductImage(p.picture, p.marker, dst, k); },
+        [&] {
+            readPage(rv::findImage(p.picture)->pixels.get());
+            readPage(rv::findImage(p.marker)->pixels.get());
+        });
+    RVFreeImage(dst);
+}
+BENCHMARK(BM_ComposeReduct_vs_ReadingBothPages)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
