@@ -22,6 +22,7 @@
 #include "image_store.h"
 #include "line_walk.h"
 #include "scratch.h"
+#include "work_pool.h"
 
 namespace rv {
 namespace {
@@ -241,11 +242,11 @@ void fillWedgesInBand(EngineImage& img, const int32_t* corners, int32_t count, u
     for (int32_t i = 0; i < count; ++i) fillWedge(img, corners + 6 * int64_t{i}, value, band);
 }
 
-// The image split into horizontal bands, one per thread; the calling thread
-// fills the first. The fill reads nothing shared but the corners and writes
-// only its own band's rows, so no thread needs engine state of its own. A
-// thread that cannot be started leaves its band to the calling thread.
-// Only the rows of `rows` are filled (all of them by default).
+// The image split into horizontal bands, one per thread asked for, shared by
+// the calling thread and the engine's kept threads (work_pool.h). The fill
+// reads nothing shared but the corners and writes only its own band's rows,
+// so no thread needs engine state of its own. Only the rows of `rows` are
+// filled (all of them by default).
 void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, uint8_t value,
                       int32_t threads, RowBand rows = {0, -1}) {
     if (threads <= 0) threads = static_cast<int32_t>(std::thread::hardware_concurrency());
@@ -258,26 +259,8 @@ void fillWedgesBanded(EngineImage& img, const int32_t* corners, int32_t count, u
     const auto bandOf = [&](int64_t i) {
         return RowBand{rows.first + height * i / bands, rows.first + height * (i + 1) / bands - 1};
     };
-    std::vector<std::thread> workers;
-    std::vector<int64_t> leftOver;
-    try {
-        // Reserved first: nothing below allocates outside a try.
-        workers.reserve(static_cast<std::size_t>(bands - 1));
-        leftOver.reserve(static_cast<std::size_t>(bands - 1));
-    } catch (...) {
-        for (int64_t i = 0; i < bands; ++i) fillWedgesInBand(img, corners, count, value, bandOf(i));
-        return;
-    }
-    for (int64_t i = 1; i < bands; ++i) {
-        try {
-            workers.emplace_back(fillWedgesInBand, std::ref(img), corners, count, value, bandOf(i));
-        } catch (...) {
-            leftOver.push_back(i);
-        }
-    }
-    fillWedgesInBand(img, corners, count, value, bandOf(0));
-    for (const int64_t i : leftOver) fillWedgesInBand(img, corners, count, value, bandOf(i));
-    for (std::thread& t : workers) t.join();
+    auto band = [&](int64_t i) { fillWedgesInBand(img, corners, count, value, bandOf(i)); };
+    RunChunks(bands, band);
 }
 
 }  // namespace

@@ -33,14 +33,25 @@ struct Job {
 class Pool {
 public:
     // The helpers are started once and live as long as the process (the
-    // pool is never destroyed: a helper may still wait in it at exit).
+    // pool is never destroyed: a helper may still wait in it at exit). When
+    // memory or threads are refused, the call runs alone and a later call
+    // tries again, so a passing shortage does not leave the engine on one
+    // thread for good.
     static Pool* instance() {
-        static Pool* const pool = [] {
-            Pool* p = new (std::nothrow) Pool;
-            if (p != nullptr) p->start();
-            return p;
-        }();
-        return pool;
+        static std::atomic<Pool*> made{nullptr};
+        static std::mutex making;
+        if (Pool* p = made.load(std::memory_order_acquire)) return p;
+        std::lock_guard<std::mutex> lock(making);
+        if (Pool* p = made.load(std::memory_order_relaxed)) return p;
+        Pool* p = new (std::nothrow) Pool;
+        if (p == nullptr) return nullptr;
+        p->start();
+        if (!p->hasHelpers() && std::thread::hardware_concurrency() > 1) {
+            delete p;  // no helper was started, so none refers to it
+            return nullptr;
+        }
+        made.store(p, std::memory_order_release);
+        return p;
     }
 
     bool hasHelpers() const { return started_ > 0; }

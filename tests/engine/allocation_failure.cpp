@@ -5,12 +5,16 @@
 // `g_refuse` is set, every plain operator new throws std::bad_alloc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "scoped_image.h"
+#include "work_pool.h"
 
 namespace {
 bool g_refuse = false;
@@ -76,6 +80,41 @@ std::vector<int32_t> randomCorners(std::mt19937& rng, int count, int w, int h) {
             corners.push_back(y(rng));
         }
     return corners;
+}
+
+// First in the file: the engine's kept threads are first asked for while
+// memory is refused. That call runs every chunk alone; a later call, with
+// memory to be had, gets the threads after all.
+TEST(AllocationFailure, ThreadsRefusedAtFirstUseComeLater) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+    constexpr int64_t kChunks = 64;
+    std::vector<std::thread::id> ran(kChunks);
+    auto work = [&](int64_t i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ran[static_cast<std::size_t>(i)] = std::this_thread::get_id();
+    };
+    const auto everyChunkRan = [&] {
+        return std::none_of(ran.begin(), ran.end(),
+                            [](std::thread::id id) { return id == std::thread::id(); });
+    };
+    const auto otherThreads = [&] {
+        return std::any_of(ran.begin(), ran.end(),
+                           [](std::thread::id id) { return id != std::this_thread::get_id(); });
+    };
+    {
+        const Refusing refusing;
+        EXPECT_NO_THROW(rv::RunChunks(kChunks, work));
+    }
+    EXPECT_TRUE(everyChunkRan());
+    // A helper that is slow to wake may leave a call to the caller alone.
+    bool helped = false;
+    for (int attempt = 0; attempt < 20 && !helped; ++attempt) {
+        std::fill(ran.begin(), ran.end(), std::thread::id());
+        rv::RunChunks(kChunks, work);
+        ASSERT_TRUE(everyChunkRan());
+        helped = otherThreads();
+    }
+    EXPECT_TRUE(helped);
 }
 
 TEST(AllocationFailure, DrawWedgesFillsEveryBandWithoutHelpers) {
