@@ -114,7 +114,8 @@ bool FormMain::openDocument(const QString& path, bool recovered) {
     const QSize dpm = ruvel::io::LayerDotsPerMetre(s);
     if (ruvel::io::IsGrey8Png(r.picturePng))
         layerPngs_->keep(Layer::Picture, s.picture, dpm, r.picturePng);
-    if (ruvel::io::IsRgba8Png(r.marksPng)) layerPngs_->keep(Layer::Marks, s.marks, dpm, r.marksPng);
+    if (ruvel::io::IsIndexed8Png(r.marksPng))
+        layerPngs_->keep(Layer::Marks, s.marks, dpm, r.marksPng);
     ruvel::Document& doc = *document_;
     formParam_->ChkCircleAuto->setChecked(false);
     formParam_->restoreParams(s.line, s.eraserReturnMode, s.border);

@@ -212,13 +212,26 @@ bool addEach(ZipWriter& zip, const std::vector<QByteArray>& effectPngs) {
     return true;
 }
 
-// Every pixel a start mark, an end mark or clear, as MarksLayer makes them.
+// Every pixel a start mark, an end mark or clear, as MarksLayer makes them
+// (or, as 32-bit colour, as older saves wrote them).
 bool onlyMarkColours(const QImage& marks) {
+    const auto isMark = [](QRgb c) {
+        return c == 0 || c == kStartMarkColour || c == kEndMarkColour;
+    };
+    if (marks.format() == QImage::Format_Indexed8) {
+        const QList<QRgb> table = marks.colorTable();
+        for (int y = 0; y < marks.height(); ++y) {
+            const uint8_t* row = marks.constScanLine(y);
+            for (int x = 0; x < marks.width(); ++x)
+                if (row[x] >= table.size() || !isMark(table[row[x]])) return false;
+        }
+        return true;
+    }
     if (marks.format() != QImage::Format_ARGB32) return false;
     for (int y = 0; y < marks.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(marks.constScanLine(y));
         for (int x = 0; x < marks.width(); ++x)
-            if (row[x] != 0 && row[x] != kStartMarkColour && row[x] != kEndMarkColour) return false;
+            if (!isMark(row[x])) return false;
     }
     return true;
 }
@@ -439,8 +452,9 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
     s.resolutionX = stack->xres;
     s.resolutionY = stack->yres;
     // Bytes that a save would not write the same way (a grey with a
-    // transparent value, other colours among the marks, another or no
-    // resolution) are not handed on.
+    // transparent value, marks in 32-bit colour as older saves wrote them or
+    // with other colours among them, another or no resolution) are not
+    // handed on.
     if (picture.format() != QImage::Format_Grayscale8 ||
         !CarriesDotsPerMetre(r.picturePng, LayerDotsPerMetre(s)))
         r.picturePng.clear();
@@ -450,7 +464,8 @@ DocumentReadResult DecodeDocument(const QByteArray& bytes) {
         if (decodePng(zip, stack->marksSrc, pageSized, marks, &r.marksPng) != PngRead::Decoded)
             return failed(FileError::MarksLayerUnreadable);
         s.marks = MarksFromLayer(marks);
-        if (!onlyMarkColours(marks) || !CarriesDotsPerMetre(r.marksPng, LayerDotsPerMetre(s)))
+        if (!IsIndexed8Png(r.marksPng) || !onlyMarkColours(marks) ||
+            !CarriesDotsPerMetre(r.marksPng, LayerDotsPerMetre(s)))
             r.marksPng.clear();
     }
     if (const auto e = ValidateSnapshot(s)) {

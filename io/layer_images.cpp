@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -57,16 +58,18 @@ QImage StrokesLayerOver(const GreyPixels& strokes) {
 }
 
 QImage MarksLayer(const GreyPixels& marks) {
-    QImage image(marks.width, marks.height, QImage::Format_ARGB32);
+    // One byte a pixel, the code itself the index: a quarter of the bytes of
+    // 32-bit colour, and the banded writer takes it.
+    QImage image(marks.width, marks.height, QImage::Format_Indexed8);
     if (image.isNull()) return image;
-    for (int32_t y = 0; y < marks.height; ++y) {
-        const uint8_t* in = marks.bytes.data() + static_cast<std::size_t>(y) * marks.width;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int32_t x = 0; x < marks.width; ++x)
-            out[x] = in[x] == 0     ? kStartMarkColour
-                     : in[x] == 128 ? kEndMarkColour
-                                    : qRgba(0, 0, 0, 0);
-    }
+    QList<QRgb> colours(256, qRgba(0, 0, 0, 0));
+    colours[0] = kStartMarkColour;
+    colours[128] = kEndMarkColour;
+    image.setColorTable(colours);
+    for (int32_t y = 0; y < marks.height; ++y)
+        std::memcpy(image.scanLine(y),
+                    marks.bytes.data() + static_cast<std::size_t>(y) * marks.width,
+                    static_cast<std::size_t>(marks.width));
     return image;
 }
 
@@ -135,20 +138,38 @@ std::optional<GreyPixels> GreyFromLayer(const QImage& layer) {
     return p;
 }
 
+namespace {
+
+uint8_t markCode(QRgb colour) {
+    return colour == kStartMarkColour ? 0 : colour == kEndMarkColour ? 128 : 255;
+}
+
+}  // namespace
+
 GreyPixels MarksFromLayer(const QImage& layer) {
-    const QImage argb = layer.convertToFormat(QImage::Format_ARGB32);
     GreyPixels p;
-    p.width = argb.width();
-    p.height = argb.height();
+    p.width = layer.width();
+    p.height = layer.height();
     p.bytes.assign(static_cast<std::size_t>(p.width) * p.height, 255);
+    if (layer.format() == QImage::Format_Indexed8) {
+        // The form saves write: each index's colour looked up once.
+        std::array<uint8_t, 256> codes;
+        codes.fill(255);
+        const QList<QRgb> table = layer.colorTable();
+        for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+            codes[static_cast<std::size_t>(i)] = markCode(table[i]);
+        for (int32_t y = 0; y < p.height; ++y) {
+            const uint8_t* in = layer.constScanLine(y);
+            uint8_t* out = p.bytes.data() + static_cast<std::size_t>(y) * p.width;
+            for (int32_t x = 0; x < p.width; ++x) out[x] = codes[in[x]];
+        }
+        return p;
+    }
+    const QImage argb = layer.convertToFormat(QImage::Format_ARGB32);
     for (int32_t y = 0; y < p.height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uint8_t* out = p.bytes.data() + static_cast<std::size_t>(y) * p.width;
-        for (int32_t x = 0; x < p.width; ++x)
-            if (in[x] == kStartMarkColour)
-                out[x] = 0;
-            else if (in[x] == kEndMarkColour)
-                out[x] = 128;
+        for (int32_t x = 0; x < p.width; ++x) out[x] = markCode(in[x]);
     }
     return p;
 }

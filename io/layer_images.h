@@ -23,7 +23,8 @@ QImage StrokesLayer(const GreyPixels& strokes);
 // The same image over the strokes' own bytes, nothing copied: valid only
 // while they live unchanged (a save encodes it at once).
 QImage StrokesLayerOver(const GreyPixels& strokes);
-// Mark codes (0 start, 128 end, 255 none) as colours on transparent.
+// Mark codes (0 start, 128 end, 255 none) as colours on transparent, as an
+// 8-bit image whose index is the code.
 QImage MarksLayer(const GreyPixels& marks);
 // Strokes over the picture as the layers composite (source over): picture
 // grey times stroke grey / 255, so black strokes black and no stroke leaves

@@ -50,8 +50,8 @@ bool IsGrey8Png(const QByteArray& png) {
     return pngOfForm(png, 8, 0);
 }
 
-bool IsRgba8Png(const QByteArray& png) {
-    return pngOfForm(png, 8, 6);
+bool IsIndexed8Png(const QByteArray& png) {
+    return pngOfForm(png, 8, 3);
 }
 
 bool CarriesDotsPerMetre(const QByteArray& png, QSize dotsPerMetre) {

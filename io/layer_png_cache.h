@@ -46,8 +46,8 @@ private:
 // written in), judged from its header; bytes of any other form read back to
 // the same pixels but are not kept, so a save writes the usual form.
 bool IsGrey8Png(const QByteArray& png);
-// The same for 8-bit RGBA (the marks layer's form).
-bool IsRgba8Png(const QByteArray& png);
+// The same for 8-bit indexed colour (the marks layer's form).
+bool IsIndexed8Png(const QByteArray& png);
 // True when the PNG has a pHYs chunk (before its pixels) stating exactly
 // `dotsPerMetre` in metres.
 bool CarriesDotsPerMetre(const QByteArray& png, QSize dotsPerMetre);

@@ -578,12 +578,21 @@ TEST(DocumentFile, UnchangedLayersComeFromTheCache) {
 }
 
 // The layers' bytes are handed on from an open only where a save would
-// write the same picture: a grey picture layer, marks of the two colours.
+// write the same picture: a grey picture layer, marks of the two colours in
+// the indexed form. Marks as older saves wrote them (32-bit colour) open as
+// the same marks.
 TEST(DocumentFile, OnlyLayersASaveWouldWriteAreHandedOn) {
     const DocumentSnapshot s = fullSnapshot();
     const ZipReader source(EncodeDocument(s));
+    const QSize dpm = LayerDotsPerMetre(s);
+    const auto stated = [&](QImage image) {
+        image.setDotsPerMeterX(dpm.width());
+        image.setDotsPerMeterY(dpm.height());
+        return image;
+    };
     QImage foreignMarks = MarksLayer(s.marks);
-    foreignMarks.setPixel(7, 7, qRgba(0, 255, 0, 255));  // read as no mark
+    foreignMarks.setColor(5, qRgba(0, 255, 0, 255));  // read as no mark
+    foreignMarks.setPixel(7, 7, 5);
     QImage greyAsColour = GreyImage(s.picture).convertToFormat(QImage::Format_RGB32);
     struct Case {
         const char* name;
@@ -592,10 +601,14 @@ TEST(DocumentFile, OnlyLayersASaveWouldWriteAreHandedOn) {
     };
     const QByteArray picture = *source.read("data/picture.png", 1 << 26);
     const QByteArray marks = *source.read("data/marks.png", 1 << 26);
+    const QByteArray olderMarks =
+        EncodePng(stated(MarksLayer(s.marks).convertToFormat(QImage::Format_ARGB32)));
+    ASSERT_TRUE(IsIndexed8Png(marks));
     const Case cases[] = {
         {"as saved", picture, marks, true, true},
-        {"other colours among the marks", picture, EncodePng(foreignMarks), true, false},
-        {"the picture in colour", EncodePng(greyAsColour), marks, false, true},
+        {"other colours among the marks", picture, EncodePng(stated(foreignMarks)), true, false},
+        {"marks as older saves wrote them", picture, olderMarks, true, false},
+        {"the picture in colour", EncodePng(stated(greyAsColour)), marks, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,6 +623,7 @@ TEST(DocumentFile, OnlyLayersASaveWouldWriteAreHandedOn) {
         ASSERT_EQ(r.kind, DocumentReadResult::Kind::Document) << static_cast<int>(r.problem.error);
         EXPECT_EQ(r.picturePng.isEmpty(), !c.pictureHandedOn);
         EXPECT_EQ(r.marksPng.isEmpty(), !c.marksHandedOn);
+        EXPECT_EQ(r.snapshot.marks, s.marks);
     }
 }
 
