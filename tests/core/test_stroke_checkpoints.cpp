@@ -12,21 +12,12 @@
 #include "core/stroke_checkpoints.h"
 #include "fake_document_host.h"
 #include "tests/shared/effect_builders.h"
+#include "tests/shared/image_pixels.h"
 
 namespace ruvel {
 namespace {
 
-// Every pixel of an engine image (full stride), top row first.
-std::vector<uint8_t> pixelsOf(RVImageHandle image) {
-    int32_t stride = 0, height = 0;
-    RVGetImageSize(image, &stride, &height);
-    std::vector<uint32_t> argb(static_cast<size_t>(stride) * height, 0);
-    RVSurface surface{argb.data(), stride, height, stride * 4};
-    RVDispImage(&surface, 0, 0, stride, height, image, 0, 0);
-    std::vector<uint8_t> grey;
-    for (uint32_t p : argb) grey.push_back(static_cast<uint8_t>(p & 0xFF));
-    return grey;
-}
+using testing::pixelsOf;
 
 // An image of w x h whose pixel i is `fill` + i (so copies are told apart).
 RVImageHandle numberedImage(int32_t w, int32_t h, int fill) {
