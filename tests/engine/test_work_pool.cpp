@@ -54,36 +54,30 @@ TEST(EngineThreads, PagesReducedOverThePoolMatchTheOneBandReduction) {
         Image src(page.w, page.h), mark(page.w, page.h);
         src.fillRandom(rng);
         mark.fillRandom(rng);
-        // The one-band pixels first, on this thread alone.
-        struct Expected {
+        // Every factor's pixels, plain and composed, into `out`.
+        struct Reduced {
             std::vector<uint8_t> plain, composed;
         };
-        std::vector<Expected> expected;
+        const auto reduceAll = [&](std::vector<Reduced>& out) {
+            for (const int k : factors) {
+                Image dst(src.stride() / k, page.h / k + 1);
+                RVReductImage(src.handle(), dst.handle(), k);
+                Reduced r{dst.bytes(), {}};
+                RVComposeAndReductImage(src.handle(), mark.handle(), dst.handle(), k);
+                r.composed = dst.bytes();
+                out.push_back(std::move(r));
+            }
+        };
+        // The one-band pixels first, on this thread alone.
+        std::vector<Reduced> expected;
         rv::SetReductionBands(1);
-        for (const int k : factors) {
-            Image dst(src.stride() / k, page.h / k + 1);
-            RVReductImage(src.handle(), dst.handle(), k);
-            Expected e{dst.bytes(), {}};
-            RVComposeAndReductImage(src.handle(), mark.handle(), dst.handle(), k);
-            e.composed = dst.bytes();
-            expected.push_back(std::move(e));
-        }
+        reduceAll(expected);
         rv::SetReductionBands(0);
 
         constexpr int kCallers = 3;
-        std::vector<std::vector<Expected>> seen(kCallers);
+        std::vector<std::vector<Reduced>> seen(kCallers);
         std::vector<std::thread> callers;
-        for (int c = 0; c < kCallers; ++c)
-            callers.emplace_back([&, c] {
-                for (const int k : factors) {
-                    Image dst(src.stride() / k, page.h / k + 1);
-                    RVReductImage(src.handle(), dst.handle(), k);
-                    Expected e{dst.bytes(), {}};
-                    RVComposeAndReductImage(src.handle(), mark.handle(), dst.handle(), k);
-                    e.composed = dst.bytes();
-                    seen[c].push_back(std::move(e));
-                }
-            });
+        for (int c = 0; c < kCallers; ++c) callers.emplace_back([&, c] { reduceAll(seen[c]); });
         for (std::thread& t : callers) t.join();
         for (int c = 0; c < kCallers; ++c)
             for (std::size_t f = 0; f < std::size(factors); ++f) {
