@@ -150,76 +150,65 @@ void readPage(const uint8_t* page) {
     benchmark::DoNotOptimize(sums.data());
 }
 
-// Arguments: factor, cold (0 hot, 1 with the other pass between calls).
-void BM_Reduct_vs_memcpy(benchmark::State& state) {
+// The reduction, plain or composed, beside `yardstick`. Arguments: factor,
+// cold (0 hot, 1 with the other pass between calls).
+void reductionBeside(benchmark::State& state, bool composed,
+                     const std::function<void()>& yardstick) {
     const int k = static_cast<int>(state.range(0));
     Pages& p = pages();
     const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
     sideBySide(
-        state, state.range(1) != 0, [&] { RVReductImage(p.picture, dst, k); },
-        [&] { p.memcpyPage(); });
+        state, state.range(1) != 0,
+        [&] {
+            if (composed)
+                RVComposeAndReductImage(p.picture, p.marker, dst, k);
+            else
+                RVReductImage(p.picture, dst, k);
+        },
+        yardstick);
     RVFreeImage(dst);
 }
+
+void BM_Reduct_vs_memcpy(benchmark::State& state) {
+    reductionBeside(state, false, [] { pages().memcpyPage(); });
+}
+
+// The reduction beside reading its page alone.
+void BM_Reduct_vs_ReadingThePage(benchmark::State& state) {
+    reductionBeside(state, false, [] { readPage(rv::findImage(pages().picture)->pixels.get()); });
+}
+
+void BM_ComposeReduct_vs_memcpy(benchmark::State& state) {
+    reductionBeside(state, true, [] { pages().memcpyPage(); });
+}
+
+void BM_ComposeReduct_vs_memcpyBothPages(benchmark::State& state) {
+    reductionBeside(state, true, [] { pages().memcpyBothPages(); });
+}
+
+void BM_ComposeReduct_vs_ReadingBothPages(benchmark::State& state) {
+    reductionBeside(state, true, [] {
+        readPage(rv::findImage(pages().picture)->pixels.get());
+        readPage(rv::findImage(pages().marker)->pixels.get());
+    });
+}
+
 BENCHMARK(BM_Reduct_vs_memcpy)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-// The reduction beside reading its page alone.
-void BM_Reduct_vs_ReadingThePage(benchmark::State& state) {
-    const int k = static_cast<int>(state.range(0));
-    Pages& p = pages();
-    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
-    sideBySide(
-        state, state.range(1) != 0, [&] { RVReductImage(p.picture, dst, k); },
-        [&] { readPage(rv::findImage(p.picture)->pixels.get()); });
-    RVFreeImage(dst);
-}
 BENCHMARK(BM_Reduct_vs_ReadingThePage)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-void BM_ComposeReduct_vs_memcpy(benchmark::State& state) {
-    const int k = static_cast<int>(state.range(0));
-    Pages& p = pages();
-    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
-    sideBySide(
-        state, state.range(1) != 0, [&] { RVComposeAndReductImage(p.picture, p.marker, dst, k); },
-        [&] { p.memcpyPage(); });
-    RVFreeImage(dst);
-}
 BENCHMARK(BM_ComposeReduct_vs_memcpy)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-void BM_ComposeReduct_vs_memcpyBothPages(benchmark::State& state) {
-    const int k = static_cast<int>(state.range(0));
-    Pages& p = pages();
-    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
-    sideBySide(
-        state, state.range(1) != 0, [&] { RVComposeAndReductImage(p.picture, p.marker, dst, k); },
-        [&] { p.memcpyBothPages(); });
-    RVFreeImage(dst);
-}
 BENCHMARK(BM_ComposeReduct_vs_memcpyBothPages)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-void BM_ComposeReduct_vs_ReadingBothPages(benchmark::State& state) {
-    const int k = static_cast<int>(state.range(0));
-    Pages& p = pages();
-    const RVImageHandle dst = RVCreateImage(kWidth / k, kHeight / k);
-    sideBySide(
-        state, state.range(1) != 0, [&] { RVComposeAndReductImage(p.picture, p.marker, dst, k); },
-        [&] {
-            readPage(rv::findImage(p.picture)->pixels.get());
-            readPage(rv::findImage(p.marker)->pixels.get());
-        });
-    RVFreeImage(dst);
-}
 BENCHMARK(BM_ComposeReduct_vs_ReadingBothPages)
     ->ArgsProduct({{2, 3, 4, 8}, {0, 1}})
     ->Iterations(1)
