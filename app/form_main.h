@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "app/editor_commands.h"
@@ -127,7 +128,9 @@ public:
     // Starts the periodic recovery writes into `folder` (the program uses
     // AppLocalDataLocation/recovery), then offers to restore what a run
     // that did not end normally left there. True when work was restored.
-    bool startRecovery(const QString& folder);
+    // At most one write every `minimumGap`.
+    bool startRecovery(const QString& folder,
+                       std::chrono::milliseconds minimumGap = std::chrono::seconds(30));
     Recovery* recovery() { return recovery_.get(); }
 
     // Writes the strokes alone in the format the path's extension names
@@ -174,7 +177,7 @@ public:
     void showPointerPosition(const std::string& caption) override;
     void savedStateChanged() override;
     // Stays in the status bar until the next message (form_main_auto.cpp).
-    void ambiguousCentreMark(int64_t regions) override;
+    void ambiguousCentreMark(const ruvel::CentreMarkRegions& found) override;
     void previewShapesChanged() override;
 
 signals:

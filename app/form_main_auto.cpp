@@ -37,9 +37,10 @@ void FormMain::CmdManualMode_Click() {
     }
 }
 
-void FormMain::ambiguousCentreMark(int64_t regions) {
-    messageBar_->showMessage(
-        tr("中心点の印があいまいです：%1 個の離れた領域").arg(static_cast<qlonglong>(regions)));
+void FormMain::ambiguousCentreMark(const ruvel::CentreMarkRegions& found) {
+    messageBar_->showMessage(tr("中心点の印があいまいです：%1 個の離れた領域（最大 %2 画素）")
+                                 .arg(static_cast<qlonglong>(found.count))
+                                 .arg(static_cast<qlonglong>(found.largest)));
 }
 
 void FormMain::showFormAuto() {

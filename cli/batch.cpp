@@ -53,10 +53,12 @@ std::vector<PagePlan> planPages(const RenderOptions& options) {
     return plans;
 }
 
-std::string outcomeText(PageOutcome outcome, int64_t centreRegions) {
+std::string outcomeText(PageOutcome outcome, const CentreMarkRegions& centreRegions) {
     switch (outcome) {
         case PageOutcome::AmbiguousCentre:
-            return "ambiguous centre mark: " + std::to_string(centreRegions) + " separate regions";
+            return "ambiguous centre mark: " + std::to_string(centreRegions.count) +
+                   " separate regions, the largest " + std::to_string(centreRegions.largest) +
+                   " pixels";
         case PageOutcome::NoCentre:
             return "no centre mark (grey 1 to 189) and no --centre: skipped";
         case PageOutcome::CentreOutside:
@@ -112,21 +114,22 @@ PageResult renderPage(const RenderOptions& options, const PagePlan& plan, uint32
     const PageSeeds seeds = SeedsFor(runSeed, plan.picture);
     doc.seedRandom(seeds.program);
     RVSeedRandom(seeds.engine);
-    int64_t centreRegions = 0;
+    CentreMarkRegions centreRegions;
     const PageOutcome outcome =
         RunMarkedPage(doc, picture.image, options.centre, nullptr, &centreRegions);
     switch (outcome) {
         case PageOutcome::Drawn:
             break;
         case PageOutcome::NoCentre:
-            // Effects with a centre of their own are drawn on a page without one.
+        case PageOutcome::AmbiguousCentre:
+            // Effects with a centre of their own are drawn on a page whose
+            // centre greys give none: those greys are never used.
             if (!options.effects.empty() &&
                 std::all_of(options.effects.begin(), options.effects.end(),
                             [](const Effect& e) { return e.hasCentre; }))
                 break;
             return {PageResult::Kind::Skipped, outcomeText(outcome, centreRegions)};
         case PageOutcome::CentreOutside:
-        case PageOutcome::AmbiguousCentre:
             return {PageResult::Kind::Skipped, outcomeText(outcome, centreRegions)};
         case PageOutcome::TooLarge:
         case PageOutcome::NoMemory:

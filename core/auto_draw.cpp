@@ -19,7 +19,7 @@ void GetAnglePoint(int16_t orgx, int16_t orgy, float angle, int16_t length, int1
 
 int AutoDraw(Document& doc) {
     if (doc.baseImage.handle == 0) return 0;
-    if (doc.ambiguousCentre != 0) {
+    if (doc.ambiguousCentre.count != 0) {
         doc.warnAmbiguousCentre();
         return 0;
     }
@@ -74,6 +74,7 @@ int greyAt(RVImageHandle image, int32_t x, int32_t y, int32_t height) {
 void ClearStartEnd(Document& doc) {
     if (doc.markerImage.handle == 0) return;
     RVClearImage(doc.markerImage.handle);
+    doc.noteChange();
     doc.rebuildView();
 }
 
@@ -83,6 +84,7 @@ MarkConversion ConvStartEnd(Document& doc) {
     if (marker == 0) return {};
     int32_t cx = 0, cy = 0;
     RVConvStartEnd(doc.baseImage.handle, marker, &cx, &cy);
+    doc.noteChange();  // the picture lost its grey marks to the marker image
     // Centre greys stay in the picture and the engine takes the last one it
     // meets, so the picture held one exactly when the centre pixel is one.
     const int centreGrey = greyAt(doc.baseImage.handle, cx, cy, doc.baseImage.height);
@@ -100,7 +102,7 @@ MarkConversion ConvStartEnd(Document& doc) {
         doc.warnAmbiguousCentre();
         return result;
     }
-    doc.ambiguousCentre = 0;
+    doc.ambiguousCentre = {};
     cy = doc.baseImage.height - cy - 1;  // picture rows, from the top
     doc.ox = cx;
     doc.oy = cy;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/centre_mark.h"
 #include "core/parameters.h"
 
 namespace ruvel {
@@ -37,10 +38,10 @@ struct MarkConversion {
     enum class Centre {
         None,       // no centre grey: the centre is the middle the engine falls back on
         Marked,     // one compact centre mark holds the centre found
-        Ambiguous,  // centre greys in several regions, or not one compact mark
+        Ambiguous,  // centre greys in several regions, none clearly the mark
     };
     Centre centre = Centre::None;
-    int64_t regions = 0;  // connected regions of centre greys (core/centre_mark.h)
+    CentreMarkRegions regions;  // what an ambiguous centre was found in
     // True for a centre mark the run may use.
     explicit operator bool() const { return centre == Centre::Marked; }
 };

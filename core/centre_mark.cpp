@@ -65,10 +65,6 @@ void CentreRegions::addRow(const uint8_t* pixels) {
             return root;
         }
         g.pixels += r.pixels;
-        g.left = std::min(g.left, r.left);
-        g.right = std::max(g.right, r.right);
-        g.top = std::min(g.top, r.top);
-        g.bottom = std::max(g.bottom, r.bottom);
         g.holdsCentre = g.holdsCentre || r.holdsCentre;
         return root;
     };
@@ -77,9 +73,6 @@ void CentreRegions::addRow(const uint8_t* pixels) {
         const Run& run = row[j];
         Region r;
         r.pixels = run.last - run.first + 1;
-        r.left = run.first;
-        r.right = run.last;
-        r.top = r.bottom = row_;
         r.holdsCentre = row_ == centreRow_ && run.first <= centreX_ && centreX_ <= run.last;
         continues[add(P + j, r)] = 1;
     }
@@ -103,23 +96,22 @@ void CentreRegions::addRow(const uint8_t* pixels) {
 }
 
 void CentreRegions::close(const Region& region) {
-    ++regions_;
-    if (!region.holdsCentre) {
-        if (region.pixels > kMaxCentreSpeckPixels) ++largeOthers_;
-        return;
-    }
-    const int64_t w = int64_t{region.right} - region.left + 1;
-    const int64_t h = int64_t{region.bottom} - region.top + 1;
-    const bool compact = std::max(w, h) <= kMaxCentreMarkAspect * std::min(w, h) &&
-                         region.pixels * kMinCentreMarkFill >= w * h;
-    centreSound_ = region.pixels >= kMinCentreMarkPixels && compact;
+    ++found_.count;
+    found_.largest = std::max(found_.largest, region.pixels);
+    if (region.holdsCentre)
+        centrePixels_ = region.pixels;
+    else
+        largestOther_ = std::max(largestOther_, region.pixels);
 }
 
 CentreMarkJudgement CentreRegions::finish() {
     for (const Region& r : open_) close(r);
     open_.clear();
     runs_.clear();
-    return {centreSound_ && largeOthers_ == 0, regions_};
+    const bool sound =
+        centrePixels_ > 0 && (found_.count == 1 || (centrePixels_ >= found_.largest &&
+                                                    largestOther_ <= kMaxCentreSpeckPixels));
+    return {sound, found_};
 }
 
 CentreMarkJudgement JudgeCentreMark(RVImageHandle picture, int32_t centreX, int32_t centreY) {

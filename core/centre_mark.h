@@ -1,12 +1,10 @@
 // Whether the centre the grey-mark conversion chose can be trusted. The
 // conversion takes the last centre-grey pixel (1 to 189) it meets, so on a
-// page whose line art is anti-aliased, or that holds no centre mark at all,
-// any edge grey can win. The chosen centre is sound only when the centre
-// greys form one compact mark around it: the connected region (8-neighbour)
-// that holds the chosen pixel has at least kMinCentreMarkPixels pixels and
-// is compact (its bounding box at most kMaxCentreMarkAspect times longer
-// than wide, and at least 1 / kMinCentreMarkFill of the box filled), and no
-// other region of centre greys has more than kMaxCentreSpeckPixels pixels.
+// page whose line art is anti-aliased any edge grey can win. Only what is
+// ambiguous is refused: when the centre greys form one connected region
+// (8-neighbour) of any size, even a single pixel, that region is the mark.
+// Of several regions, the chosen pixel is sound only when its region is the
+// largest and every other one is a speck of at most kMaxCentreSpeckPixels.
 #pragma once
 
 #include <cstdint>
@@ -16,20 +14,23 @@
 
 namespace ruvel {
 
-inline constexpr int64_t kMinCentreMarkPixels = 4;
-inline constexpr int64_t kMaxCentreSpeckPixels = 3;  // smaller than any mark
-inline constexpr int32_t kMaxCentreMarkAspect = 4;
-inline constexpr int32_t kMinCentreMarkFill = 4;
+inline constexpr int64_t kMaxCentreSpeckPixels = 3;  // dust, not a second mark
 
 // Centre greys as the conversion classes them.
 inline bool IsCentreGrey(uint8_t grey) {
     return grey >= 1 && grey <= 189;
 }
 
+// What was found, for the words that explain a refusal.
+struct CentreMarkRegions {
+    int64_t count = 0;    // every connected region of centre greys, specks included
+    int64_t largest = 0;  // pixels in the largest of them
+    bool operator==(const CentreMarkRegions&) const = default;
+};
+
 struct CentreMarkJudgement {
     bool sound = false;
-    // Every connected region of centre greys, specks included.
-    int64_t regions = 0;
+    CentreMarkRegions regions;
 };
 
 // Follows the connected regions of centre greys row by row, keeping only
@@ -46,7 +47,6 @@ public:
 private:
     struct Region {
         int64_t pixels = 0;
-        int32_t left = 0, right = 0, top = 0, bottom = 0;  // inclusive
         bool holdsCentre = false;
     };
     struct Run {
@@ -60,9 +60,9 @@ private:
     int32_t row_ = 0;
     std::vector<Region> open_;  // regions that reach the last row fed
     std::vector<Run> runs_;     // the last row's runs
-    int64_t regions_ = 0;
-    int64_t largeOthers_ = 0;
-    bool centreSound_ = false;
+    CentreMarkRegions found_;
+    int64_t centrePixels_ = -1;  // the chosen pixel's region; -1 until closed
+    int64_t largestOther_ = 0;   // the largest region without the chosen pixel
 };
 
 // Judges the converted picture (centre greys stay in it) against the centre

@@ -40,6 +40,7 @@ void Document::SetUpDocument() {
     // ExportImage and MarkerImage are made when first needed (a save, a
     // copy, the first mark); until then the document has no marks.
     saved_ = true;
+    noteChange();
     canEdit = true;
     host_.enablePictureControls();
     // The lines are dropped without being erased: the fit below repaints.
@@ -83,7 +84,7 @@ void Document::resetPointerState() {
     positionKnown = false;
     nearestStroke = 0;
     painting = false;
-    ambiguousCentre = 0;
+    ambiguousCentre = {};
 }
 
 void Document::freeAllImages() {
@@ -126,6 +127,24 @@ int Document::DrawWedge(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int16_t 
 
 // Told once, when the document turns unsaved, not on every stroke of an
 // automatic run.
+uint64_t Document::revision() const {
+    const PlainState now{ox,
+                         oy,
+                         clickState,
+                         dirX,
+                         dirY,
+                         parallelAngle,
+                         autoMode,
+                         zoom,
+                         strokes.triangleCount,
+                         strokes.redoLimit};
+    if (!(now == seen_)) {
+        seen_ = now;
+        ++changes_;
+    }
+    return changes_ + strokes.revision();
+}
+
 void Document::markUnsaved() {
     if (!saved_) return;
     saved_ = false;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/centre_mark.h"
 #include "core/click_state.h"
 #include "core/edit_history.h"
 #include "core/effect.h"
@@ -61,10 +62,10 @@ public:
     virtual void enablePictureControls() = 0;
     // The document turned unsaved: strokes were laid since the last save or copy.
     virtual void savedStateChanged() {}
-    // The grey-mark conversion found its centre greys in `regions` separate
-    // regions instead of one compact mark: no centre was taken, and the
-    // automatic run draws nothing until one is fixed.
-    virtual void ambiguousCentreMark(int64_t /*regions*/) {}
+    // The grey-mark conversion found its centre greys in several separate
+    // regions, none clearly the mark: no centre was taken, and the automatic
+    // run draws nothing until one is fixed.
+    virtual void ambiguousCentreMark(const CentreMarkRegions& /*found*/) {}
     // The effect list or the selected effect changed (an effect made,
     // changed, deleted or selected, undo or redo, a preview ended, a new
     // document).
@@ -167,11 +168,21 @@ public:
     bool isUnsaved() const { return !saved_; }
     void markSaved() { saved_ = true; }
     void markUnsaved();
+    // One number that moves on with every change of what a document file
+    // keeps: strokes laid, taken back or restored, effects and their undo
+    // and redo, marks, the stroke cut, a new picture, and the centre, click
+    // state and view factor (those fields are seen changed when asked). The
+    // recovery copy, and anything else that asks "did it change?", compares
+    // it with the number it last saw.
+    uint64_t revision() const;
+    // The marks, effects or stroke cut changed (called by the operations
+    // that change them).
+    void noteChange() { ++changes_; }
     // Regions of centre greys the last conversion found instead of one mark
-    // (0: none). While set, the automatic run draws nothing; a click that
-    // fixes a centre, a new picture or a conversion that finds one mark (or
-    // none) clears it.
-    int64_t ambiguousCentre = 0;
+    // (count 0: none). While set, the automatic run draws nothing; a click
+    // that fixes a centre, a new picture or a conversion that finds one mark
+    // (or none) clears it.
+    CentreMarkRegions ambiguousCentre;
     void warnAmbiguousCentre() { host_.ambiguousCentreMark(ambiguousCentre); }
 
     const LineParams& lineParams() const { return lineParams_; }
@@ -453,6 +464,20 @@ private:
     bool endPointClick(int button, int16_t a, int16_t b);
 
     bool saved_ = true;
+    // Changes made through operations; the plain fields below are compared
+    // with their last seen values whenever the revision is asked for.
+    struct PlainState {
+        int32_t ox = 0, oy = 0;
+        ClickState clickState = ClickState::None;
+        int32_t dirX = 0, dirY = 0;
+        float parallelAngle = 0;
+        bool autoMode = false;
+        int16_t zoom = 1;
+        int32_t triangleCount = 0, redoLimit = 0;
+        bool operator==(const PlainState&) const = default;
+    };
+    mutable uint64_t changes_ = 0;
+    mutable PlainState seen_;
     DocumentHost& host_;
     const LineParams& lineParams_;
     const AutoParams& autoParams_;

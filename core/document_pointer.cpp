@@ -157,7 +157,7 @@ void Document::PointerDown(int button) {
             if (right) return;
             ox = a;
             oy = b;
-            ambiguousCentre = 0;
+            ambiguousCentre = {};
             clickState = ClickState::FirstPoint;
             firstClickForStrokeClip();
             UpdatePointerShape();
@@ -197,7 +197,7 @@ void Document::PointerDown(int button) {
             if (right) return;
             ox = a;
             oy = b;
-            ambiguousCentre = 0;
+            ambiguousCentre = {};
             firstClickForStrokeClip();
             clickState = ClickState::Laying;
             DeleteAllRubber();
@@ -306,8 +306,10 @@ void Document::AutoPointerMove(int button, int shift, float px, float py) {
         const int32_t fromX = joined ? lastX : toX;
         const int32_t fromY = joined ? EngineRow(h, lastY) : toY;
         finishView();  // the bands still to build would show this mark twice
-        if (const RVImageHandle marker = ensureMarkerImage(); marker != 0)
+        if (const RVImageHandle marker = ensureMarkerImage(); marker != 0) {
             RVDrawLine(marker, fromX, fromY, toX, toY, grey, pen);
+            noteChange();
+        }
         const double z = zoom;
         RVDrawLine(viewImage.handle, CLng(fromX / z), CLng(fromY / z), CLng(toX / z), CLng(toY / z),
                    grey, CLng(pen / z));

@@ -8,10 +8,10 @@ namespace ruvel {
 
 PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
                           const std::optional<PagePoint>& fallbackCentre, int* strokes,
-                          int64_t* centreRegions) {
+                          CentreMarkRegions* centreRegions) {
     OwnedImage owned(picture);
     if (strokes) *strokes = 0;
-    if (centreRegions) *centreRegions = 0;
+    if (centreRegions) *centreRegions = {};
     int32_t width = 0, height = 0;
     RVGetImageSize(picture, &width, &height);
     if (int64_t{width} + height > kMaxWidthPlusHeight) return PageOutcome::TooLarge;
@@ -20,7 +20,8 @@ PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
     if (doc.markerImage.handle == 0) return PageOutcome::NoMemory;
     if (converted.centre == MarkConversion::Centre::Ambiguous) {
         if (centreRegions) *centreRegions = converted.regions;
-        return PageOutcome::AmbiguousCentre;
+        // The page's centre greys are judged only when they would be used.
+        if (!fallbackCentre) return PageOutcome::AmbiguousCentre;
     }
     if (!converted) {
         if (!fallbackCentre) return PageOutcome::NoCentre;
@@ -29,6 +30,7 @@ PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
             return PageOutcome::CentreOutside;
         doc.ox = fallbackCentre->x;
         doc.oy = fallbackCentre->y;
+        doc.ambiguousCentre = {};
     }
     const int laid = AutoDraw(doc);
     if (strokes) *strokes = laid;

@@ -38,7 +38,7 @@ enum class PageOutcome {
     CentreOutside,    // no centre mark, and the fallback lies outside the picture
     TooLarge,         // width plus height beyond kMaxWidthPlusHeight: not taken
     NoMemory,         // the marker image could not be made
-    AmbiguousCentre,  // centre greys in several regions, not one mark: nothing drawn
+    AmbiguousCentre,  // centre greys in several regions, none clearly the mark: nothing drawn
 };
 
 // Takes ownership of `picture` (a live engine image) as the document's
@@ -47,10 +47,11 @@ enum class PageOutcome {
 // The document's generator (and the engine's, on this thread) are used as
 // they are: seed them first for a repeatable page. `strokes` receives the
 // number of strokes laid, `centreRegions` the regions of centre greys the
-// conversion found (for AmbiguousCentre). A page whose centre mark is
-// ambiguous is not drawn, whatever the fallback.
+// conversion found when they were ambiguous. A page whose centre greys are
+// ambiguous is drawn from `fallbackCentre` when one is given, and not at
+// all otherwise.
 PageOutcome RunMarkedPage(Document& doc, RVImageHandle picture,
                           const std::optional<PagePoint>& fallbackCentre, int* strokes = nullptr,
-                          int64_t* centreRegions = nullptr);
+                          CentreMarkRegions* centreRegions = nullptr);
 
 }  // namespace ruvel

@@ -588,8 +588,8 @@ Replace it?</translation>
         <translation>Copied to the clipboard</translation>
     </message>
     <message>
-        <source>中心点の印があいまいです：%1 個の離れた領域</source>
-        <translation>ambiguous centre mark: %1 separate regions</translation>
+        <source>中心点の印があいまいです：%1 個の離れた領域（最大 %2 画素）</source>
+        <translation>ambiguous centre mark: %1 separate regions, the largest %2 pixels</translation>
     </message>
     <message>
         <source>パラメータを保存しました: %1</source>

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <vector>
 
 #include "app/editor_commands.h"
 #include "app/form_auto.h"
@@ -380,9 +381,12 @@ private slots:
             const ruvel::Document& doc = window.document();
             if (c.ambiguous) {
                 QVERIFY2(message.startsWith("中心点の印があいまいです："), qPrintable(message));
-                QVERIFY2(message.endsWith(QString("%1 個の離れた領域").arg(doc.ambiguousCentre)),
+                QVERIFY2(message.endsWith(QString("%1 個の離れた領域（最大 %2 画素）")
+                                              .arg(doc.ambiguousCentre.count)
+                                              .arg(doc.ambiguousCentre.largest)),
                          qPrintable(message));
-                QVERIFY(doc.ambiguousCentre > 2);
+                QVERIFY(doc.ambiguousCentre.count > 2);
+                QVERIFY(doc.ambiguousCentre.largest > 0);
             } else {
                 QVERIFY2(message.isEmpty(), qPrintable(message));
             }
@@ -391,6 +395,58 @@ private slots:
             QCOMPARE(doc.strokes.triangleCount > 0, !c.ambiguous);
             QCOMPARE(window.messageBar().currentMessage().isEmpty(), !c.ambiguous);
         }
+    }
+
+    // A centre mark of one pixel, alone on the page, is the centre: the
+    // window's convert and draw buttons give exactly the strokes of a run
+    // from the pixel the engine's conversion reports.
+    void aOnePixelCentreMarkIsDrawnFrom() {
+        QImage page = QImage(RUVEL_SAMPLES "/marks.bmp").convertToFormat(QImage::Format_Grayscale8);
+        QPoint mark;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) == 150) {
+                    mark = QPoint(x, y);
+                    page.setPixel(x, y, qRgb(255, 255, 255));
+                }
+        page.setPixel(mark, qRgb(150, 150, 150));
+        const QString path = dir_.filePath("one-pixel-centre.png");
+        QVERIFY(page.save(path));
+
+        const auto run = [&](bool throughTheButton) {
+            ScriptedDialogs dialogs;
+            FormMain window(dialogs);
+            window.show();
+            [&] { QVERIFY(window.openPicture(path)); }();
+            window.CmdAutoMode_Click();
+            ruvel::Document& doc = window.document();
+            doc.seedRandom(11);
+            RVSeedRandom(12);
+            if (throughTheButton) {
+                QTest::mouseClick(window.formAuto().CmdConvStartEnd, Qt::LeftButton);
+            } else {
+                // The conversion as the engine does it, its centre taken as it is.
+                int32_t cx = 0, cy = 0;
+                RVConvStartEnd(doc.baseImage.handle, doc.ensureMarkerImage(), &cx, &cy);
+                doc.ox = cx;
+                doc.oy = doc.baseImage.height - 1 - cy;
+            }
+            QTest::mouseClick(window.formAuto().CmdAutoDraw, Qt::LeftButton);
+            [&] {
+                QVERIFY2(window.messageBar().currentMessage().isEmpty(),
+                         qPrintable(window.messageBar().currentMessage()));
+            }();
+            std::vector<ruvel::TriangleRecord> strokes;
+            for (int32_t i = 0; i < doc.strokes.triangleCount; ++i)
+                strokes.push_back(doc.strokes[i]);
+            return std::make_pair(QPoint(doc.ox, doc.oy), strokes);
+        };
+        const auto button = run(true);
+        const auto engine = run(false);
+        QCOMPARE(button.first, mark);
+        QCOMPARE(engine.first, mark);
+        QVERIFY(button.second.size() > 50);
+        QVERIFY(button.second == engine.second);
     }
 
     void switchingTheAutomaticModeOnAndOff() {

@@ -191,15 +191,60 @@ private slots:
         const Run run = render({"--quiet", "-o", at("aa"), data + "art-no-centre.pgm",
                                 data + "art-centre.pgm", data + "marks-centre.pgm"});
         QCOMPARE(run.status, 1);
-        const QRegularExpression reason("ambiguous centre mark: (\\d+) separate regions");
+        const QRegularExpression reason(
+            "ambiguous centre mark: (\\d+) separate regions, the largest (\\d+) pixels$");
         for (const char* page : {"art-no-centre.pgm", "art-centre.pgm"}) {
             const QStringList lines = run.errors.split('\n').filter(page);
             QCOMPARE(lines.size(), 1);
             const QRegularExpressionMatch m = reason.match(lines.first());
             QVERIFY2(m.hasMatch(), qPrintable(lines.first()));
             QVERIFY(m.captured(1).toInt() > 2);
+            QVERIFY(m.captured(2).toInt() > 0);
         }
         QCOMPARE(folder(at("aa")).keys(), QStringList{"marks-centre_c.bmp"});
+
+        // Centre greys that are not used are not judged: a --centre, or
+        // effects that each give their own centre, draw those pages.
+        const QStringList art = {data + "art-no-centre.pgm", data + "art-centre.pgm"};
+        Run run2 = render(QStringList{"--quiet", "--centre", "120,80", "-o", at("aa-c")} + art);
+        QCOMPARE(run2.status, 0);
+        QCOMPARE(folder(at("aa-c")).size(), 2);
+        const QString own = at("own-centre.json");
+        {
+            QFile f(own);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                R"({"kind": "radial", "centre": [120, 80], "ellipse": {"rx": 20, "ry": 15, "rotation": 0}, "count": 40, "spacingJitter": 0.5,
+                "width": 5, "widthJitter": 0.5, "startJitter": 0.3,
+                "bundle": {"size": 1, "tightness": 0}, "outerTaper": 0, "colour": "black", "seed": 3})");
+        }
+        run2 = render(QStringList{"--quiet", "--effect", own, "-o", at("aa-e")} + art);
+        QCOMPARE(run2.status, 0);
+        QCOMPARE(folder(at("aa-e")).size(), 2);
+    }
+
+    // A centre mark darker than a panel's border (any legal centre grey):
+    // the panel is the light region around the mark.
+    void aPanelAroundADarkCentreMark() {
+        QImage page = QImage(RUVEL_SAMPLES "/marks.bmp").convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) == 150) page.setPixel(x, y, qRgb(80, 80, 80));
+        QDir().mkpath(at("dark"));
+        QVERIFY(page.save(at("dark/page.png")));
+        const QString effect = at("panel.json");
+        {
+            QFile f(effect);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                R"({"kind": "radial", "ellipse": {"rx": 20, "ry": 15, "rotation": 0}, "count": 40, "spacingJitter": 0.5,
+                "width": 5, "widthJitter": 0.5, "startJitter": 0.3,
+                "bundle": {"size": 1, "tightness": 0}, "outerTaper": 0, "colour": "black", "clip": "panel", "seed": 5})");
+        }
+        const Run run =
+            render({"--quiet", "--effect", effect, "-o", at("dark-out"), at("dark/page.png")});
+        QVERIFY2(run.status == 0, qPrintable(run.errors));
+        QCOMPARE(folder(at("dark-out")).size(), 1);
     }
 
     void theInputIsNeverWrittenOver() {

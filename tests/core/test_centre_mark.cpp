@@ -46,7 +46,9 @@ Shape diagonal(int x, int y, int length) {
     return s;
 }
 
-TEST(CentreMark, SoundOnlyForOneCompactMarkAroundTheChosenPixel) {
+// One region of any shape or size is the mark; of several, only the largest
+// beside nothing but dust is.
+TEST(CentreMark, OnlyWhatIsAmbiguousIsRefused) {
     const Shape dot{{{30, 20, 32, 22}}};
     const Shape ring{{{10, 10, 30, 10}, {10, 30, 30, 30}, {10, 10, 10, 30}, {30, 10, 30, 30}}};
     const struct Case {
@@ -54,31 +56,36 @@ TEST(CentreMark, SoundOnlyForOneCompactMarkAroundTheChosenPixel) {
         std::vector<Shape> shapes;
         int centreX, centreY;  // the chosen pixel, picture rows
         bool sound;
-        int64_t regions;
+        CentreMarkRegions found;
     } cases[] = {
-        {"one dot", {dot}, 32, 20, true, 1},
-        {"a 2 x 2 dot is enough", {{{{5, 5, 6, 6}}}}, 6, 5, true, 1},
-        {"a lone pixel is no mark", {{{{5, 5, 5, 5}}}}, 5, 5, false, 1},
-        {"three pixels are no mark", {{{{5, 5, 7, 5}}}}, 7, 5, false, 1},
-        {"a dot and a speck of dust", {dot, {{{50, 40, 52, 40}}}}, 32, 20, true, 2},
-        {"a dot and a second dot", {dot, {{{50, 40, 51, 41}}}}, 32, 20, false, 2},
-        {"the chosen pixel on the other dot", {dot, {{{50, 40, 51, 41}}}}, 51, 40, false, 2},
-        {"a long thin bar", {{{{10, 20, 40, 21}}}}, 40, 20, false, 1},
-        {"a diagonal edge", {diagonal(5, 5, 30)}, 5, 5, false, 1},
-        {"a ring", {ring}, 30, 10, false, 1},
-        {"dark greys count", {{{{30, 20, 32, 22}}, 1}}, 32, 20, true, 1},
-        {"start-mark grey does not", {dot, {{{0, 0, 63, 5}}, 190}}, 32, 20, true, 1},
+        {"one dot", {dot}, 32, 20, true, {1, 9}},
+        {"a lone pixel", {{{{5, 5, 5, 5}}}}, 5, 5, true, {1, 1}},
+        {"a long thin bar", {{{{10, 20, 40, 21}}}}, 40, 20, true, {1, 62}},
+        {"a diagonal edge", {diagonal(5, 5, 30)}, 5, 5, true, {1, 30}},
+        {"a ring", {ring}, 30, 10, true, {1, 80}},
+        {"dark greys count", {{{{30, 20, 32, 22}}, 1}}, 32, 20, true, {1, 9}},
+        {"start-mark grey does not", {dot, {{{0, 0, 63, 5}}, 190}}, 32, 20, true, {1, 9}},
+        {"a dot and a speck of dust", {dot, {{{50, 40, 52, 40}}}}, 32, 20, true, {2, 9}},
+        {"a lone pixel and a larger speck",
+         {{{{5, 5, 5, 5}}}, {{{50, 40, 51, 40}}}},
+         5,
+         5,
+         false,
+         {2, 2}},
+        {"a dot and a second dot", {dot, {{{50, 40, 51, 41}}}}, 32, 20, false, {2, 9}},
+        {"the chosen pixel on the smaller dot", {dot, {{{50, 40, 51, 41}}}}, 51, 40, false, {2, 9}},
         // Touching at a corner only is still one region.
-        {"corner to corner", {{{{10, 10, 12, 12}}}, {{{13, 13, 15, 15}}}}, 12, 10, true, 1},
+        {"corner to corner", {{{{10, 10, 12, 12}}}, {{{13, 13, 15, 15}}}}, 12, 10, true, {1, 18}},
         // Two arms that meet only further down are one region.
-        {"a U", {{{{10, 10, 11, 16}, {16, 10, 17, 16}, {10, 15, 17, 16}}}}, 17, 10, true, 1},
+        {"a U", {{{{10, 10, 11, 16}, {16, 10, 17, 16}, {10, 15, 17, 16}}}}, 17, 10, true, {1, 36}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RVImageHandle image = pictureWith(c.shapes);
         const CentreMarkJudgement j = JudgeCentreMark(image, c.centreX, 47 - c.centreY);
         EXPECT_EQ(j.sound, c.sound);
-        EXPECT_EQ(j.regions, c.regions);
+        EXPECT_EQ(j.regions.count, c.found.count);
+        EXPECT_EQ(j.regions.largest, c.found.largest);
         RVFreeImage(image);
     }
 }
@@ -94,8 +101,9 @@ TEST(CentreMark, RegionsJoinedLateAreCountedOnce) {
     CentreRegions regions(width, 0, 0);
     for (int y = 0; y < height; ++y) regions.addRow(rows.data() + static_cast<size_t>(y) * width);
     const CentreMarkJudgement j = regions.finish();
-    EXPECT_EQ(j.regions, 1);
-    EXPECT_FALSE(j.sound);  // a comb is no compact mark
+    EXPECT_EQ(j.regions.count, 1);
+    EXPECT_EQ(j.regions.largest, 30 * 7 + 40 - 7);
+    EXPECT_TRUE(j.sound);
 }
 
 // A grey PGM page as an engine image.
@@ -114,8 +122,8 @@ RVImageHandle readPage(const std::string& name) {
 using testing::pixelsOf;
 
 struct AmbiguousHost : FakeHost {
-    std::vector<int64_t> warnings;
-    void ambiguousCentreMark(int64_t regions) override { warnings.push_back(regions); }
+    std::vector<CentreMarkRegions> warnings;
+    void ambiguousCentreMark(const CentreMarkRegions& found) override { warnings.push_back(found); }
 };
 
 TEST(CentreMark, AntiAliasedPagesAreJudgedAndConvertedAsBefore) {
@@ -160,8 +168,8 @@ TEST(CentreMark, AntiAliasedPagesAreJudgedAndConvertedAsBefore) {
             EXPECT_GT(AutoDraw(doc), 0);
         } else {
             // The anti-aliased edges form many regions of centre grey.
-            EXPECT_GT(result.regions, 2);
-            EXPECT_EQ(host.warnings, std::vector<int64_t>{result.regions});
+            EXPECT_GT(result.regions.count, 2);
+            EXPECT_EQ(host.warnings, std::vector<CentreMarkRegions>{result.regions});
             // No centre taken, and nothing drawn from any.
             EXPECT_EQ(doc.ox, 7);
             EXPECT_EQ(doc.oy, 9);
@@ -171,7 +179,7 @@ TEST(CentreMark, AntiAliasedPagesAreJudgedAndConvertedAsBefore) {
             // A centre fixed by a click makes the run draw again.
             doc.PointerMove(0, 0, 170, 110);
             doc.PointerDown(1);
-            EXPECT_EQ(doc.ambiguousCentre, 0);
+            EXPECT_EQ(doc.ambiguousCentre.count, 0);
             EXPECT_GT(AutoDraw(doc), 0);
         }
         RVFreeImage(picture);

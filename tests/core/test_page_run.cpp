@@ -67,20 +67,28 @@ TEST_F(PageRun, CentreMarkOrFallbackDecidesWhetherAndWhereTheRunGoes) {
 }
 
 // Two centre dots: the conversion's choice is one of them by scan order
-// alone, so the page is not drawn, not even from a fallback centre.
-TEST_F(PageRun, AnAmbiguousCentreMarkIsNotDrawnWhateverTheFallback) {
+// alone, so the page is not drawn from it; a fallback centre, when given,
+// is used instead.
+TEST_F(PageRun, AnAmbiguousCentreMarkIsDrawnOnlyFromTheFallback) {
     for (const std::optional<PagePoint> fallback :
          {std::optional<PagePoint>{}, {PagePoint{60, 50}}}) {
         Document doc(host, line, autoRun);
         const RVImageHandle picture = markedPicture(60, 49, true);
         RVFillRectangle(picture, 150, 80, 151, 81, 100);
         int laid = -1;
-        int64_t regions = -1;
-        EXPECT_EQ(RunMarkedPage(doc, picture, fallback, &laid, &regions),
-                  PageOutcome::AmbiguousCentre);
-        EXPECT_EQ(regions, 2);
-        EXPECT_EQ(laid, 0);
-        EXPECT_EQ(doc.strokes.triangleCount, 0);
+        CentreMarkRegions regions;
+        const PageOutcome outcome = RunMarkedPage(doc, picture, fallback, &laid, &regions);
+        EXPECT_EQ(regions.count, 2);
+        if (fallback) {
+            EXPECT_EQ(outcome, PageOutcome::Drawn);
+            EXPECT_EQ(doc.ox, 60);
+            EXPECT_EQ(doc.oy, 50);
+            EXPECT_GT(laid, 0);
+        } else {
+            EXPECT_EQ(outcome, PageOutcome::AmbiguousCentre);
+            EXPECT_EQ(laid, 0);
+            EXPECT_EQ(doc.strokes.triangleCount, 0);
+        }
     }
 }
 
