@@ -5,6 +5,9 @@
 // point on a page of panels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "core/effect_geometry.h"
@@ -140,6 +143,43 @@ void BM_Panel_FindLargeSlantedOnA4(benchmark::State& state) {
             ruvel::FindPanel(s.page.data(), kWidth, kHeight, 800, 1000, ruvel::kPanelThreshold));
 }
 
+// Pages that used to trip the outline tracer, at full A4 size: 5 % dark
+// speckle over the whole page, and an anti-aliased triangular panel.
+const std::vector<uint8_t>& hardPage(int kind) {
+    static const std::array<std::vector<uint8_t>, 2> pages = [] {
+        std::vector<uint8_t> speckle(static_cast<std::size_t>(kWidth) * kHeight, 255);
+        uint32_t r = 12345;
+        for (uint8_t& g : speckle) {
+            r = r * 1664525u + 1013904223u;
+            if ((r >> 8) % 100 < 5) g = 0;
+        }
+        std::vector<uint8_t> triangle(static_cast<std::size_t>(kWidth) * kHeight, 0);
+        for (int32_t y = 100; y < kHeight - 100; ++y)
+            for (int32_t x = 100; x < kWidth - 100; ++x) {
+                // Light left of the slanted edge, with one grey pixel across it.
+                const double edge = x + 0.6 * y - 0.8 * kWidth;
+                const double cover = std::clamp(0.5 - edge, 0.0, 1.0);
+                triangle[static_cast<std::size_t>(y) * kWidth + x] =
+                    static_cast<uint8_t>(std::lround(255 * cover));
+            }
+        return std::array<std::vector<uint8_t>, 2>{std::move(speckle), std::move(triangle)};
+    }();
+    return pages[static_cast<std::size_t>(kind)];
+}
+
+void BM_Panel_FindOnHardA4(benchmark::State& state) {
+    const std::vector<uint8_t>& page = hardPage(static_cast<int>(state.range(0)));
+    std::size_t corners = 0;
+    for (auto _ : state) {
+        const ruvel::EffectPolygon p =
+            ruvel::FindPanel(page.data(), kWidth, kHeight, 400, 400, ruvel::kPanelThreshold);
+        corners = p.size();
+        benchmark::DoNotOptimize(p.data());
+    }
+    state.counters["corners"] = static_cast<double>(corners);
+    state.SetLabel(state.range(0) == 0 ? "5 % speckle" : "anti-aliased triangle");
+}
+
 BENCHMARK(BM_Effect_BuildLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Effect_Render)
     ->Arg(2)
@@ -158,6 +198,7 @@ BENCHMARK(BM_Effect_OpenCVFillConvexPoly)->Unit(benchmark::kMillisecond)->MinTim
 #endif
 BENCHMARK(BM_Panel_FindOnA4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Panel_FindLargeSlantedOnA4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Panel_FindOnHardA4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -132,8 +132,12 @@ std::optional<EffectError> ResolveEffect(const Effect& effect, const EffectPage&
                                          std::to_string(page.height - 1)};
     if (resolved.clip == EffectClip::Panel) {
         if (page.grey == nullptr) return EffectError{"clip", "\"panel\" needs the picture"};
-        EffectPolygon panel =
-            FindPanel(page.grey, page.width, page.height, CLng(c.x), CLng(c.y), kPanelThreshold);
+        const std::optional<PanelStart> start = FindPanelStart(
+            page.grey, page.width, page.height, CLng(c.x), CLng(c.y), kPanelThreshold);
+        EffectPolygon panel;
+        if (start)
+            panel =
+                FindPanel(page.grey, page.width, page.height, start->x, start->y, kPanelThreshold);
         if (panel.size() < 3)
             return EffectError{"clip", "\"panel\": no light region around the centre"};
         resolved.clip = EffectClip::Polygon;
