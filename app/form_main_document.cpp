@@ -19,16 +19,6 @@
 #include "core/auto_save_path.h"
 #include "io/document_file.h"
 
-namespace {
-
-// FNV-1a over the bytes of a value.
-void mix(uint64_t& h, const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-}
-
-}  // namespace
-
 void FormMain::buildDocumentItems() {
     // Between the result's save items and the parameter file's separator.
     const QList<QAction*> items = MenuFile->actions();
@@ -200,25 +190,11 @@ bool FormMain::saveDocument(const QString& path) {
 std::optional<uint64_t> FormMain::recoveryFingerprint() const {
     const ruvel::Document& doc = *document_;
     if (!doc.hasPicture() || !doc.isUnsaved()) return std::nullopt;
-    // The store's change counter stands for its records, so the look every
-    // two seconds costs the same for any number of strokes.
-    uint64_t h = 1469598103934665603ull;
-    const uint64_t revision = doc.strokes.revision();
-    mix(h, &revision, sizeof revision);
-    const int32_t state[] = {doc.strokes.triangleCount,
-                             doc.strokes.redoLimit,
-                             doc.ox,
-                             doc.oy,
-                             static_cast<int32_t>(doc.clickState),
-                             doc.dirX,
-                             doc.dirY,
-                             doc.autoMode ? -1 : 0,
-                             doc.zoom};
-    mix(h, state, sizeof state);
-    return h;
+    // The look every two seconds costs the same for any document.
+    return doc.revision();
 }
 
-bool FormMain::startRecovery(const QString& folder) {
+bool FormMain::startRecovery(const QString& folder, std::chrono::milliseconds minimumGap) {
     Recovery::Hooks hooks;
     hooks.fingerprint = [this] { return recoveryFingerprint(); };
     hooks.busy = [this] {
@@ -231,7 +207,7 @@ bool FormMain::startRecovery(const QString& folder) {
     };
     hooks.finishCapture = [this](ruvel::DocumentSnapshot& s) { addWindowFields(s); };
     hooks.layers = layerPngs_;
-    recovery_ = std::make_unique<Recovery>(folder, std::move(hooks));
+    recovery_ = std::make_unique<Recovery>(folder, std::move(hooks), nullptr, minimumGap);
 
     // Something that only looks like a copy is never opened, and not offered
     // again at the next start.

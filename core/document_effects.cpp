@@ -138,6 +138,7 @@ bool Document::hasWhiteEffect() const {
 }
 
 void Document::effectListChanged() {
+    noteChange();
     finishView();
     effectLines_.assign(effects_.size(), std::nullopt);
     effectErrors_.assign(effects_.size(), std::nullopt);

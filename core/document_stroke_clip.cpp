@@ -25,6 +25,7 @@ void Document::setStrokeClip(const StrokeClip& clip) {
     if (clip == strokeClip_) return;
     const bool wasActive = strokeClip_.active();
     strokeClip_ = clip;
+    noteChange();
     strokeCut_.reset();
     if (wasActive || strokeClip_.active()) strokeCutChanged();
 }
@@ -40,6 +41,7 @@ void Document::firstClickForStrokeClip() {
 
 void Document::resetStrokeClip() {
     strokeClip_ = {};
+    noteChange();
     strokeCut_.reset();
     host_.strokeClipChanged();
 }

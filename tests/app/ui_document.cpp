@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
+#include <functional>
+#include <optional>
 
 #include "app/form_auto.h"
 #include "app/form_main.h"
@@ -28,6 +31,7 @@
 #include "io/layer_images.h"
 #include "io/zip_archive.h"
 #include "scripted_dialogs.h"
+#include "tests/shared/effect_builders.h"
 #include "ui_test_support.h"
 
 class DocumentTest : public QObject {
@@ -523,6 +527,56 @@ private slots:
         QCOMPARE(resultBmp(again, path("restored.bmp")), laid);
         QVERIFY(!QFileInfo::exists(orphan));
         QCOMPARE(QDir(folder + "/old").entryList({"*.ora"}).size(), 1);
+    }
+
+    // Every change reaches the copy: effects made, changed, undone and
+    // redone, and the panel cut of clicked strokes, after the first copy.
+    void recoveryFollowsEffectEdits() {
+        ScriptedDialogs dialogs;
+        auto w = windowWithPicture(dialogs);
+        QVERIFY(w);
+        w->startRecovery(path("recovery-effects"), std::chrono::milliseconds(0));
+        Recovery& r = *w->recovery();
+        QSignalSpy written(&r, &Recovery::written);
+        ruvel::Document& doc = w->document();
+        const auto copy = [&]() -> std::optional<ruvel::DocumentSnapshot> {
+            written.clear();
+            r.check();
+            if (!r.writing() || !written.wait(20000)) return std::nullopt;
+            return ruvel::io::ReadDocumentFile(r.ownFile()).snapshot;
+        };
+        layStrokes(*w);
+        QVERIFY(copy());
+        const ruvel::Effect burst = ruvel::testing::RadialBurst(
+            {.centre = {150, 100}, .rx = 30, .ry = 20, .count = 40, .width = 5, .seed = 3});
+        const struct Step {
+            const char* name;
+            std::function<void()> act;
+        } steps[] = {
+            {"a first effect", [&] { doc.createEffect(burst); }},
+            {"a second effect", [&] { doc.createEffect(burst); }},
+            {"an effect changed",
+             [&] {
+                 ruvel::Effect more = burst;
+                 more.count = 80;
+                 doc.changeEffect(1, more);
+             }},
+            {"undone", [&] { doc.undo(); }},
+            {"redone", [&] { doc.redo(); }},
+            {"deleted", [&] { doc.deleteEffect(0); }},
+            {"the panel cut", [&] { doc.setStrokeClipOn(true); }},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            const std::optional<ruvel::DocumentSnapshot> kept = copy();
+            QVERIFY2(kept, step.name);
+            QVERIFY2(kept->effects == doc.effects(), step.name);
+            QVERIFY2(kept->strokeClip == doc.strokeClip(), step.name);
+        }
+        // Nothing changed: nothing written.
+        written.clear();
+        r.check();
+        QVERIFY(!r.writing());
     }
 
     // Copies set aside together keep the newest by their own times, whatever
