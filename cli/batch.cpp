@@ -179,7 +179,7 @@ int RunBatch(const RenderOptions& options, bool progressLine) {
                                         std::chrono::system_clock::now().time_since_epoch())
                                         .count());
     const std::vector<PagePlan> plans = planPages(options);
-    Progress progress(static_cast<int>(plans.size()), progressLine);
+    Progress progress(static_cast<int>(plans.size()), progressLine, !options.quiet);
 
     std::error_code ec;
     fs::create_directories(options.outputDir, ec);

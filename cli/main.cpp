@@ -1,8 +1,10 @@
 // ruvel-render: lays concentration lines on a batch of marked pictures
 // without any window. See --help.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <thread>
@@ -15,25 +17,67 @@
 #include "core/durable_file.h"
 #include "core/parameter_file.h"
 #include "io/picture_import.h"
+#include "io/presets.h"
 #include "ruvel/engine.h"
 
 namespace {
 
 // A parameter file is a few hundred bytes; the program reads it with the same cap.
-std::optional<std::string> readParameterFile(const std::string& path) {
-    return ruvel::ReadSmallRegularFile(path, ruvel::kParameterFileLimit);
+std::optional<std::string> readParameterFile(const std::string& path, std::string& why) {
+    ruvel::SmallFileProblem problem{};
+    std::optional<std::string> text =
+        ruvel::ReadSmallRegularFile(path, ruvel::kParameterFileLimit, &problem);
+    if (!text)
+        why = ruvel::io::SmallFileProblemWords(problem, ruvel::kParameterFileLimit).toStdString();
+    return text;
 }
 
+// A page list of a million paths fits many times over; /dev/zero does not.
+constexpr std::size_t kPageListLimit = std::size_t{256} << 20;
+
 // The page list of --from: a file, or standard input for "-", read whole.
-std::optional<std::string> readPageList(const std::string& path) {
+// Pipes are fine (a list made on the fly); folders and anything larger than
+// kPageListLimit are refused.
+std::optional<std::string> readPageList(const std::string& path, std::string& why) {
+    if (path != "-") {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            why = errno == ENOENT || errno == ENOTDIR ? "no such file"
+                  : errno == EACCES                   ? "permission denied"
+                                                      : "cannot be read";
+            return std::nullopt;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            why = "is a folder";
+            return std::nullopt;
+        }
+    }
     std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return std::nullopt;
+    if (in == nullptr) {
+        why = errno == EACCES ? "permission denied" : "cannot be read";
+        return std::nullopt;
+    }
     std::string text;
     char block[65536];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    bool tooLarge = false;
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) {
+        if (text.size() + n > kPageListLimit) {
+            tooLarge = true;
+            break;
+        }
+        text.append(block, n);
+    }
     const bool failed = std::ferror(in) != 0;
     if (in != stdin) std::fclose(in);
-    if (failed) return std::nullopt;
+    if (tooLarge) {
+        why = ruvel::io::SmallFileProblemWords(ruvel::SmallFileProblem::TooLarge, kPageListLimit)
+                  .toStdString();
+        return std::nullopt;
+    }
+    if (failed) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
     return text;
 }
 
@@ -66,8 +110,9 @@ int main(int argc, char** argv) {
     }
 
     // The picture formats and writers work through QtGui; no display is
-    // needed or used.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // needed or used, whatever platform the environment names (a desktop's
+    // xcb or wayland, passed on by a cluster's job).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(onlyCriticalMessages);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);

@@ -38,13 +38,13 @@ std::vector<std::string> ShardPages(std::vector<std::string> pages, const Shard&
     return share;
 }
 
-std::string ResolvePageList(RenderOptions& options,
-                            std::optional<std::string> (*readList)(const std::string&)) {
+std::string ResolvePageList(RenderOptions& options, ReadText readList) {
     if (options.listFile) {
         const std::string& file = *options.listFile;
         const std::string name = file == "-" ? "standard input" : file;
-        const std::optional<std::string> text = readList(file);
-        if (!text) return "cannot read the page list " + name;
+        std::string why;
+        const std::optional<std::string> text = readList(file, why);
+        if (!text) return "cannot read the page list " + name + ": " + why;
         for (std::string& page : SplitPageList(*text, options.nulSeparated))
             options.pictures.push_back(std::move(page));
         if (options.pictures.empty())

@@ -25,10 +25,9 @@ std::vector<std::string> SplitPageList(const std::string& text, bool nul);
 std::vector<std::string> ShardPages(std::vector<std::string> pages, const Shard& shard);
 
 // Completes options.pictures: appends the list named by --from (read by
-// `readList`, nullopt when it cannot be read) and keeps this shard's share.
+// `readList`) and keeps this shard's share.
 // Returns the usage error, or "" when done. A shard may be left with no page
 // (more shards than pages): that is no error.
-std::string ResolvePageList(RenderOptions& options,
-                            std::optional<std::string> (*readList)(const std::string&));
+std::string ResolvePageList(RenderOptions& options, ReadText readList);
 
 }  // namespace ruvel::render

@@ -6,8 +6,11 @@
 
 namespace ruvel::render {
 
-Progress::Progress(int total, bool showLine)
-    : total_(total), showLine_(showLine), start_(std::chrono::steady_clock::now()) {}
+Progress::Progress(int total, bool showLine, bool showSummary)
+    : total_(total),
+      showLine_(showLine),
+      showSummary_(showSummary),
+      start_(std::chrono::steady_clock::now()) {}
 
 void Progress::started(const std::string& picture) {
     const std::lock_guard<std::mutex> hold(lock_);
@@ -49,8 +52,8 @@ void Progress::reason(const std::string& picture, const std::string& text) {
 void Progress::close() {
     const std::lock_guard<std::mutex> hold(lock_);
     FILE* out = Terminal();
-    if (showLine_) {
-        if (lineShown_) std::fputs("\n", out);
+    if (lineShown_) std::fputs("\n", out);
+    if (showSummary_) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         std::fprintf(out, "%d written, %d skipped, %d failed, %.1f s\n", written_, skipped_,

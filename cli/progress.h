@@ -1,7 +1,8 @@
 // What the renderer tells the person at the terminal: one progress line that
 // updates in place (pages done of total, the current file, the time so far)
-// when standard error is a terminal and --quiet was not given, and a summary
-// under it at the end; otherwise nothing but the errors. Everything goes to
+// when standard error is a terminal, and a summary at the end, on a terminal
+// or not (the logs of parallel and cluster runs keep it); --quiet leaves
+// nothing but the errors. Everything goes to
 // the terminal the program started with (cli/library_messages.h). Safe to
 // call from every worker.
 #pragma once
@@ -14,7 +15,7 @@ namespace ruvel::render {
 
 class Progress {
 public:
-    Progress(int total, bool showLine);
+    Progress(int total, bool showLine, bool showSummary);
     // A page has been started or finished.
     void started(const std::string& picture);
     void finished();
@@ -35,6 +36,7 @@ private:
     std::mutex lock_;
     const int total_;
     const bool showLine_;
+    const bool showSummary_;
     int done_ = 0;
     int written_ = 0, skipped_ = 0, failed_ = 0;
     std::string current_;

@@ -167,8 +167,7 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
 // it as the next word or after "=".
 class Parser {
 public:
-    Parser(const std::vector<std::string>& args, int cores,
-           std::optional<std::string> (*readFile)(const std::string&))
+    Parser(const std::vector<std::string>& args, int cores, ReadText readFile)
         : args_(args), readFile_(readFile) {
         options_.jobs = cores < 1 ? 1 : cores;
     }
@@ -179,8 +178,9 @@ public:
             std::string name, value;
             if (!splitLong(args_[i], name, value) || name != "params") continue;
             if (value.empty() && !takeNext(i, value)) return fail("--params needs a file");
-            const std::optional<std::string> text = readFile_(value);
-            if (!text) return fail("cannot read the parameter file " + value);
+            std::string why;
+            const std::optional<std::string> text = readFile_(value, why);
+            if (!text) return fail("cannot read the parameter file " + value + ": " + why);
             ApplyParameterFile(*text, options_.params);
         }
         for (std::size_t i = 0; i < args_.size(); ++i) {
@@ -314,6 +314,7 @@ private:
     }
 
     bool setShard(const std::string& value) {
+        if (options_.shard) return error("--shard is given twice");
         const std::size_t slash = value.find('/');
         const std::optional<int64_t> k =
             slash == std::string::npos ? std::nullopt : wholeNumber(value.substr(0, slash));
@@ -362,7 +363,7 @@ private:
     }
 
     const std::vector<std::string>& args_;
-    std::optional<std::string> (*readFile_)(const std::string&);
+    ReadText readFile_;
     RenderOptions options_;
     std::string error_;
     bool afterDashes_ = false;
@@ -376,7 +377,7 @@ std::string extensionOf(OutputFormat format) {
 }
 
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args, int cores,
-                                 std::optional<std::string> (*readFile)(const std::string&)) {
+                                 ReadText readFile) {
     return Parser(args, cores, readFile).run();
 }
 
@@ -414,7 +415,7 @@ std::string HelpText() {
            "                        centre takes the page's centre mark or --centre\n"
            "  -j, --jobs N          pictures rendered at once, 1 to 256 (default: the\n"
            "                        number of cores)\n"
-           "  --quiet               no progress line, only errors\n"
+           "  --quiet               no progress line or summary, only errors\n"
            "  -h, --help            this text\n"
            "\n"
            "Parameters (the ranges the parameter windows give):\n";

@@ -59,15 +59,19 @@ struct RenderOptions {
 // The extension a format's files take, without the dot.
 std::string extensionOf(OutputFormat format);
 
+// Reads a whole file's text for the options: nullopt when it cannot be
+// read, with `why` in words ("is a folder").
+using ReadText = std::optional<std::string> (*)(const std::string& path, std::string& why);
+
 // The result of reading the command line: the options, or the message for a
-// usage error (exit status 2). `readFile` loads the parameter file's text
-// (nullopt when it cannot be read); `cores` is the default for -j.
+// usage error (exit status 2). `readFile` loads the parameter file's text;
+// `cores` is the default for -j.
 struct ParsedOptions {
     std::optional<RenderOptions> options;
     std::string error;
 };
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args, int cores,
-                                 std::optional<std::string> (*readFile)(const std::string&));
+                                 ReadText readFile);
 
 // --help: every option with its unit and range.
 std::string HelpText();

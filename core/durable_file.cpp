@@ -10,14 +10,30 @@
 
 namespace ruvel {
 
-std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit) {
+std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit,
+                                                SmallFileProblem* problem) {
+    SmallFileProblem ignored;
+    SmallFileProblem& why = problem ? *problem : ignored;
     // O_NONBLOCK: opening a named pipe without a writer returns at once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        why = errno == ENOENT || errno == ENOTDIR ? SmallFileProblem::Missing
+              : errno == EACCES || errno == EPERM ? SmallFileProblem::Denied
+                                                  : SmallFileProblem::Unreadable;
+        return std::nullopt;
+    }
     struct stat st {};
     std::optional<std::string> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_size) <= limit) {
+    why = SmallFileProblem::Unreadable;
+    if (::fstat(fd, &st) != 0) {
+        why = SmallFileProblem::Unreadable;
+    } else if (S_ISDIR(st.st_mode)) {
+        why = SmallFileProblem::Folder;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = SmallFileProblem::NotRegularFile;
+    } else if (static_cast<uint64_t>(st.st_size) > limit) {
+        why = SmallFileProblem::TooLarge;
+    } else {
         // Read one byte past the limit, so a file that grew meanwhile is refused too.
         std::string buffer(limit + 1, '\0');
         std::size_t got = 0;
@@ -32,6 +48,8 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::si
         if (!failed && got <= limit) {
             buffer.resize(got);
             text = std::move(buffer);
+        } else if (!failed) {
+            why = SmallFileProblem::TooLarge;
         }
     }
     ::close(fd);

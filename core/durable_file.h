@@ -9,11 +9,22 @@
 
 namespace ruvel {
 
+// Why a small file could not be read.
+enum class SmallFileProblem {
+    Missing,         // nothing at the path
+    Denied,          // no permission to read it
+    Folder,          // a folder
+    NotRegularFile,  // a named pipe, a device, a socket
+    TooLarge,        // more than the limit
+    Unreadable,      // reading failed
+};
+
 // The whole contents of `path` when it is a regular file of at most
-// `limit` bytes; nullopt otherwise (missing, unreadable, a folder, a named
-// pipe, a device, larger than the limit). Opening never blocks, so a pipe
-// or a device in the file's place cannot stall the caller.
-std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit);
+// `limit` bytes; nullopt otherwise, with the reason in `problem` when one is
+// given. Opening never blocks, so a pipe or a device in the file's place
+// cannot stall the caller.
+std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit,
+                                                SmallFileProblem* problem = nullptr);
 
 // Replaces `path` with `bytes` durably: the engine's own rule
 // (ruvel/support/durable_write.h), so a power loss or a killed save never

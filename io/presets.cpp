@@ -44,6 +44,28 @@ bool fail(QString* error, const QString& message) {
     return false;
 }
 
+}  // namespace
+
+QString SmallFileProblemWords(SmallFileProblem problem, std::size_t limit) {
+    switch (problem) {
+        case SmallFileProblem::Missing:
+            return "no such file";
+        case SmallFileProblem::Denied:
+            return "permission denied";
+        case SmallFileProblem::Folder:
+            return "is a folder";
+        case SmallFileProblem::NotRegularFile:
+            return "is not a regular file (a pipe, a device or a socket)";
+        case SmallFileProblem::TooLarge:
+            return QString("is larger than %1 bytes").arg(limit);
+        case SmallFileProblem::Unreadable:
+            break;
+    }
+    return "cannot be read";
+}
+
+namespace {
+
 bool writeEffect(const QString& path, const Effect& effect, QString* error) {
     const QByteArray bytes = EffectToJson(effect);
     if (!WriteFileDurably(
@@ -56,11 +78,11 @@ bool writeEffect(const QString& path, const Effect& effect, QString* error) {
 }  // namespace
 
 std::optional<Effect> ReadEffectFile(const QString& path, QString* error) {
+    SmallFileProblem problem{};
     const std::optional<std::string> text =
-        ReadSmallRegularFile(QFile::encodeName(path).toStdString(), kPresetFileLimit);
+        ReadSmallRegularFile(QFile::encodeName(path).toStdString(), kPresetFileLimit, &problem);
     if (!text) {
-        if (error)
-            *error = QString("cannot be read (or larger than %1 bytes)").arg(kPresetFileLimit);
+        if (error) *error = SmallFileProblemWords(problem, kPresetFileLimit);
         return std::nullopt;
     }
     Effect e;

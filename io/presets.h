@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/durable_file.h"
 #include "core/effect.h"
 
 namespace ruvel::io {
@@ -67,5 +68,9 @@ QList<PresetEntry> ChoosablePresets(const QList<PresetEntry>& list);
 // Reads one effect file (a preset, or the renderer's --effect FILE).
 // nullopt with `error` ("KEY: RANGE", or why the file cannot be read).
 std::optional<Effect> ReadEffectFile(const QString& path, QString* error);
+
+// Why a small file (an effect, a parameter file, a page list) was not read,
+// as a clause: "no such file", "is a folder", "is larger than N bytes" ...
+QString SmallFileProblemWords(SmallFileProblem problem, std::size_t limit);
 
 }  // namespace ruvel::io

@@ -152,8 +152,29 @@ private slots:
         QVERIFY2(run.errors.contains(damaged + ": cannot be read as a picture"),
                  qPrintable(run.errors));
         QVERIFY2(run.errors.contains("missing.bmp: cannot be read"), qPrintable(run.errors));
-        QCOMPARE(run.errors.count('\n'), 2);  // not a terminal: errors only
+        // Not a terminal: no progress line, but the summary for the log.
+        const QStringList lines = run.errors.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(QRegularExpression("^2 written, 0 skipped, 2 failed, \\d+\\.\\d s$")
+                     .match(lines.last())
+                     .hasMatch(),
+                 qPrintable(run.errors));
         QCOMPARE(folder(at("damaged")).keys(), (QStringList{"page0_c.bmp", "page1_c.bmp"}));
+        // --quiet leaves the errors alone; a desktop's platform in the
+        // environment changes nothing (no display is ever opened).
+        QProcess quiet;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        quiet.setProcessEnvironment(env);
+        quiet.start(RUVEL_RENDER,
+                    QStringList{"--quiet", "--seed", "1", "-o", at("damaged-q")} + in);
+        QVERIFY(quiet.waitForFinished(240000));
+        QCOMPARE(quiet.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quiet.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(quiet.readAllStandardError()).count('\n'), 2);
+        QCOMPARE(folder(at("damaged-q")), folder(at("damaged")));
     }
 
     void pagesWithoutACentreNeedOneGiven() {
@@ -425,8 +446,10 @@ private slots:
 
         const Run run = render({"-o", at("lib"), at("broken.png"), at("good.png"), marked});
         QCOMPARE(run.status, 1);
-        const QStringList lines = run.errors.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 2);
+        QStringList lines = run.errors.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.takeLast().startsWith("1 written, 1 skipped, 1 failed, "),
+                 qPrintable(run.errors));
         for (const QString& line : lines)
             QVERIFY2(line.startsWith("ruvel-render: "), qPrintable(run.errors));
         QVERIFY2(lines.filter(at("broken.png")).value(0).contains("libpng error"),
@@ -449,6 +472,37 @@ private slots:
                      .match(shown)
                      .hasMatch(),
                  qPrintable(shown));
+    }
+
+    // Files given for a parameter file, an effect or a page list that are
+    // no such files: a usage error that says what was found instead, and
+    // a list of endless bytes is cut off, not read until memory runs out.
+    void unreadableInputsSayWhy() {
+        QDir().mkpath(at("a-folder"));
+        const QString fifo = at("a-fifo");
+        QVERIFY(QProcess::execute("mkfifo", {fifo}) == 0);
+        const QString page = pages(1).first();
+        const struct {
+            QStringList args;
+            const char* says;
+        } cases[] = {
+            {{"--params", at("a-folder")}, "cannot read the parameter file"},
+            {{"--params", at("a-folder")}, ": is a folder"},
+            {{"--params", fifo}, ": is not a regular file"},
+            {{"--params", at("none.cfg")}, ": no such file"},
+            {{"--effect", at("a-folder")}, ": is a folder"},
+            {{"--effect", fifo}, ": is not a regular file"},
+            {{"--from", at("a-folder")}, "cannot read the page list"},
+            {{"--from", at("a-folder")}, ": is a folder"},
+            {{"--from", "/dev/zero"}, ": is larger than 268435456 bytes"},
+            {{"--shard", "1/2", "--shard", "2/2"}, "--shard is given twice"},
+        };
+        for (const auto& c : cases) {
+            const Run run = render(c.args + QStringList{"-o", at("why-out"), page});
+            QCOMPARE(run.status, 2);
+            QVERIFY2(run.errors.contains(c.says), qPrintable(run.errors));
+        }
+        QVERIFY(!QFileInfo::exists(at("why-out")));
     }
 
     void usageErrorsExitTwoAndWriteNothing() {

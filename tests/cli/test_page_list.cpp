@@ -20,13 +20,14 @@ std::map<std::string, std::string>& lists() {
     return stored;
 }
 
-std::optional<std::string> readStored(const std::string& path) {
+std::optional<std::string> readStored(const std::string& path, std::string& why) {
+    why = "no such file";
     const auto it = lists().find(path);
     if (it == lists().end()) return std::nullopt;
     return it->second;
 }
 
-std::optional<std::string> noParams(const std::string&) {
+std::optional<std::string> noParams(const std::string&, std::string&) {
     return std::nullopt;
 }
 
@@ -85,6 +86,10 @@ TEST(PageListOptions, FromAndNullAreTakenOrRefused) {
         {{"--null", "p.bmp", "-o", "out"}, "--null needs --from", "", false},
         {{"--null=yes", "--from", "l", "-o", "out"}, "--null takes no value", "", false},
         {{"--from", "a", "--from", "b", "-o", "out"}, "--from is given twice", "", false},
+        {{"--from", "a", "--shard", "1/2", "--shard", "2/2", "-o", "out"},
+         "--shard is given twice",
+         "",
+         false},
         {{"--from=", "-o", "out"}, "--from needs a file, or - for standard input", "", false},
         {{"-o", "out", "--from"}, "--from needs a value", "", false},
         {{"-o", "out"}, "no picture given", "", false},
@@ -187,8 +192,12 @@ TEST(PageList, ResolveAppendsTheListAndKeepsTheShard) {
         {{}, "book.txt", Shard{3, 3}, {}, ""},
         {{"b.png"}, std::nullopt, Shard{2, 4}, {}, ""},  // more shards than pages
         {{"d.png", "b.png"}, std::nullopt, std::nullopt, {"d.png", "b.png"}, ""},
-        {{}, "missing.txt", std::nullopt, {}, "cannot read the page list missing.txt"},
-        {{}, "-", std::nullopt, {}, "cannot read the page list standard input"},
+        {{},
+         "missing.txt",
+         std::nullopt,
+         {},
+         "cannot read the page list missing.txt: no such file"},
+        {{}, "-", std::nullopt, {}, "cannot read the page list standard input: no such file"},
         {{}, "empty.txt", std::nullopt, {}, "no picture given (the page list empty.txt is empty)"},
         {{"b.png"}, "empty.txt", std::nullopt, {"b.png"}, ""},
     };

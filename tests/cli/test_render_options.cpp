@@ -21,7 +21,8 @@ std::map<std::string, std::string>& files() {
     return stored;
 }
 
-std::optional<std::string> readStored(const std::string& path) {
+std::optional<std::string> readStored(const std::string& path, std::string& why) {
+    why = "no such file";
     const auto it = files().find(path);
     if (it == files().end()) return std::nullopt;
     return it->second;
@@ -59,7 +60,7 @@ TEST(RenderOptions, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
         {{"--shape", "round"}, "wedge or diamond"},
         {{"--frame", "yes"}, "off or on"},
         {{"--colour", "red"}, "unknown option --colour"},
-        {{"--params", "missing.cfg"}, "cannot read the parameter file missing.cfg"},
+        {{"--params", "missing.cfg"}, "cannot read the parameter file missing.cfg: no such file"},
         {{"--angle"}, "--angle page.bmp"},  // the value taken is checked like any other
     };
     for (const Case& c : cases) {
