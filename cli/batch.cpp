@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -34,12 +35,16 @@ std::string identity(const std::string& path) {
     return ec ? path : p.string();
 }
 
+// Plans are made over the whole book, so a shard refuses and writes its
+// pages exactly as a run over the whole book would; then only the shard's
+// share (options.pictures) is kept.
 std::vector<PagePlan> planPages(const RenderOptions& options) {
+    const std::vector<std::string>& book = options.shard ? options.book : options.pictures;
     std::vector<PagePlan> plans;
     std::map<std::string, std::string> inputs;  // identity -> picture
-    for (const std::string& picture : options.pictures) inputs.emplace(identity(picture), picture);
+    for (const std::string& picture : book) inputs.emplace(identity(picture), picture);
     std::map<std::string, std::string> outputs;  // identity -> the picture that takes it
-    for (const std::string& picture : options.pictures) {
+    for (const std::string& picture : book) {
         PagePlan plan{picture, ResultPath(picture, options.outputDir, options.format), ""};
         const std::string out = identity(plan.output);
         if (const auto in = inputs.find(out); in != inputs.end()) {
@@ -49,6 +54,10 @@ std::vector<PagePlan> planPages(const RenderOptions& options) {
             plan.refusal = "its result " + plan.output + " is already the result of " + it->second;
         }
         plans.push_back(std::move(plan));
+    }
+    if (options.shard) {
+        const std::multiset<std::string> share(options.pictures.begin(), options.pictures.end());
+        std::erase_if(plans, [&](const PagePlan& plan) { return !share.contains(plan.picture); });
     }
     return plans;
 }

@@ -1,6 +1,9 @@
 #include "cli/page_list.h"
 
 #include <algorithm>
+#include <map>
+
+#include "cli/page_files.h"
 
 namespace ruvel::render {
 
@@ -19,21 +22,24 @@ std::vector<std::string> SplitPageList(const std::string& text, bool nul) {
     return pages;
 }
 
-std::vector<std::string> ShardPages(std::vector<std::string> pages, const Shard& shard) {
+std::vector<std::string> ShardPages(
+    std::vector<std::string> pages, const Shard& shard,
+    const std::function<std::string(const std::string&)>& resultOf) {
     std::sort(pages.begin(), pages.end());
-    // Places count distinct pages: every copy of a page listed more than
-    // once goes to the same shard, so one process sees them all and refuses
-    // the repeats, instead of two machines writing the same result.
+    // Places count distinct results: every copy of a page, and every page
+    // whose result another page also names, goes to the same shard, so one
+    // process sees them all and refuses the repeats, instead of two
+    // machines writing the same result.
     std::vector<std::string> share;
     const auto index = static_cast<std::size_t>(shard.index - 1);
     const auto count = static_cast<std::size_t>(shard.count);
-    std::size_t place = 0;
-    for (std::size_t i = 0; i < pages.size(); ++place) {
-        std::size_t next = i + 1;
-        while (next < pages.size() && pages[next] == pages[i]) ++next;
-        if (place % count == index)
-            for (; i < next; ++i) share.push_back(std::move(pages[i]));
-        i = next;
+    std::map<std::string, std::size_t> placeOf;  // result -> place
+    std::size_t places = 0;
+    for (std::string& page : pages) {
+        const std::string result = resultOf ? resultOf(page) : page;
+        const auto [it, fresh] = placeOf.emplace(result, places);
+        if (fresh) ++places;
+        if (it->second % count == index) share.push_back(std::move(page));
     }
     return share;
 }
@@ -50,7 +56,13 @@ std::string ResolvePageList(RenderOptions& options, ReadText readList) {
         if (options.pictures.empty())
             return "no picture given (the page list " + name + " is empty)";
     }
-    if (options.shard) options.pictures = ShardPages(std::move(options.pictures), *options.shard);
+    if (options.shard) {
+        options.book = options.pictures;
+        options.pictures =
+            ShardPages(std::move(options.pictures), *options.shard, [&](const std::string& page) {
+                return ResultPath(page, options.outputDir, options.format);
+            });
+    }
     return "";
 }
 

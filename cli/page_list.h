@@ -3,6 +3,7 @@
 // them, so that N runs anywhere together render the book exactly once.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,13 +20,17 @@ std::vector<std::string> SplitPageList(const std::string& text, bool nul);
 
 // The pages at places shard.index, shard.index + shard.count, ... (counted
 // from 1) of the list sorted byte by byte, a page listed more than once
-// taking one place (its copies stay together in one share). The order the
+// taking one place (its copies stay together in one share), and so do
+// pages whose `resultOf` is the same (ch01/p001.png and ch02/p001.png,
+// or x.bmp and x.png), taking the place of the first of them. The order the
 // list came in does not matter, so every run that sees the same pages
 // agrees on the shares.
-std::vector<std::string> ShardPages(std::vector<std::string> pages, const Shard& shard);
+std::vector<std::string> ShardPages(
+    std::vector<std::string> pages, const Shard& shard,
+    const std::function<std::string(const std::string&)>& resultOf = {});
 
 // Completes options.pictures: appends the list named by --from (read by
-// `readList`) and keeps this shard's share.
+// `readList`) and keeps this shard's share (options.book keeps them all).
 // Returns the usage error, or "" when done. A shard may be left with no page
 // (more shards than pages): that is no error.
 std::string ResolvePageList(RenderOptions& options, ReadText readList);

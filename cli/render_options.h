@@ -33,6 +33,10 @@ struct Shard {
 
 struct RenderOptions {
     std::vector<std::string> pictures;
+    // With --shard, every page of the book (`pictures` holds this shard's
+    // share): results are planned over the whole book, so each page is
+    // refused or written exactly as a run over the whole book would.
+    std::vector<std::string> book;
     // --from: a file (or "-", standard input) listing more pictures, one a
     // line or, with --null, each ended by a NUL byte.
     std::optional<std::string> listFile;

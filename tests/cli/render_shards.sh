@@ -51,4 +51,27 @@ grep -q 'page05b.bmp' errors.txt || fail "the failing page is not named: $(cat e
 [ "$(cat broken1/* broken2/* broken3/* broken4/* 2>/dev/null | wc -c)" -gt 0 ] || fail "no shard wrote"
 [ "$(ls broken1 broken2 broken3 broken4 | grep -c '_c\.bmp$')" -eq 10 ] ||
     fail "the other pages were not all written"
-echo "shards: 4 shards of 10 pages equal the whole run; a failing shard made parallel exit 1"
+# Pages whose results share a name (two chapters' p001, and x.bmp beside
+# x.png): the shards write and refuse exactly what the whole run does, and
+# never one result over another.
+mkdir -p book/ch01 book/ch02 book/x
+for p in ch01/p001 ch01/p002 ch02/p001 ch02/p003; do cp "$samples/marks.bmp" "book/$p.bmp"; done
+cp "$samples/marks.bmp" book/x/x.bmp
+convert "$samples/marks.bmp" book/x/x.png 2>/dev/null || cp "$samples/marks.bmp" book/x/x.png
+find book -type f | sort -r >clash.txt
+set +e
+"$render" --quiet --seed 11 --from clash.txt -o clash-whole 2>clash-whole.txt
+whole=$?
+parallel --will-cite -j 3 "$render" --quiet --seed 11 -j 1 --from clash.txt --shard '{}/3' \
+    -o clash-shards 2>clash-shards.txt ::: 1 2 3
+sharded=$?
+set -e
+[ "$whole" -eq 1 ] && [ "$sharded" -eq 1 ] || fail "exit $whole whole, $sharded sharded (want 1, 1)"
+diff -r clash-whole clash-shards >/dev/null || fail "the shards' results differ from the whole run's"
+[ "$(grep -c 'is already the result of' clash-shards.txt)" -eq 2 ] ||
+    fail "want two pages refused: $(cat clash-shards.txt)"
+sed 's/clash-whole/OUT/g' clash-whole.txt | sort >a.txt
+sed 's/clash-shards/OUT/g' clash-shards.txt | sort >b.txt
+diff a.txt b.txt >/dev/null || fail "the refusals differ: $(diff a.txt b.txt)"
+echo "shards: 4 shards of 10 pages equal the whole run; a failing shard made parallel exit 1;"
+echo "shards: pages with one result name are refused in their shard as in a whole run"

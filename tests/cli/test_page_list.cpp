@@ -174,6 +174,25 @@ TEST(PageList, APageListedTwiceStaysInOneShard) {
     EXPECT_EQ(ShardPages(book, Shard{5, 5}), (std::vector<std::string>{}));
 }
 
+// Pages whose results share a name are one place too, at the place of the
+// first of them: the run that gets them refuses the second as a whole run
+// over the book would.
+TEST(PageList, PagesWithOneResultNameStayInOneShard) {
+    const std::vector<std::string> book = {"ch02/p001.png", "ch01/p002.png", "ch01/p001.png",
+                                           "x.bmp",         "x.png",         "a.png"};
+    const auto resultOf = [](const std::string& page) {
+        const std::size_t slash = page.rfind('/');
+        const std::string name = slash == std::string::npos ? page : page.substr(slash + 1);
+        return name.substr(0, name.rfind('.')) + "_c.bmp";
+    };
+    // Sorted: a.png, ch01/p001.png, ch01/p002.png, ch02/p001.png, x.bmp,
+    // x.png; the places: a 0, p001 1, p002 2, x 3.
+    EXPECT_EQ(ShardPages(book, Shard{1, 2}, resultOf),
+              (std::vector<std::string>{"a.png", "ch01/p002.png"}));
+    EXPECT_EQ(ShardPages(book, Shard{2, 2}, resultOf),
+              (std::vector<std::string>{"ch01/p001.png", "ch02/p001.png", "x.bmp", "x.png"}));
+}
+
 TEST(PageList, ResolveAppendsTheListAndKeepsTheShard) {
     lists()["book.txt"] = "c.png\na.png\n";
     lists()["empty.txt"] = "\n\n";
