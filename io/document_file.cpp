@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cerrno>
@@ -92,9 +93,12 @@ QByteArray stackXml(int32_t width, int32_t height, bool withMarks, double xres, 
     w.writeAttribute("version", "0.0.5");
     w.writeAttribute("w", QString::number(width));
     w.writeAttribute("h", QString::number(height));
-    // Dots per inch, as other painting programs read them.
-    w.writeAttribute("xres", QString::number(soundResolution(xres), 'g', 17));
-    w.writeAttribute("yres", QString::number(soundResolution(yres), 'g', 17));
+    // Dots per inch, as other painting programs read them: the shortest
+    // form that reads back as the same number (609.6, not 609.60000000000002).
+    w.writeAttribute("xres",
+                     QString::number(soundResolution(xres), 'g', QLocale::FloatingPointShortest));
+    w.writeAttribute("yres",
+                     QString::number(soundResolution(yres), 'g', QLocale::FloatingPointShortest));
     w.writeStartElement("stack");
     for (std::size_t i = effects.size(); i-- > 0;) {
         w.writeEmptyElement("layer");

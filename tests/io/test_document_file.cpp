@@ -373,10 +373,12 @@ TEST(DocumentFile, TheResolutionIsInTheStackAndEveryLayer) {
     const struct Case {
         double x, y;          // held by the program
         double wantX, wantY;  // in the file and read back
-    } cases[] = {{600, 600, 600, 600},
-                 {350, 720, 350, 720},
-                 {72.5, 1200, 72.5, 1200},
-                 {0, std::nan(""), 600, 600}};
+        const char* xText;    // as the file spells it
+    } cases[] = {{600, 600, 600, 600, "600"},
+                 {350, 720, 350, 720, "350"},
+                 {72.5, 1200, 72.5, 1200, "72.5"},
+                 {609.6, 300.3, 609.6, 300.3, "609.6"},
+                 {0, std::nan(""), 600, 600, "600"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         DocumentSnapshot s = fullSnapshot();
@@ -388,6 +390,7 @@ TEST(DocumentFile, TheResolutionIsInTheStackAndEveryLayer) {
         while (!xml.atEnd() &&
                !(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"image")) {
         }
+        EXPECT_EQ(xml.attributes().value("xres").toString().toStdString(), c.xText);
         EXPECT_EQ(xml.attributes().value("xres").toDouble(), c.wantX);
         EXPECT_EQ(xml.attributes().value("yres").toDouble(), c.wantY);
         for (const QString& entry : zip.names()) {
