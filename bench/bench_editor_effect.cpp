@@ -180,6 +180,48 @@ void BM_Panel_FindOnHardA4(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "5 % speckle" : "anti-aliased triangle");
 }
 
+// The largest clip the reader takes on the A4 page, 10,000 corners around
+// the centre, cutting a burst of 20,000 lines: 0 a star (alternately 1,400
+// and 2,300 px out), 1 a circle of 2,000 px, 2 uneven spikes, 3 a comb of
+// 4,999 teeth across the page.
+ruvel::Effect polygonClipped(int shape) {
+    ruvel::Effect e = burst();
+    e.count = 20000;
+    e.width = 4;
+    e.clip = ruvel::EffectClip::Polygon;
+    if (shape == 3) {
+        for (int i = 0; i < 9998; ++i)
+            e.clipPolygon.push_back({200 + i * 0.45, i % 4 < 2 ? 6000.0 : 1000.0});
+        e.clipPolygon.push_back({4700, 6800});
+        e.clipPolygon.push_back({200, 6800});
+        return e;
+    }
+    for (int i = 0; i < 10000; ++i) {
+        const double a = i * 2 * 3.141592653589793 / 10000;
+        const double r = shape == 0   ? (i % 2 == 0 ? 2300 : 1400)
+                         : shape == 1 ? 2000
+                                      : 500 + (i * 7919 % 1000) * 1.8;
+        e.clipPolygon.push_back({2400 + r * std::cos(a), 3300 + r * std::sin(a)});
+    }
+    return e;
+}
+
+void BM_Effect_TriangulateClip(benchmark::State& state) {
+    const ruvel::Effect e = polygonClipped(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ruvel::TriangulatePolygon(e.clipPolygon));
+}
+
+void BM_Effect_BuildLinesInPolygonClip(benchmark::State& state) {
+    const ruvel::Effect e = polygonClipped(static_cast<int>(state.range(0)));
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const ruvel::EffectLines lines = ruvel::BuildEffectLines(e, kWidth, kHeight);
+        triangles = lines.triangleCount();
+        benchmark::DoNotOptimize(lines.corners.data());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
 BENCHMARK(BM_Effect_BuildLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Effect_Render)
     ->Arg(2)
@@ -196,6 +238,14 @@ BENCHMARK(BM_Effect_FillOnly)
 #ifdef RUVEL_HAVE_OPENCV
 BENCHMARK(BM_Effect_OpenCVFillConvexPoly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #endif
+BENCHMARK(BM_Effect_TriangulateClip)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_Effect_BuildLinesInPolygonClip)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_Panel_FindOnA4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Panel_FindLargeSlantedOnA4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Panel_FindOnHardA4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);

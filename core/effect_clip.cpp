@@ -1,7 +1,10 @@
 #include "core/effect_clip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "core/numeric.h"
 
@@ -93,16 +96,23 @@ bool PointInPolygon(const EffectPolygon& polygon, double x, double y) {
     return inside;
 }
 
-std::vector<EffectTriangle> TriangulatePolygon(const EffectPolygon& polygon) {
-    // Corners in positive turning order, without repeats or straight corners.
+namespace {
+
+// The corners of a polygon in positive turning order, without repeats.
+EffectPolygon cleanCorners(const EffectPolygon& polygon) {
     EffectPolygon p;
     p.reserve(polygon.size());
     for (const EffectPoint& v : polygon)
         if (p.empty() || !(v == p.back())) p.push_back(v);
     while (p.size() > 1 && p.front() == p.back()) p.pop_back();
     if (TwiceSignedArea(p) < 0) std::reverse(p.begin(), p.end());
+    return p;
+}
 
-    std::vector<EffectTriangle> out;
+// Ear clipping over the cleaned corners: each triangle as three indices
+// into `p`, in the order the ears are cut. Straight corners are dropped.
+std::vector<std::array<std::size_t, 3>> triangulateCorners(const EffectPolygon& p) {
+    std::vector<std::array<std::size_t, 3>> out;
     std::vector<std::size_t> idx(p.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
     std::size_t misses = 0;
@@ -127,7 +137,7 @@ std::vector<EffectTriangle> TriangulatePolygon(const EffectPolygon& polygon) {
             continue;
         }
         if (ear) {
-            out.push_back({a, b, c});
+            out.push_back({ia, ib, ic});
             idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i % n));
             misses = 0;
             continue;
@@ -135,7 +145,7 @@ std::vector<EffectTriangle> TriangulatePolygon(const EffectPolygon& polygon) {
         // A polygon that crosses itself can leave no ear: cut the corner
         // anyway rather than loop (a simple polygon always has one).
         if (++misses > n) {
-            out.push_back({a, b, c});
+            out.push_back({ia, ib, ic});
             idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i % n));
             misses = 0;
             continue;
@@ -143,6 +153,266 @@ std::vector<EffectTriangle> TriangulatePolygon(const EffectPolygon& polygon) {
         i = (i + 1) % n;
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<EffectTriangle> TriangulatePolygon(const EffectPolygon& polygon) {
+    const EffectPolygon p = cleanCorners(polygon);
+    std::vector<EffectTriangle> out;
+    for (const auto& [a, b, c] : triangulateCorners(p)) out.push_back({p[a], p[b], p[c]});
+    return out;
+}
+
+std::vector<EffectPolygon> ConvexPieces(const EffectPolygon& polygon) {
+    const EffectPolygon p = cleanCorners(polygon);
+    const std::vector<std::array<std::size_t, 3>> triangles = triangulateCorners(p);
+    // Each piece a cycle of corner indices in positive order; a triangle's
+    // piece through `owner` (union-find).
+    std::vector<std::vector<std::size_t>> pieces;
+    std::vector<std::size_t> owner(triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        pieces.push_back({triangles[t][0], triangles[t][1], triangles[t][2]});
+        owner[t] = t;
+    }
+    auto find = [&](std::size_t t) {
+        while (owner[t] != t) t = owner[t] = owner[owner[t]];
+        return t;
+    };
+    // The diagonals: edges two triangles share, in the order the ears were cut.
+    std::map<std::pair<std::size_t, std::size_t>, std::size_t> firstWith;
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const auto& tri = triangles[t];
+        if (cross(p[tri[0]], p[tri[1]], p[tri[2]]) <= 0) continue;  // a forced cut: kept alone
+        for (int e = 0; e < 3; ++e) {
+            const std::size_t u = tri[static_cast<std::size_t>(e)];
+            const std::size_t v = tri[static_cast<std::size_t>((e + 1) % 3)];
+            const auto key = std::minmax(u, v);
+            const auto [it, fresh] = firstWith.emplace(key, t);
+            if (fresh) continue;
+            // Remove the diagonal u-v when the merged piece stays convex at
+            // both its ends.
+            const std::size_t one = find(it->second), other = find(t);
+            if (one == other) continue;
+            std::vector<std::size_t>& a = pieces[one];
+            std::vector<std::size_t>& b = pieces[other];
+            // In `a` the diagonal runs x -> y, in `b` y -> x.
+            const auto at = [](const std::vector<std::size_t>& c, std::size_t v) {
+                return static_cast<std::size_t>(std::find(c.begin(), c.end(), v) - c.begin());
+            };
+            std::size_t ia = at(a, u);
+            std::size_t x = u, y = v;
+            if (a[(ia + 1) % a.size()] != v) {
+                x = v;
+                y = u;
+                ia = at(a, x);
+            }
+            const std::size_t ib = at(b, x);  // in b: y -> x, so x follows y
+            const std::size_t na = a.size(), nb = b.size();
+            const std::size_t beforeX = a[(ia + na - 1) % na], afterXInB = b[(ib + 1) % nb];
+            const std::size_t iy = at(b, y);
+            const std::size_t beforeYInB = b[(iy + nb - 1) % nb];
+            const std::size_t afterY = a[(ia + 2) % na];
+            if (cross(p[beforeX], p[x], p[afterXInB]) < 0 ||
+                cross(p[beforeYInB], p[y], p[afterY]) < 0)
+                continue;
+            // a: ... x y ...; b's corners after x up to (not including) y go
+            // between x and y.
+            std::vector<std::size_t> between;
+            for (std::size_t k = (ib + 1) % nb; k != iy; k = (k + 1) % nb) between.push_back(b[k]);
+            a.insert(a.begin() + static_cast<std::ptrdiff_t>(ia + 1), between.begin(),
+                     between.end());
+            b.clear();
+            owner[other] = one;
+        }
+    }
+    std::vector<EffectPolygon> out;
+    for (const std::vector<std::size_t>& piece : pieces) {
+        if (piece.empty()) continue;
+        EffectPolygon corners;
+        for (const std::size_t i : piece) corners.push_back(p[i]);
+        out.push_back(std::move(corners));
+    }
+    return out;
+}
+
+void ClipPolygonToConvex(const EffectPolygon& subject, const EffectPolygon& window,
+                         EffectPolygon& out) {
+    EffectPolygon a = subject, b;
+    b.reserve(subject.size() + window.size());
+    const std::size_t n = window.size();
+    for (std::size_t e = 0; e < n && a.size() >= 3; ++e) {
+        const EffectPoint p = window[e], q = window[(e + 1) % n];
+        // Most edges of a window leave the subject whole: nothing to copy.
+        if (std::all_of(a.begin(), a.end(),
+                        [&](const EffectPoint& v) { return cross(p, q, v) >= 0; }))
+            continue;
+        clipPass(
+            a, b, [&](const EffectPoint& v) { return cross(p, q, v); }, [](EffectPoint&) {});
+        a.swap(b);
+    }
+    out.clear();
+    if (a.size() >= 3) out = std::move(a);
+}
+
+BoxGrid::BoxGrid(const std::vector<Box>& boxes) : boxes_(boxes) {
+    if (boxes_.empty()) return;
+    x0_ = y0_ = INFINITY;
+    x1_ = y1_ = -INFINITY;
+    for (const Box& b : boxes_) {
+        x0_ = std::min(x0_, b.x0);
+        y0_ = std::min(y0_, b.y0);
+        x1_ = std::max(x1_, b.x1);
+        y1_ = std::max(y1_, b.y1);
+    }
+    // About one box a cell.
+    const auto side = static_cast<int32_t>(
+        std::clamp(std::ceil(std::sqrt(static_cast<double>(boxes_.size()))), 1.0, 256.0));
+    columns_ = rows_ = side;
+    cellWidth_ = std::max((x1_ - x0_) / columns_, 1e-9);
+    cellHeight_ = std::max((y1_ - y0_) / rows_, 1e-9);
+    cells_.resize(static_cast<std::size_t>(columns_) * rows_);
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        for (int32_t r = row(boxes_[i].y0); r <= row(boxes_[i].y1); ++r)
+            for (int32_t c = column(boxes_[i].x0); c <= column(boxes_[i].x1); ++c)
+                cells_[static_cast<std::size_t>(r) * columns_ + c].push_back(
+                    static_cast<int32_t>(i));
+    seen_.assign(boxes_.size(), 0);
+}
+
+int32_t BoxGrid::column(double x) const {
+    // A hair wider than the cell, so rounding never loses a box.
+    return std::clamp(
+        static_cast<int32_t>(std::floor((x - x0_) / cellWidth_ + (x > x0_ ? 1e-6 : -1e-6))), 0,
+        columns_ - 1);
+}
+
+int32_t BoxGrid::row(double y) const {
+    return std::clamp(
+        static_cast<int32_t>(std::floor((y - y0_) / cellHeight_ + (y > y0_ ? 1e-6 : -1e-6))), 0,
+        rows_ - 1);
+}
+
+void BoxGrid::find(const EffectPolygon& subject, const Box& box, std::vector<int32_t>& found) {
+    found.clear();
+    if (boxes_.empty() || box.x1 < x0_ || box.x0 > x1_ || box.y1 < y0_ || box.y0 > y1_) return;
+    if (++search_ == 0) {  // wrapped: forget every old mark
+        std::fill(seen_.begin(), seen_.end(), 0);
+        search_ = 1;
+    }
+    const std::size_t n = subject.size();
+    for (int32_t r = row(box.y0); r <= row(box.y1); ++r) {
+        // The subject's x extent within this row of cells: it is convex, so
+        // its corners in the band and its edges' crossings of the band's
+        // two lines bound it (a hair wider, for rounding).
+        const double hair = cellHeight_ * 1e-6;
+        const double top = r == 0 ? -INFINITY : y0_ + r * cellHeight_ - hair;
+        const double bottom = r == rows_ - 1 ? INFINITY : y0_ + (r + 1) * cellHeight_ + hair;
+        double left = INFINITY, right = -INFINITY;
+        for (std::size_t k = 0; k < n; ++k) {
+            const EffectPoint& a = subject[k];
+            const EffectPoint& b = subject[(k + 1) % n];
+            if (a.y >= top && a.y <= bottom) {
+                left = std::min(left, a.x);
+                right = std::max(right, a.x);
+            }
+            for (const double line : {top, bottom}) {
+                if (!std::isfinite(line) || (a.y < line) == (b.y < line) || a.y == b.y) continue;
+                const double x = a.x + (b.x - a.x) * (line - a.y) / (b.y - a.y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (left > right) continue;
+        for (int32_t c = column(left); c <= column(right); ++c)
+            for (const int32_t i : cells_[static_cast<std::size_t>(r) * columns_ + c]) {
+                uint32_t& mark = seen_[static_cast<std::size_t>(i)];
+                if (mark == search_) continue;
+                mark = search_;
+                const Box& b = boxes_[static_cast<std::size_t>(i)];
+                if (b.x1 < box.x0 || b.x0 > box.x1 || b.y1 < box.y0 || b.y0 > box.y1) continue;
+                found.push_back(i);
+            }
+    }
+    std::sort(found.begin(), found.end());
+}
+
+namespace {
+
+Box boxOf(const EffectPolygon& polygon) {
+    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const EffectPoint& v : polygon) {
+        b.x0 = std::min(b.x0, v.x);
+        b.y0 = std::min(b.y0, v.y);
+        b.x1 = std::max(b.x1, v.x);
+        b.y1 = std::max(b.y1, v.y);
+    }
+    return b;
+}
+
+// Pieces with more corners than this find the edges near a line through a
+// grid of their own.
+constexpr std::size_t kIndexedPieceCorners = 32;
+
+}  // namespace
+
+PolygonClip::PolygonClip(const EffectPolygon& polygon) {
+    std::vector<Box> boxes;
+    for (EffectPolygon& corners : ConvexPieces(polygon)) {
+        Piece piece;
+        if (corners.size() > kIndexedPieceCorners) {
+            std::vector<Box> edges;
+            for (std::size_t k = 0; k < corners.size(); ++k)
+                edges.push_back(boxOf({corners[k], corners[(k + 1) % corners.size()]}));
+            piece.edges.emplace(edges);
+        }
+        boxes.push_back(boxOf(corners));
+        piece.corners = std::move(corners);
+        pieces_.push_back(std::move(piece));
+    }
+    grid_ = BoxGrid(boxes);
+    if (!boxes.empty()) {
+        box_ = boxes[0];
+        for (const Box& b : boxes)
+            box_ = {std::min(box_.x0, b.x0), std::min(box_.y0, b.y0), std::max(box_.x1, b.x1),
+                    std::max(box_.y1, b.y1)};
+    }
+}
+
+void PolygonClip::cutPiece(Piece& piece, const EffectPolygon& subject, const Box& box) {
+    if (!piece.edges) {
+        ClipPolygonToConvex(subject, piece.corners, scratch_);
+        return;
+    }
+    // Only the edges near the subject can cut it: where a convex subject
+    // leaves a convex piece it crosses one of them.
+    piece.edges->find(subject, box, edges_);
+    if (edges_.empty()) {
+        // Wholly inside or wholly outside.
+        const EffectPoint& v = subject[0];
+        const std::size_t n = piece.corners.size();
+        bool inside = true;
+        for (std::size_t k = 0; k < n && inside; ++k)
+            inside = cross(piece.corners[k], piece.corners[(k + 1) % n], v) >= 0;
+        scratch_.clear();
+        if (inside) scratch_ = subject;
+        return;
+    }
+    EffectPolygon a = subject, b;
+    const std::size_t n = piece.corners.size();
+    for (const int32_t k : edges_) {
+        if (a.size() < 3) break;
+        const EffectPoint p = piece.corners[static_cast<std::size_t>(k)];
+        const EffectPoint q = piece.corners[(static_cast<std::size_t>(k) + 1) % n];
+        if (std::all_of(a.begin(), a.end(),
+                        [&](const EffectPoint& v) { return cross(p, q, v) >= 0; }))
+            continue;
+        clipPass(
+            a, b, [&](const EffectPoint& v) { return cross(p, q, v); }, [](EffectPoint&) {});
+        a.swap(b);
+    }
+    scratch_.clear();
+    if (a.size() >= 3) scratch_ = std::move(a);
 }
 
 void AppendPieceTriangles(const EffectPolygon& piece, std::vector<int32_t>& out) {

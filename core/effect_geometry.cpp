@@ -97,16 +97,11 @@ void outerBox(const EffectRegion& region, const Effect& e, int32_t width, int32_
     box[3] = height - 0.5;
     if (e.clip == EffectClip::None) return;
     double x0 = region.x0, y0 = region.y0, x1 = region.x1, y1 = region.y1;
-    if (!region.triangles.empty()) {
-        x0 = y0 = INFINITY;
-        x1 = y1 = -INFINITY;
-        for (const EffectTriangle& t : region.triangles)
-            for (const EffectPoint& p : t) {
-                x0 = std::min(x0, p.x);
-                y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x);
-                y1 = std::max(y1, p.y);
-            }
+    if (region.polygon && !region.polygon->empty()) {
+        x0 = region.polygon->box().x0;
+        y0 = region.polygon->box().y0;
+        x1 = region.polygon->box().x1;
+        y1 = region.polygon->box().y1;
     }
     box[0] = std::max(box[0], x0);
     box[1] = std::max(box[1], y0);
@@ -147,7 +142,7 @@ std::optional<EffectError> ResolveEffect(const Effect& effect, const EffectPage&
 }
 
 EffectRegion EffectClipRegion(const Effect& e, int32_t width, int32_t height) {
-    EffectRegion r{-2.0, -2.0, width + 1.0, height + 1.0, {}};
+    EffectRegion r{-2.0, -2.0, width + 1.0, height + 1.0, std::nullopt};
     if (e.clip == EffectClip::Rect) {
         // Whole pixels, so a corner cut on the box's edge rounds onto it.
         r.x0 = std::max(r.x0, std::ceil(e.clipX));
@@ -155,12 +150,15 @@ EffectRegion EffectClipRegion(const Effect& e, int32_t width, int32_t height) {
         r.x1 = std::min(r.x1, std::floor(e.clipX + e.clipWidth - 1));
         r.y1 = std::min(r.y1, std::floor(e.clipY + e.clipHeight - 1));
     } else if (e.clip == EffectClip::Polygon) {
-        r.triangles = TriangulatePolygon(e.clipPolygon);
+        r.polygon.emplace(e.clipPolygon);
     }
     return r;
 }
 
-std::vector<EffectPolygon> EffectOutlines(const Effect& e, int32_t width, int32_t height) {
+namespace {
+
+std::vector<EffectPolygon> outlinesIn(const Effect& e, const EffectRegion& region, int32_t width,
+                                      int32_t height) {
     std::vector<EffectPolygon> lines(static_cast<std::size_t>(std::max(0, e.count)));
     if (e.count < 1) return lines;
     const EffectPoint c = e.centre;
@@ -182,7 +180,6 @@ std::vector<EffectPolygon> EffectOutlines(const Effect& e, int32_t width, int32_
         span = std::fmod(e.arcTo - e.arcFrom, 360.0);
         if (span <= 0) span += 360;
     }
-    const EffectRegion region = EffectClipRegion(e, width, height);
     double box[4];
     outerBox(region, e, width, height, box);
     for (int32_t i = 0; i < e.count; ++i) {
@@ -199,10 +196,17 @@ std::vector<EffectPolygon> EffectOutlines(const Effect& e, int32_t width, int32_
     return lines;
 }
 
+}  // namespace
+
+std::vector<EffectPolygon> EffectOutlines(const Effect& e, int32_t width, int32_t height) {
+    if (e.kind == EffectKind::Parallel) return outlinesIn(e, {}, width, height);  // no box needed
+    return outlinesIn(e, EffectClipRegion(e, width, height), width, height);
+}
+
 EffectLines BuildEffectLines(const Effect& e, int32_t width, int32_t height) {
     EffectLines out;
-    const std::vector<EffectPolygon> outlines = EffectOutlines(e, width, height);
-    const EffectRegion region = EffectClipRegion(e, width, height);
+    EffectRegion region = EffectClipRegion(e, width, height);
+    const std::vector<EffectPolygon> outlines = outlinesIn(e, region, width, height);
     if (e.clip == EffectClip::Rect)
         out.clip = {{region.x0, region.y0},
                     {region.x1, region.y0},
@@ -212,30 +216,17 @@ EffectLines BuildEffectLines(const Effect& e, int32_t width, int32_t height) {
         out.clip = e.clipPolygon;
     out.lineEnds.reserve(outlines.size());
     out.corners.reserve(outlines.size() * 12);
-    EffectPolygon piece, cut;
+    EffectPolygon piece;
     for (const EffectPolygon& line : outlines) {
         piece = line;
         if (piece.size() >= 3) ClipPolygonToBox(piece, region.x0, region.y0, region.x1, region.y1);
         if (piece.size() >= 3) {
-            if (region.triangles.empty()) {
+            if (!region.polygon) {
                 AppendPieceTriangles(piece, out.corners);
             } else {
-                double lx0 = INFINITY, ly0 = INFINITY, lx1 = -INFINITY, ly1 = -INFINITY;
-                for (const EffectPoint& p : piece) {
-                    lx0 = std::min(lx0, p.x);
-                    ly0 = std::min(ly0, p.y);
-                    lx1 = std::max(lx1, p.x);
-                    ly1 = std::max(ly1, p.y);
-                }
-                for (const EffectTriangle& t : region.triangles) {
-                    const double tx0 = std::min({t[0].x, t[1].x, t[2].x});
-                    const double tx1 = std::max({t[0].x, t[1].x, t[2].x});
-                    const double ty0 = std::min({t[0].y, t[1].y, t[2].y});
-                    const double ty1 = std::max({t[0].y, t[1].y, t[2].y});
-                    if (tx1 < lx0 || tx0 > lx1 || ty1 < ly0 || ty0 > ly1) continue;
-                    ClipPolygonToTriangle(piece, t, cut);
-                    if (cut.size() >= 3) AppendPieceTriangles(cut, out.corners);
-                }
+                region.polygon->cut(piece, [&out](const EffectPolygon& cut) {
+                    AppendPieceTriangles(cut, out.corners);
+                });
             }
         }
         out.lineEnds.push_back(out.triangleCount());

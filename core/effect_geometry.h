@@ -59,7 +59,7 @@ std::vector<EffectPolygon> EffectOutlines(const Effect& resolved, int32_t width,
 // on whole pixels).
 struct EffectRegion {
     double x0, y0, x1, y1;
-    std::vector<EffectTriangle> triangles;  // the clip polygon, when there is one
+    std::optional<PolygonClip> polygon;  // the clip polygon, when there is one
 };
 EffectRegion EffectClipRegion(const Effect& resolved, int32_t width, int32_t height);
 
