@@ -110,6 +110,11 @@ void FormMain::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape && effectTool_ && effectTool_->cancel()) {
+        UpdateStatusText();
+        event->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 

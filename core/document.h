@@ -265,7 +265,8 @@ public:
     // effect to itself records nothing (and succeeds).
     bool changeEffect(int32_t index, const Effect& effect);
     bool deleteEffect(int32_t index);
-    // Shows effect `index` as `effect` in the view while a handle is dragged:
+    // Shows effect `index` as `effect` in the view while a handle is dragged
+    // (an index one past the last: a new effect being dragged out, on top):
     // no history step, nothing stored, the result unchanged. A refused effect
     // leaves the preview as it was.
     void previewEffect(int32_t index, const Effect& effect);
@@ -273,6 +274,9 @@ public:
     void endEffectPreview();
     // The effect the view shows in place of effect `index`, or null.
     const Effect* previewedEffect(int32_t index) const;
+    // The look (WithLook) of the effect last made or changed, for the next
+    // new one; the default look until then. Kept across pictures.
+    const Effect& lookForNewEffects() const { return lastLook_; }
     // Ctrl+Z / Ctrl+Shift+Z: the last action, a stroke or an effect change.
     void undo();
     void redo();
@@ -502,6 +506,7 @@ private:
         std::optional<EffectLines> lines;
     };
     std::optional<EffectPreview> preview_;
+    Effect lastLook_;
     EditHistory history_;
     PreviewShapes previewShapes_;
     bool clipDragPending_ = false;

@@ -31,6 +31,7 @@ int32_t Document::createEffect(const Effect& effect) {
     if (!effect.hasCentre || ValidateEffect(effect)) return -1;
     EffectListState before = effectState();
     effects_.push_back(effect);
+    lastLook_ = effect;
     selectedEffect_ = static_cast<int32_t>(effects_.size()) - 1;
     effectListChanged();
     recordEffectChange(std::move(before));
@@ -45,6 +46,7 @@ bool Document::changeEffect(int32_t index, const Effect& effect) {
     }
     EffectListState before = effectState();
     if (!replaceEffect(index, effect)) return false;
+    lastLook_ = effect;
     recordEffectChange(std::move(before));
     return true;
 }
@@ -57,7 +59,9 @@ bool Document::deleteEffect(int32_t index) {
 }
 
 void Document::previewEffect(int32_t index, const Effect& effect) {
-    if (!inList(index, effects_) || !effect.hasCentre || ValidateEffect(effect)) return;
+    const bool newOnTop = index == static_cast<int32_t>(effects_.size());
+    if ((!inList(index, effects_) && !newOnTop) || !effect.hasCentre || ValidateEffect(effect))
+        return;
     if (preview_ && preview_->index == index && preview_->effect == effect) return;
     preview_ = EffectPreview{index, effect, std::nullopt};
     redrawViewEffects();

@@ -120,11 +120,19 @@ std::vector<Document::ViewEffectLayer> Document::viewEffectLayers() {
             add(*lines, effects_[static_cast<std::size_t>(i)].colour);
         }
     }
+    // A new effect being dragged out shows above the others.
+    if (preview_ && preview_->index == static_cast<int32_t>(effects_.size())) {
+        if (!preview_->lines) {
+            EffectError failure;
+            preview_->lines = buildLines(preview_->effect, failure);
+        }
+        if (preview_->lines) add(*preview_->lines, preview_->effect.colour);
+    }
     return layers;
 }
 
 void Document::drawEffectsOnView() {
-    if (effects_.empty() || viewImage.handle == 0) return;
+    if ((effects_.empty() && !preview_) || viewImage.handle == 0) return;
     finishView();
     for (const ViewEffectLayer& layer : viewEffectLayers())
         RVDrawWedges(viewImage.handle, layer.corners.data(),

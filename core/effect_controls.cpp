@@ -146,11 +146,31 @@ Effect WithNewSeed(const Effect& e, uint64_t random) {
     return out;
 }
 
-Effect ApplyEffectPreset(const Effect& current, const Effect& preset) {
-    Effect out = preset;
-    out.hasCentre = current.hasCentre;
-    out.centre = current.centre;
+Effect WithLook(const Effect& placed, const Effect& look) {
+    Effect out = placed;
+    out.count = look.count;
+    out.spacingJitter = look.spacingJitter;
+    out.width = look.width;
+    out.widthJitter = look.widthJitter;
+    out.startJitter = look.startJitter;
+    out.bundleSize = look.bundleSize;
+    out.bundleTightness = look.bundleTightness;
+    out.outerTaper = look.outerTaper;
+    out.colour = look.colour;
     return out;
+}
+
+Effect ApplyEffectPreset(const Effect& current, const Effect& preset) {
+    return WithLook(current, preset);
+}
+
+uint32_t UnusedSeed(const std::vector<Effect>& effects, uint32_t first) {
+    uint32_t seed = first;
+    // At most effects.size() seeds are taken: the loop ends within that many.
+    while (std::any_of(effects.begin(), effects.end(),
+                       [seed](const Effect& e) { return e.seed == seed; }))
+        ++seed;
+    return seed;
 }
 
 Effect EffectAsPreset(const Effect& current) {

@@ -68,10 +68,18 @@ Effect WithEffectField(const Effect& e, const EffectNumberField& field, double v
 // from its current one.
 Effect WithNewSeed(const Effect& e, uint64_t random);
 
-// The effect a preset makes of `current`: every parameter of the preset,
-// but the effect stays where it is (its own centre), whatever centre the
-// preset names.
+// `placed` with the look of `look`: its count, jitters, width, bundle,
+// taper and colour. Everything that places the effect stays: its kind,
+// centre, guide size and rotation, direction, arc, clip, and its name and
+// seed.
+Effect WithLook(const Effect& placed, const Effect& look);
+
+// The effect a preset makes of `current`: the preset's look (WithLook),
+// the effect staying where and as large as it is.
 Effect ApplyEffectPreset(const Effect& current, const Effect& preset);
+
+// The smallest seed from `first` on that none of `effects` has.
+uint32_t UnusedSeed(const std::vector<Effect>& effects, uint32_t first = 1);
 
 // The preset kept from `current`: every parameter but its place, so the
 // preset takes the centre of whatever it is applied to (the page's centre

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/document.h"
+#include "core/effect_controls.h"
 
 namespace ruvel {
 
@@ -26,9 +27,10 @@ void EffectTool::setActive(bool on) {
 
 Effect EffectTool::dragged(PointD p, bool shift) const {
     if (drag_ == Drag::Creating) {
-        Effect base;
-        // Each new effect its own lines; the effect window offers another seed.
-        base.seed = static_cast<uint32_t>(doc_.effects().size()) + 1;
+        // The look last used, and lines of its own: a seed no live effect
+        // has (the effect window offers another).
+        Effect base = WithLook(Effect{}, doc_.lookForNewEffects());
+        base.seed = UnusedSeed(doc_.effects(), static_cast<uint32_t>(doc_.effects().size()) + 1);
         return EffectFromDrag(kind_, base, start_, p, shift, frame());
     }
     return DragHandle(original_, handle_, start_, p, shift, frame());
@@ -80,7 +82,8 @@ void EffectTool::move(PointD p, bool shift) {
         return;
     }
     const Effect e = dragged(p, shift);
-    if (drag_ == Drag::Handle) doc_.previewEffect(index_, e);
+    doc_.previewEffect(drag_ == Drag::Handle ? index_ : static_cast<int32_t>(doc_.effects().size()),
+                       e);
     showShapes(&e, handle_, p);
 }
 
@@ -92,10 +95,9 @@ void EffectTool::release(PointD p, bool shift) {
     drag_ = Drag::None;
     switch (d) {
         case Drag::Creating:
-            if (moved_)
-                doc_.createEffect(e);
-            else
-                doc_.selectEffect(-1);
+            if (moved_ && doc_.createEffect(e) >= 0) break;
+            doc_.endEffectPreview();
+            if (!moved_) doc_.selectEffect(-1);
             break;
         case Drag::Handle:
             if (moved_)
@@ -113,6 +115,18 @@ void EffectTool::release(PointD p, bool shift) {
             break;
     }
     refresh();
+}
+
+bool EffectTool::cancel() {
+    if (drag_ == Drag::None) return false;
+    const Drag d = drag_;
+    drag_ = Drag::None;
+    if (d == Drag::ClipRectangle)
+        doc_.cancelClipRectangleDrag();
+    else
+        doc_.endEffectPreview();
+    refresh();
+    return true;
 }
 
 bool EffectTool::deleteSelected() {

@@ -35,6 +35,10 @@ public:
     void press(PointD p, bool shift, EffectKind kindForNew);
     void move(PointD p, bool shift);
     void release(PointD p, bool shift);
+    // Esc: a drag under way ends with nothing changed (a handle's preview
+    // gone, a new effect not made, a clip rectangle not set); false when
+    // there was none.
+    bool cancel();
     // The Delete key: the selected effect, one step; false when none.
     bool deleteSelected();
     // The effects or the view changed elsewhere (undo, the effect window,

@@ -227,9 +227,10 @@ private slots:
         form.presetList->setCurrentRow(0);
         QTest::mouseClick(form.applyPresetButton, Qt::LeftButton);
         ruvel::Document& doc = window->document();
-        QCOMPARE(doc.effects()[0].kind, ruvel::EffectKind::Parallel);
+        QCOMPARE(doc.effects()[0].kind, ruvel::EffectKind::Radial);  // the look only
         QCOMPARE(doc.effects()[0].count, 40);
         QVERIFY(doc.effects()[0].centre == burst().centre);
+        QCOMPARE(doc.effects()[0].ellipseRx, burst().ellipseRx);
         doc.undo();
         QVERIFY(doc.effects()[0] == burst());
     }

@@ -124,6 +124,9 @@ private slots:
         Effect speed;
         speed.kind = ruvel::EffectKind::Parallel;
         speed.direction = 90;
+        speed.count = 90;
+        speed.width = 3;
+        speed.colour = ruvel::EffectColour::White;
         speed.hasCentre = true;  // a centre in a preset is not where the effect goes
         speed.centre = {5, 5};
         writeText(QDir(builtIn->path()).filePath("speed.json"), ruvel::io::EffectToJson(speed));
@@ -313,8 +316,8 @@ private slots:
         QVERIFY(!form->clipPolygon->isEnabled());
     }
 
-    // A preset replaces every parameter but the effect's place; a damaged
-    // one is listed as damaged and never applied.
+    // A preset brings its look and leaves the effect where, as large and of
+    // the kind it is; a damaged one is listed as damaged and never applied.
     void presetsApplyKeepingThePlace() {
         QCOMPARE(form->presets().size(), 3);
         const int speed = rowOf(*form, "speed", true);
@@ -324,10 +327,12 @@ private slots:
         QTest::mouseClick(form->applyPresetButton, Qt::LeftButton);
         QCOMPARE(target.changes.size(), size_t(1));
         const Effect& applied = target.changes[0];
-        QCOMPARE(applied.kind, ruvel::EffectKind::Parallel);
-        QCOMPARE(applied.direction, 90.0);
+        QCOMPARE(applied.count, 90);
+        QCOMPARE(applied.width, 3.0);
+        QCOMPARE(applied.colour, ruvel::EffectColour::White);
+        QCOMPARE(applied.kind, ruvel::EffectKind::Radial);
+        QCOMPARE(applied.ellipseRx, placed().ellipseRx);
         QVERIFY(applied.centre == placed().centre);
-        QVERIFY(form->row("direction")->box->isVisible());
 
         const int broken = rowOf(*form, "broken", false);
         QVERIFY(broken >= 0);

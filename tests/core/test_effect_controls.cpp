@@ -258,27 +258,53 @@ TEST(EffectControls, ANewSeedAlwaysDiffers) {
     EXPECT_NE(WithNewSeed(e, 0x1111).seed, WithNewSeed(e, 0x2222).seed);
 }
 
+// A preset brings its look; where the effect is and how large (centre,
+// guide, arc, clip), its kind, name and seed stay.
 TEST(EffectControls, APresetKeepsTheEffectWhereItIs) {
     Effect current;
+    current.name = "mine";
     current.hasCentre = true;
     current.centre = {300, 200};
     current.count = 50;
+    current.ellipseRx = 40;
+    current.ellipseRy = 30;
+    current.ellipseRotation = 12;
+    current.hasArc = true;
+    current.arcFrom = 10;
+    current.arcTo = 100;
+    current.clip = EffectClip::Rect;
+    current.clipX = current.clipY = 5;
+    current.clipWidth = current.clipHeight = 100;
+    current.seed = 4;
     Effect preset;
     preset.kind = EffectKind::Parallel;
+    preset.ellipseRx = 999;
     preset.count = 90;
+    preset.spacingJitter = 0.4;
     preset.width = 3;
+    preset.widthJitter = 0.2;
+    preset.startJitter = 0.6;
+    preset.bundleSize = 4;
+    preset.bundleTightness = 0.7;
+    preset.outerTaper = 0.5;
     preset.colour = EffectColour::White;
     preset.seed = 9;
     for (bool presetHasCentre : {false, true}) {
         preset.hasCentre = presetHasCentre;
         preset.centre = {5, 5};
         const Effect applied = ApplyEffectPreset(current, preset);
-        EXPECT_TRUE(applied.hasCentre);
-        EXPECT_EQ(applied.centre, current.centre);
-        Effect expected = preset;
-        expected.hasCentre = true;
-        expected.centre = current.centre;
+        Effect expected = current;
+        expected.count = 90;
+        expected.spacingJitter = 0.4;
+        expected.width = 3;
+        expected.widthJitter = 0.2;
+        expected.startJitter = 0.6;
+        expected.bundleSize = 4;
+        expected.bundleTightness = 0.7;
+        expected.outerTaper = 0.5;
+        expected.colour = EffectColour::White;
         EXPECT_TRUE(applied == expected);
+        EXPECT_EQ(applied.name, "mine");
     }
     // Kept as a preset, the effect loses its place and nothing else; applied
     // back to it, it is the same effect again.

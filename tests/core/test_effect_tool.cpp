@@ -431,6 +431,71 @@ TEST_F(EffectToolTest, OffTheToolShowsNothingAndDropsADrag) {
     EXPECT_EQ(doc.effects().size(), 1u);
 }
 
+std::vector<uint8_t> viewPixels(const Document& doc) {
+    std::vector<uint8_t> v(400 * 300);
+    RVGetImagePixels(doc.viewImage.handle, v.data(), 400);
+    return v;
+}
+
+// A new effect takes the look last used and a seed of its own, even when
+// an undo left a higher one live.
+TEST_F(EffectToolTest, ANewEffectTakesTheLastLookAndAnUnusedSeed) {
+    dragPath({100, 100}, {140, 130});
+    dragPath({300, 200}, {340, 230});
+    doc.undo();  // one effect left, seed 1; the next would be 2 again
+    Effect look = doc.effects()[0];
+    look.count = 77;
+    look.width = 11;
+    look.colour = EffectColour::White;
+    look.seed = 2;
+    ASSERT_TRUE(doc.changeEffect(0, look));
+    dragPath({250, 150}, {290, 190}, false, EffectKind::Parallel);
+    ASSERT_EQ(doc.effects().size(), 2u);
+    const Effect& made = doc.effects()[1];
+    EXPECT_EQ(made.kind, EffectKind::Parallel);
+    EXPECT_EQ(made.count, 77);
+    EXPECT_EQ(made.width, 11);
+    EXPECT_EQ(made.colour, EffectColour::White);
+    EXPECT_NE(made.seed, doc.effects()[0].seed);
+}
+
+// Dragging out a new effect shows its lines as it goes; Esc ends any drag
+// with nothing changed.
+TEST_F(EffectToolTest, ANewEffectShowsWhileDraggedAndEscCancelsAnyDrag) {
+    const std::vector<uint8_t> empty = viewPixels(doc);
+    tool.press({200, 150}, false, EffectKind::Radial);
+    tool.move({230, 170}, false);
+    tool.move({250, 180}, false);
+    EXPECT_TRUE(doc.effects().empty());
+    EXPECT_NE(viewPixels(doc), empty) << "the new effect's lines show";
+    EXPECT_TRUE(tool.cancel());
+    tool.release({250, 180}, false);
+    EXPECT_TRUE(doc.effects().empty());
+    EXPECT_EQ(viewPixels(doc), empty);
+    EXPECT_EQ(doc.history().effectSteps(), 0u);
+
+    dragPath({200, 150}, {240, 180});
+    const Effect made = doc.effects()[0];
+    const std::vector<uint8_t> shown = viewPixels(doc);
+    tool.press(placeOf(made, EffectHandle::SideX), false, EffectKind::Radial);
+    tool.move({300, 150}, false);
+    ASSERT_NE(doc.previewedEffect(0), nullptr);
+    EXPECT_TRUE(tool.cancel());
+    EXPECT_EQ(doc.previewedEffect(0), nullptr);
+    tool.release({300, 150}, false);
+    EXPECT_EQ(doc.effects()[0], made);
+    EXPECT_EQ(viewPixels(doc), shown);
+    EXPECT_EQ(doc.history().effectSteps(), 1u);
+
+    doc.startClipRectangleDrag();
+    tool.press({50, 60}, false, EffectKind::Radial);
+    tool.move({150, 100}, false);
+    EXPECT_TRUE(tool.cancel());
+    tool.release({150, 100}, false);
+    EXPECT_EQ(doc.effects()[0], made);
+    EXPECT_FALSE(tool.cancel());  // nothing under way
+}
+
 TEST_F(EffectToolTest, PreviewShapesLandOnTheBoxAtTheFactorAndScroll) {
     const int calls = host.previewShapesCalls;
     doc.setPreviewShapes({{PreviewShape::Kind::Line, {{100, 60}, {31, 7}}, false}});
