@@ -237,6 +237,7 @@ QGroupBox* FormEffect::buildPresets() {
     connect(presetNameBox, &QLineEdit::returnPressed, this, &FormEffect::savePreset);
     connect(presetList, &QListWidget::itemActivated, this, &FormEffect::applyPreset);
     connect(presetList, &QListWidget::currentRowChanged, this, &FormEffect::updatePresetButtons);
+    connect(presetList, &QListWidget::itemSelectionChanged, this, &FormEffect::updatePresetButtons);
     return group;
 }
 
@@ -271,6 +272,10 @@ void FormEffect::showSelectedEffect() {
             w->setVisible(visible);
     }
     if (!e) {
+        // No values of an effect no longer shown (another picture opened,
+        // the selection dropped).
+        for (FieldRow& r : rows) r.box->clear();
+        seedBox->clear();
         filling_ = false;
         return;
     }
@@ -429,7 +434,10 @@ void FormEffect::refreshPresets() {
 }
 
 const PresetEntry* FormEffect::chosenPreset() const {
-    const int i = presetList ? presetList->currentRow() : -1;
+    // The preset the list shows chosen: its current item, when selected (a
+    // list may keep a current row with nothing highlighted).
+    const QListWidgetItem* item = presetList ? presetList->currentItem() : nullptr;
+    const int i = item != nullptr && item->isSelected() ? presetList->row(item) : -1;
     return i >= 0 && i < presets_.size() ? &presets_[i] : nullptr;
 }
 

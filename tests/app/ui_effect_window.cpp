@@ -95,6 +95,7 @@ private slots:
         QCOMPARE(form.row("count")->box->text(), "33");
         doc.selectEffect(-1);
         QVERIFY(!form.effectArea->isEnabled());
+        QCOMPARE(form.row("count")->box->text(), QString());  // no stale values
         doc.selectEffect(0);
         QVERIFY(form.effectArea->isEnabled());
         QCOMPARE(form.row("count")->box->text(), "60");
@@ -102,6 +103,20 @@ private slots:
         doc.undo();
         QCOMPARE(doc.effects().size(), size_t(1));
         QCOMPARE(form.row("count")->box->text(), "60");
+
+        // Another picture: nothing of the old effect shows, and without a
+        // preset chosen no preset button acts.
+        doc.markSaved();
+        QVERIFY(window->openPicture(picture_));
+        QVERIFY(!form.effectArea->isEnabled());
+        QCOMPARE(form.row("count")->box->text(), QString());
+        QCOMPARE(form.seedBox->text(), QString());
+        form.presetList->setCurrentRow(0);
+        form.presetList->clearSelection();
+        QVERIFY(!form.exportPresetButton->isEnabled());
+        QVERIFY(!form.applyPresetButton->isEnabled());
+        form.presetList->setCurrentRow(0);
+        QCOMPARE(form.exportPresetButton->isEnabled(), !form.presets().isEmpty());
     }
 
     // A drag shows the effect live and stores nothing; letting go stores it
