@@ -92,17 +92,21 @@ FormEffect::FormEffect(EffectTarget& target, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs) {
     setWindowTitle(tr("エフェクト"));
     auto* layout = new QVBoxLayout(this);
-    // The parameters scroll on a screen too short for them all; the presets
-    // and the messages below them stay in sight.
+    // The parameters and the presets scroll on a screen too short for them
+    // all (a laptop at twice the scale); the messages stay in sight.
     auto* scroll = new ParameterScroll(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    effectArea = new QWidget(scroll);
+    auto* content = new QWidget(scroll);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    effectArea = new QWidget(content);
     buildParameters(effectArea);
-    scroll->setWidget(effectArea);
+    contentLayout->addWidget(effectArea);
+    contentLayout->addWidget(buildPresets());
+    scroll->setWidget(content);
     layout->addWidget(scroll, 1);
-    layout->addWidget(buildPresets());
     message = new QLabel(this);
     message->setWordWrap(true);
     layout->addWidget(message);

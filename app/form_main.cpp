@@ -100,7 +100,7 @@ FormMain::FormMain(Dialogs& dialogs, const QString& parameterFile, QWidget* pare
         tool->windowHandle()->setTransientParent(windowHandle());
     }
     // The places the user left them in last time, over the first-run places.
-    RestoreWindowPlace(*formParam_, "param");
+    paramPlaced_ = RestoreWindowPlace(*formParam_, "param");
     autoPlaced_ = RestoreWindowPlace(*formAuto_, "auto");
 
     document_ = std::make_unique<ruvel::Document>(*this, formParam_->params(), formAuto_->params());
@@ -385,7 +385,13 @@ bool FormMain::event(QEvent* event) {
     // opened before the first activation (from the command line) made of it.
     if (event->type() == QEvent::Show) {
         // Queued: after this window's own mapping.
-        if (minHeight_ == 0) QTimer::singleShot(0, formParam_, [this] { formParam_->show(); });
+        if (minHeight_ == 0)
+            QTimer::singleShot(0, formParam_, [this] {
+                // A kept place over the menus moves; without one the
+                // desktop places it, as on the first run.
+                if (paramPlaced_) placeTool(*formParam_, paramPlaced_, {});
+                formParam_->show();
+            });
         recordMinimumSize();
     }
     if (event->type() == QEvent::WindowActivate) {

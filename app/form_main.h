@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <array>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 
 #include "app/editor_commands.h"
@@ -232,6 +233,11 @@ private:
     void checkViewScaleItems(int n);
     // Shows the automatic window, the first time beside the picture box.
     void showFormAuto();
+    // Before `tool` first shows (or shows again): beside the picture box,
+    // clear of the tool windows in `avoid` that show, when it has no place
+    // yet (`placed` false) or its place is off the screens or over this
+    // window's menus.
+    void placeTool(QWidget& tool, bool& placed, std::initializer_list<const QWidget*> avoid);
     // The effect window (form_main_effect_window.cpp): made, its menu item,
     // shown (the first time beside the picture box), its place kept.
     void buildEffectWindow();
@@ -321,5 +327,6 @@ private:
     bool adjusting_ = false;
     int minWidth_ = 0, minHeight_ = 0;
     bool activated_ = false;
-    bool autoPlaced_ = false;  // the automatic window has a place of its own
+    bool autoPlaced_ = false;   // the automatic window has a place of its own
+    bool paramPlaced_ = false;  // the parameter window's kept place was restored
 };

@@ -1,6 +1,7 @@
 // The switch between manual and automatic mode, and what the window says
 // about the automatic run.
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -44,19 +45,23 @@ void FormMain::ambiguousCentreMark(const ruvel::CentreMarkRegions& found) {
 }
 
 void FormMain::showFormAuto() {
-    if (!autoPlaced_ && !formAuto_->isVisible()) {
-        autoPlaced_ = true;
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        // Its frame is not known before it is shown: this window's serves.
-        const QSize margins = frameGeometry().size() - size();
-        const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
-        // Clear of the effect window when that shows there.
-        QList<QRect> taken;
-        if (formEffect_ != nullptr && formEffect_->isVisible())
-            taken << formEffect_->frameGeometry();
-        formAuto_->move(PlaceBesideBox(frameGeometry(), box, formAuto_->size() + margins,
-                                       screen ? screen->availableGeometry() : frameGeometry(),
-                                       taken));
-    }
+    placeTool(*formAuto_, autoPlaced_, {formEffect_});  // clear of the effect window
     formAuto_->show();
+}
+
+void FormMain::placeTool(QWidget& tool, bool& placed, std::initializer_list<const QWidget*> avoid) {
+    if (tool.isVisible()) return;
+    // Its frame is not known before it is shown: this window's serves.
+    const QSize margins = frameGeometry().size() - size();
+    const QRect menus(menuBar()->mapToGlobal(QPoint(0, 0)), menuBar()->size());
+    if (placed && UsablePlace(QRect(tool.pos(), tool.size() + margins), ScreenAreas(), menus))
+        return;
+    placed = true;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
+    QList<QRect> taken;
+    for (const QWidget* other : avoid)
+        if (other != nullptr && other->isVisible()) taken << other->frameGeometry();
+    tool.move(PlaceBesideBox(frameGeometry(), box, tool.size() + margins,
+                             screen ? screen->availableGeometry() : frameGeometry(), taken));
 }

@@ -86,17 +86,8 @@ void FormMain::showFormEffect() {
         first.setHeight(std::min(first.height(), available.height() - 2 * margins.height()));
         formEffect_->resize(first);
     }
-    if (!effectPlaced_ && !formEffect_->isVisible()) {
-        effectPlaced_ = true;
-        const QRect box(PictDisp_->mapToGlobal(QPoint(0, 0)), PictDisp_->size());
-        // Clear of the other tool windows that show, which may sit there.
-        QList<QRect> taken;
-        for (const QWidget* tool :
-             {static_cast<QWidget*>(formParam_), static_cast<QWidget*>(formAuto_)})
-            if (tool->isVisible()) taken << tool->frameGeometry();
-        formEffect_->move(
-            PlaceBesideBox(frameGeometry(), box, formEffect_->size() + margins, available, taken));
-    }
+    // Clear of the other tool windows that show, which may sit there.
+    placeTool(*formEffect_, effectPlaced_, {formParam_, formAuto_});
     formEffect_->showSelectedEffect();
     formEffect_->show();
     formEffect_->raise();

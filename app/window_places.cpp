@@ -1,5 +1,6 @@
 #include "app/window_places.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -15,16 +16,48 @@ QString settingKey(const QString& key) {
     return "windows/" + key + "/position";
 }
 
+constexpr char kShownProperty[] = "ruvelWindowShown";
+
+// Marks a window the first time it shows.
+class ShownWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) watched->setProperty(kShownProperty, true);
+        return false;
+    }
+};
+
 }  // namespace
 
+QList<QRect> ScreenAreas() {
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
+    return areas;
+}
+
+bool UsablePlace(const QRect& frame, const QList<QRect>& screens, const QRect& keepClear) {
+    // The title bar's two ends, a little inside the frame's corners.
+    const QPoint left = frame.topLeft() + QPoint(8, 8);
+    const QPoint right(frame.left() + std::max(8, std::min(frame.width(), 200) - 8),
+                       frame.top() + 8);
+    const auto onScreen = [&screens](const QPoint& p) {
+        return std::any_of(screens.begin(), screens.end(),
+                           [&p](const QRect& s) { return s.contains(p); });
+    };
+    if (!onScreen(left) || !onScreen(right)) return false;
+    return keepClear.isEmpty() || !frame.intersects(keepClear);
+}
+
 bool RestoreWindowPlace(QWidget& window, const QString& key) {
+    window.installEventFilter(new ShownWatcher(&window));
     const auto settings = user_settings::open();
     if (!settings) return false;
     const QVariant kept = settings->value(settingKey(key));
     if (!kept.isValid()) return false;
     const QPoint place = kept.toPoint();
-    // The title bar's corner must be on a screen for the user to reach it.
-    if (QGuiApplication::screenAt(place + QPoint(8, 8)) == nullptr) return false;
+    // The title bar must be on a screen for the user to reach it.
+    if (!UsablePlace(QRect(place, window.size()), ScreenAreas())) return false;
     window.move(place);
     return true;
 }
@@ -32,7 +65,7 @@ bool RestoreWindowPlace(QWidget& window, const QString& key) {
 void SaveWindowPlace(const QWidget& window, const QString& key) {
     // A window never shown has no place of its own yet (the desktop places
     // it when it first shows); keep the last one instead.
-    if (window.windowHandle() == nullptr) return;
+    if (!window.property(kShownProperty).toBool()) return;
     if (const auto settings = user_settings::open())
         settings->setValue(settingKey(key), window.pos());
 }

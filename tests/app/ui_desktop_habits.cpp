@@ -368,6 +368,45 @@ private slots:
         QVERIFY(QGuiApplication::screenAt(window.formAuto().pos() + QPoint(8, 8)) != nullptr);
     }
 
+    // A tool window never shown keeps no place (it would be wherever it was
+    // made); a kept place over the main window's menus, or with its title
+    // bar off the screens, is not used.
+    void placesThatHideTheMenusAreNotUsed() {
+        const QList<QRect> screens = {QRect(0, 0, 800, 600), QRect(800, 0, 1024, 768)};
+        const struct {
+            QRect frame;
+            QRect keepClear;
+            bool usable;
+        } cases[] = {
+            {{100, 100, 300, 400}, {}, true},
+            {{700, 100, 300, 400}, {}, true},             // across two screens
+            {{-150, 100, 300, 400}, {}, false},           // title bar's left end off
+            {{1700, 100, 300, 400}, {}, false},           // right end off
+            {{100, 595, 300, 400}, {}, false},            // title bar below the screen
+            {{0, 0, 300, 400}, {0, 20, 640, 22}, false},  // over the menu bar
+            {{0, 60, 300, 400}, {0, 20, 640, 22}, true},
+        };
+        for (const auto& c : cases)
+            QVERIFY2(UsablePlace(c.frame, screens, c.keepClear) == c.usable,
+                     qPrintable(QString("%1,%2").arg(c.frame.x()).arg(c.frame.y())));
+
+        user_settings::open()->remove("windows");
+        user_settings::open()->setValue("windows/param/position", QPoint(0, 0));
+        {
+            auto window = std::make_unique<FormMain>(dialogs_);
+            window->move(0, 0);
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QTRY_VERIFY(window->formParam().isVisible());
+            const QRect menus(window->menuBar()->mapToGlobal(QPoint(0, 0)),
+                              window->menuBar()->size());
+            QVERIFY(!window->formParam().frameGeometry().intersects(menus));
+            // The effect and automatic windows were never shown.
+        }
+        QVERIFY(!user_settings::open()->contains("windows/effect/position"));
+        QVERIFY(!user_settings::open()->contains("windows/auto/position"));
+    }
+
     // A window manager keeps transients above their main window and
     // minimises them with it; the automatic window first opens beside the
     // picture box, clear of the menus.

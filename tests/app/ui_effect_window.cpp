@@ -289,9 +289,18 @@ private slots:
             const QRect shown(slider->mapTo(viewport, QPoint(0, 0)), slider->size());
             QVERIFY2(viewport->rect().contains(shown), qPrintable(slider->objectName()));
         }
-        const QListWidget* presets = form.findChild<QListWidget*>();
-        QVERIFY(presets);
-        QVERIFY(form.rect().contains(QRect(presets->mapTo(&form, QPoint(0, 0)), presets->size())));
+        // Short enough for any screen: on 1366 x 768 at twice the scale
+        // (384 logical pixels, less a panel and a title bar) everything,
+        // the presets and their buttons too, is reached by scrolling.
+        QVERIFY2(form.minimumSizeHint().height() <= 240,
+                 qPrintable(QString::number(form.minimumSizeHint().height())));
+        for (QWidget* w : {static_cast<QWidget*>(form.findChild<QListWidget*>()),
+                           static_cast<QWidget*>(form.savePresetButton)}) {
+            QVERIFY(w);
+            scroll->ensureWidgetVisible(w);
+            const QRect shown(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            QVERIFY2(viewport->rect().intersects(shown), qPrintable(w->objectName()));
+        }
     }
 };
 
