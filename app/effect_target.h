@@ -24,6 +24,10 @@ public:
     virtual bool changeEffect(int32_t index, const ruvel::Effect& e) = 0;
     // The next drag on the picture sets the selected effect's clip rectangle.
     virtual void startClipRectangleDrag() = 0;
+    // Why effect `index` shows nothing on the picture (None: it is drawn).
+    virtual ruvel::EffectTrouble troubleOf(int32_t /*index*/) const {
+        return ruvel::EffectTrouble::None;
+    }
     // The picture's size, which the sliders of places and sizes span
     // (0 x 0: none known, the sliders span the whole range).
     virtual ruvel::EffectPage page() const { return {}; }

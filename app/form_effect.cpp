@@ -20,6 +20,7 @@
 
 #include "app/dialogs.h"
 #include "app/effect_target.h"
+#include "app/effect_trouble_text.h"
 #include "app/number_box.h"
 #include "core/effect_controls.h"
 
@@ -276,6 +277,8 @@ void FormEffect::showSelectedEffect() {
             w->setVisible(visible);
     }
     if (!e) {
+        if (troubleShown_) message->clear();
+        troubleShown_ = false;
         // No values of an effect no longer shown (another picture opened,
         // the selection dropped).
         for (FieldRow& r : rows) r.box->clear();
@@ -298,6 +301,16 @@ void FormEffect::showSelectedEffect() {
     seedBox->setText(QString::number(e->seed));
     if (QAbstractButton* b = clipGroup_->button(int(e->clip))) b->setChecked(true);
     filling_ = false;
+    // An effect that shows nothing says why, as long as it does.
+    const int32_t index = target_.selectedEffect();
+    const ruvel::EffectTrouble trouble = target_.troubleOf(index);
+    if (trouble != ruvel::EffectTrouble::None) {
+        message->setText(UndrawnEffectText(*e, index, trouble));
+        troubleShown_ = true;
+    } else if (troubleShown_) {
+        message->clear();
+        troubleShown_ = false;
+    }
 }
 
 void FormEffect::commit(const Effect& e) {

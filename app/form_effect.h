@@ -107,7 +107,8 @@ private:
     ruvel::io::PresetLibrary library_;
     QList<ruvel::io::PresetEntry> presets_;
     QButtonGroup* clipGroup_ = nullptr;
-    bool filling_ = false;      // the controls are being set from the effect
-    bool previewing_ = false;   // a preview is on the picture
-    bool sliderMoved_ = false;  // the slider held down has moved
+    bool filling_ = false;       // the controls are being set from the effect
+    bool troubleShown_ = false;  // the message says why the effect shows nothing
+    bool previewing_ = false;    // a preview is on the picture
+    bool sliderMoved_ = false;   // the slider held down has moved
 };

@@ -137,6 +137,9 @@ public:
     // Writes the strokes alone in the format the path's extension names
     // (BMP when it names none); false, after a message, when not written.
     bool WriteResult(const QString& path);
+    // Before a result leaves out effects that show nothing: the question,
+    // naming each with why; true to go on (nothing left out, or Yes).
+    bool keepUndrawnEffectsOut();
 
     const QString& sourcePath() const { return sourcePath_; }
     const QString& savePath() const { return savePath_; }

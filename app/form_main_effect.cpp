@@ -3,8 +3,10 @@
 // everything; this file only converts positions and keys.
 #include <QAction>
 #include <QKeySequence>
+#include <QStatusBar>
 #include <cmath>
 
+#include "app/effect_trouble_text.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
 #include "app/pict_disp.h"
@@ -13,7 +15,16 @@
 void FormMain::buildEffectTool() {
     effectTool_ = std::make_unique<ruvel::EffectTool>(*document_);
     // Undo, redo, the effect window: the guides follow the effects.
-    connect(this, &FormMain::effectsChanged, this, [this] { effectTool_->refresh(); });
+    connect(this, &FormMain::effectsChanged, this, [this] {
+        effectTool_->refresh();
+        // The selected effect, when it shows nothing, says why.
+        const ruvel::Document& doc = *document_;
+        const int32_t i = doc.selectedEffect();
+        const ruvel::EffectTrouble trouble = doc.effectTrouble(i);
+        if (trouble != ruvel::EffectTrouble::None)
+            messageBar_->showMessage(
+                UndrawnEffectText(doc.effects()[static_cast<std::size_t>(i)], i, trouble));
+    });
     CmdDeleteEffect = new QAction(this);
     CmdDeleteEffect->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(CmdDeleteEffect, &QAction::triggered, this, &FormMain::deleteSelectedEffect);

@@ -35,6 +35,9 @@ public:
         return doc_.changeEffect(index, e);
     }
     void startClipRectangleDrag() override { doc_.startClipRectangleDrag(); }
+    ruvel::EffectTrouble troubleOf(int32_t index) const override {
+        return doc_.effectTrouble(index);
+    }
     ruvel::EffectPage page() const override {
         if (doc_.baseImage.handle == 0) return {};
         ruvel::EffectPage page;

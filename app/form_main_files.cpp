@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/dialogs.h"
+#include "app/effect_trouble_text.h"
 #include "app/file_problem_text.h"
 #include "app/form_main.h"
 #include "app/form_param.h"
@@ -201,7 +202,18 @@ bool FormMain::saveToSavePath() {
     return WriteResult(savePath_);
 }
 
+bool FormMain::keepUndrawnEffectsOut() {
+    const ruvel::Document& doc = *document_;
+    std::vector<QString> undrawn;
+    for (const int32_t i : doc.undrawnEffects())
+        undrawn.push_back(
+            UndrawnEffectText(doc.effects()[static_cast<std::size_t>(i)], i, doc.effectTrouble(i)));
+    if (undrawn.empty()) return true;
+    return dialogs_.askYesNo(this, LeaveOutEffectsQuestion(undrawn)) == Dialogs::Answer::Yes;
+}
+
 bool FormMain::WriteResult(const QString& path) {
+    if (!keepUndrawnEffectsOut()) return false;
     ruvel::Document& doc = *document_;
     const ruvel::io::StrokeSheet sheet =
         ruvel::io::SheetOf(doc, pictureResolution_, formParam_->borderValue() == 1);
@@ -229,7 +241,7 @@ bool FormMain::WriteResult(const QString& path) {
 
 void FormMain::CmdCopy_Click() {
     ruvel::Document& doc = *document_;
-    if (!doc.hasPicture()) return;
+    if (!doc.hasPicture() || !keepUndrawnEffectsOut()) return;
     const RVImageHandle image = doc.renderResult(false);
     if (image == 0) return;  // no memory for the result: nothing was copied
     const RVSurface surface = PictDisp_->surface();

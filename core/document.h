@@ -254,6 +254,10 @@ public:
     // Fills every effect that can be drawn into `image` (picture-sized
     // coordinates reduced by `divisor`), in list order.
     void drawEffects(RVImageHandle image, int32_t divisor) const;
+    // Why effect i shows nothing on this page (None: it is drawn).
+    EffectTrouble effectTrouble(int32_t index) const;
+    // The effects that show nothing, in list order.
+    std::vector<int32_t> undrawnEffects() const;
 
     // --- effect changes the artist makes (document_edit_history.cpp): each
     // is one step of the undo/redo history, which holds the laid strokes too

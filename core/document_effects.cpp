@@ -95,6 +95,23 @@ const EffectLines* Document::effectLines(int32_t index, EffectError* error) cons
     return &*effectLines_[i];
 }
 
+EffectTrouble Document::effectTrouble(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(effects_.size()) || baseImage.handle == 0)
+        return EffectTrouble::None;
+    EffectError error;
+    const EffectLines* lines = effectLines(index, &error);
+    if (lines == nullptr)
+        return error.key == "clip" ? EffectTrouble::NoPanel : EffectTrouble::CentreOutside;
+    return lines->corners.empty() ? EffectTrouble::NothingLeft : EffectTrouble::None;
+}
+
+std::vector<int32_t> Document::undrawnEffects() const {
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < static_cast<int32_t>(effects_.size()); ++i)
+        if (effectTrouble(i) != EffectTrouble::None) out.push_back(i);
+    return out;
+}
+
 void Document::drawEffects(RVImageHandle image, int32_t divisor) const {
     for (int32_t i = 0; i < static_cast<int32_t>(effects_.size()); ++i)
         if (const EffectLines* lines = effectLines(i))

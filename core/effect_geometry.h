@@ -30,6 +30,14 @@ struct EffectPage {
     const uint8_t* grey = nullptr;
 };
 
+// Why an effect shows nothing on a page.
+enum class EffectTrouble {
+    None,           // it is drawn
+    CentreOutside,  // its centre lies outside the picture
+    NoPanel,        // a panel clip, and no light region around the centre
+    NothingLeft,    // every line is cut away (a clip inside the guide)
+};
+
 // The effect made ready for a page: its centre given (and inside the page),
 // a panel clip found in the picture and turned into a polygon. An error
 // names "centre" or "clip" when that cannot be done.

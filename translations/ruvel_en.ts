@@ -913,4 +913,31 @@ Replace it?</translation>
         <translation>The file could not be written.</translation>
     </message>
 </context>
+<context>
+    <name>EffectTrouble</name>
+    <message>
+        <source>中心が画像の外にあります</source>
+        <translation>its centre lies outside the picture</translation>
+    </message>
+    <message>
+        <source>中心のまわりにパネルが見つかりません</source>
+        <translation>no panel found around its centre</translation>
+    </message>
+    <message>
+        <source>切り抜きの中に線が残りません</source>
+        <translation>no line is left inside its clip</translation>
+    </message>
+    <message>
+        <source>%1 %2 は描かれません：%3</source>
+        <translation>%1 %2 is not drawn: %3</translation>
+    </message>
+    <message>
+        <source>次のエフェクトは結果に入りません。
+%1
+このまま続けますか？</source>
+        <translation>These effects will not be in the result.
+%1
+Go on anyway?</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,8 @@
 // menu item shows and hides it and its place is kept between runs.
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -248,6 +251,44 @@ private slots:
         QCOMPARE(doc.effects()[0].ellipseRx, burst().ellipseRx);
         doc.undo();
         QVERIFY(doc.effects()[0] == burst());
+    }
+
+    // An effect cut away whole (its clip inside its guide) says so in the
+    // status bar and the effect window, and a save or a copy that would
+    // leave it out asks first: No writes nothing.
+    void anEffectThatShowsNothingIsNamedBeforeASave() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        Effect inside = burst();
+        inside.clip = ruvel::EffectClip::Rect;
+        inside.clipX = 195;
+        inside.clipY = 145;
+        inside.clipWidth = inside.clipHeight = 10;
+        QCOMPARE(doc.createEffect(inside), 1);
+        const QString why = "集中線 2 は描かれません：切り抜きの中に線が残りません";
+        QCOMPARE(window->messageBar().currentMessage(), why);
+        QCOMPARE(window->formEffect().message->text(), why);
+
+        const QString path = dir_.filePath("left-out.png");
+        dialogs.questionAnswers.push_back(Dialogs::Answer::No);
+        QVERIFY(!window->WriteResult(path));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(dialogs.questions.size(), 1);
+        QVERIFY2(dialogs.questions[0].contains(why), qPrintable(dialogs.questions[0]));
+        dialogs.questionAnswers.push_back(Dialogs::Answer::Yes);
+        QVERIFY(window->WriteResult(path));
+        QVERIFY(QFileInfo::exists(path));
+
+        // Drawn again, it is named nowhere.
+        doc.selectEffect(0);
+        QVERIFY(window->formEffect().message->text().isEmpty());
+        doc.deleteEffect(1);
+        dialogs.questions.clear();
+        QVERIFY(window->WriteResult(path));
+        QVERIFY(dialogs.questions.isEmpty());
+        doc.markSaved();
     }
 
     // The display menu's item shows and hides it; its place is kept.

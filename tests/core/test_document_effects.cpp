@@ -144,5 +144,31 @@ TEST_F(DocumentEffects, TheViewShowsTheEffectsAfterEveryRedraw) {
     }
 }
 
+// An effect that shows nothing says why, so the window can tell the artist
+// and ask before a result leaves it out.
+TEST_F(DocumentEffects, AnEffectThatShowsNothingSaysWhy) {
+    // A black frame around a light panel of 100 x 80 at (30, 20).
+    const RVImageHandle page = RVCreateImage(160, 120);
+    RVFillRectangle(page, 0, 0, 159, 119, 0);
+    RVFillRectangle(page, 30, 20, 129, 99, 255);
+    doc.adoptPicture(OwnedImage(page));
+    Effect drawn = burst(80, 60, EffectColour::Black);
+    drawn.clip = EffectClip::Panel;
+    Effect onBlack = drawn;
+    onBlack.centre = {5, 5};
+    Effect guideOverPanel = drawn;
+    guideOverPanel.ellipseRx = guideOverPanel.ellipseRy = 200;  // the guide holds the panel
+    ASSERT_GE(doc.createEffect(drawn), 0);
+    ASSERT_GE(doc.createEffect(onBlack), 0);
+    ASSERT_GE(doc.createEffect(guideOverPanel), 0);
+    EXPECT_EQ(doc.effectTrouble(0), EffectTrouble::None);
+    EXPECT_EQ(doc.effectTrouble(1), EffectTrouble::NoPanel);
+    EXPECT_EQ(doc.effectTrouble(2), EffectTrouble::NothingLeft);
+    EXPECT_EQ(doc.undrawnEffects(), (std::vector<int32_t>{1, 2}));
+    doc.deleteEffect(2);
+    doc.deleteEffect(1);
+    EXPECT_TRUE(doc.undrawnEffects().empty());
+}
+
 }  // namespace
 }  // namespace ruvel
