@@ -24,6 +24,10 @@ public:
     virtual bool changeEffect(int32_t index, const ruvel::Effect& e) = 0;
     // The next drag on the picture sets the selected effect's clip rectangle.
     virtual void startClipRectangleDrag() = 0;
+    // The next click on the picture, inside a panel, clips to that panel.
+    virtual void startPanelPick() {}
+    // Clicks on the picture give the clip polygon's corners.
+    virtual void startClipPolygon() {}
     // Why effect `index` shows nothing on the picture (None: it is drawn).
     virtual ruvel::EffectTrouble troubleOf(int32_t /*index*/) const {
         return ruvel::EffectTrouble::None;

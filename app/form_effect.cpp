@@ -196,7 +196,6 @@ void FormEffect::buildParameters(QWidget* area) {
     clipRectangle = new QRadioButton(tr("矩形をドラッグ"), clip);
     clipPanel = new QRadioButton(tr("パネルに合わせる"), clip);
     clipPolygon = new QRadioButton(tr("多角形"), clip);
-    clipPolygon->setEnabled(false);
     clipLayout->addWidget(clipNone, 0, 0);
     clipLayout->addWidget(clipRectangle, 0, 1);
     clipLayout->addWidget(clipPanel, 1, 0);
@@ -408,15 +407,24 @@ void FormEffect::clipChosen(int which) {
             target_.startClipRectangleDrag();
             message->setText(tr("切り抜く矩形を画像の上でドラッグしてください。"));
             return;
-        case ruvel::EffectClip::None:
-        case ruvel::EffectClip::Panel: {
+        case ruvel::EffectClip::Panel:
+            // The click keeps the centre where it is; the panel's outline
+            // found there becomes the clip.
+            target_.startPanelPick();
+            message->setText(tr("パネルの内側を画像の上でクリックしてください。"));
+            return;
+        case ruvel::EffectClip::Polygon:
+            target_.startClipPolygon();
+            message->setText(
+                tr("多角形の角を画像の上でクリックしてください。Enter か最後の角をもう一度"
+                   "クリックすると完了です。"));
+            return;
+        case ruvel::EffectClip::None: {
             Effect changed = *e;
-            changed.clip = static_cast<ruvel::EffectClip>(which);
+            changed.clip = ruvel::EffectClip::None;
             commit(changed);
             return;
         }
-        case ruvel::EffectClip::Polygon:
-            return;
     }
 }
 

@@ -35,6 +35,8 @@ public:
         return doc_.changeEffect(index, e);
     }
     void startClipRectangleDrag() override { doc_.startClipRectangleDrag(); }
+    void startPanelPick() override { doc_.startPanelPick(); }
+    void startClipPolygon() override { doc_.startClipPolygon(); }
     ruvel::EffectTrouble troubleOf(int32_t index) const override {
         return doc_.effectTrouble(index);
     }

@@ -115,6 +115,12 @@ void FormMain::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && effectTool_ &&
+        effectTool_->finishPolygon()) {
+        UpdateStatusText();
+        event->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 

@@ -59,6 +59,14 @@ QString StatusCaption(ruvel::StatusText text) {
         case StatusText::DragClipRectangle:
             source = QT_TRANSLATE_NOOP("StatusText", "ドラッグで切り抜く矩形を指定");
             break;
+        case StatusText::ClickInsidePanel:
+            source = QT_TRANSLATE_NOOP("StatusText", "パネルの内側をクリック (Esc で取り消し)");
+            break;
+        case StatusText::ClickClipCorners:
+            source = QT_TRANSLATE_NOOP(
+                "StatusText",
+                "クリックで多角形の角を追加、Enter か最後の角のクリックで完了 (Esc で取り消し)");
+            break;
     }
     return QCoreApplication::translate("StatusText", source);
 }

@@ -56,7 +56,7 @@ void Document::SetUpDocument() {
     preview_.reset();
     history_.clear();
     setPreviewShapes({});
-    clipDragPending_ = false;
+    cancelClipPick();
     host_.effectsChanged();
     resetStrokeClip();
     dropCheckpoints();  // they hold the old picture

@@ -287,15 +287,32 @@ public:
     bool canUndo() const;
     bool canRedo() const;
     const EditHistory& history() const { return history_; }
-    // The next drag with the effect tool sets the selected effect's clip
-    // rectangle; nothing happens without a selected effect.
-    void startClipRectangleDrag();
-    bool clipRectangleDragPending() const { return clipDragPending_; }
+    // The selected effect's clip chosen on the picture with the effect tool
+    // (nothing happens without a selected effect): a rectangle dragged, the
+    // panel clicked inside, or a polygon clicked corner by corner.
+    enum class ClipPick { None, Rectangle, Panel, Polygon };
+    ClipPick clipPick() const { return clipPick_; }
+    void startClipRectangleDrag() { startClipPick(ClipPick::Rectangle); }
+    void startPanelPick() { startClipPick(ClipPick::Panel); }
+    void startClipPolygon() { startClipPick(ClipPick::Polygon); }
+    bool clipRectangleDragPending() const { return clipPick_ == ClipPick::Rectangle; }
     // The drag from `from` to `to` (picture pixels): the rectangle of whole
     // pixels it spans becomes the selected effect's clip (one step). Ends
     // the pending drag either way.
     bool finishClipRectangleDrag(EffectPoint from, EffectPoint to);
-    void cancelClipRectangleDrag() { clipDragPending_ = false; }
+    // A click inside a panel: the outer outline of the light region around
+    // `at` (the panel's holes, faces and bubbles drawn in it, ignored)
+    // becomes the selected effect's polygon clip, one step; the effect's
+    // centre stays. False, the pick still pending, when no panel is there.
+    bool finishPanelPick(EffectPoint at);
+    // The polygon's corners so far; a corner added; the polygon (three
+    // corners or more) becomes the selected effect's clip, one step.
+    const std::vector<EffectPoint>& clipCorners() const { return clipCorners_; }
+    void addClipCorner(EffectPoint at);
+    bool finishClipPolygon();
+    // Any pending pick ends with nothing changed.
+    void cancelClipPick();
+    void cancelClipRectangleDrag() { cancelClipPick(); }
 
     // --- the optional cut of clicked strokes at a panel's border
     // (document_stroke_clip.cpp). Off for a new picture. Switching it on takes
@@ -513,7 +530,9 @@ private:
     Effect lastLook_;
     EditHistory history_;
     PreviewShapes previewShapes_;
-    bool clipDragPending_ = false;
+    ClipPick clipPick_ = ClipPick::None;
+    std::vector<EffectPoint> clipCorners_;
+    void startClipPick(ClipPick pick);
     StrokeClip strokeClip_;
     // The panel found for strokeClip_ (made when first needed).
     mutable std::optional<StrokePanelCut> strokeCut_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/document.h"
+#include "core/effect_panel.h"
 
 namespace ruvel {
 
@@ -113,13 +114,53 @@ void Document::redo() {
     }
 }
 
-void Document::startClipRectangleDrag() {
-    clipDragPending_ = inList(selectedEffect_, effects_);
+void Document::startClipPick(ClipPick pick) {
+    clipCorners_.clear();
+    clipPick_ = inList(selectedEffect_, effects_) ? pick : ClipPick::None;
+}
+
+void Document::cancelClipPick() {
+    clipPick_ = ClipPick::None;
+    clipCorners_.clear();
+}
+
+bool Document::finishPanelPick(EffectPoint at) {
+    if (clipPick_ != ClipPick::Panel || !inList(selectedEffect_, effects_)) return false;
+    const int32_t w = baseImage.width, h = baseImage.height;
+    std::vector<uint8_t> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (grey.empty() || RVGetImagePixels(baseImage.handle, grey.data(), w) != 0) return false;
+    EffectPolygon panel = FindPanel(grey.data(), w, h, static_cast<int32_t>(std::lround(at.x)),
+                                    static_cast<int32_t>(std::lround(at.y)), kPanelThreshold);
+    if (panel.size() < 3) return false;
+    cancelClipPick();
+    Effect e = effects_[static_cast<std::size_t>(selectedEffect_)];
+    e.clip = EffectClip::Polygon;
+    e.clipPolygon = std::move(panel);
+    return changeEffect(selectedEffect_, e);
+}
+
+void Document::addClipCorner(EffectPoint at) {
+    if (clipPick_ != ClipPick::Polygon) return;
+    // Whole pixels, as the rectangle's corners; a click on the last corner
+    // again adds none.
+    const EffectPoint corner{std::nearbyint(at.x), std::nearbyint(at.y)};
+    if (clipCorners_.empty() || !(clipCorners_.back() == corner)) clipCorners_.push_back(corner);
+}
+
+bool Document::finishClipPolygon() {
+    if (clipPick_ != ClipPick::Polygon) return false;
+    std::vector<EffectPoint> corners = std::move(clipCorners_);
+    cancelClipPick();
+    if (corners.size() < 3 || !inList(selectedEffect_, effects_)) return false;
+    Effect e = effects_[static_cast<std::size_t>(selectedEffect_)];
+    e.clip = EffectClip::Polygon;
+    e.clipPolygon = std::move(corners);
+    return changeEffect(selectedEffect_, e);
 }
 
 bool Document::finishClipRectangleDrag(EffectPoint from, EffectPoint to) {
-    const bool pending = clipDragPending_;
-    clipDragPending_ = false;
+    const bool pending = clipPick_ == ClipPick::Rectangle;
+    cancelClipPick();
     if (!pending || !inList(selectedEffect_, effects_)) return false;
     // Whole pixels: the pixel under each end is inside.
     const double x0 = std::nearbyint(std::min(from.x, to.x));

@@ -42,9 +42,16 @@ void EffectTool::press(PointD p, bool shift, EffectKind kindForNew) {
     start_ = p;
     moved_ = false;
     kind_ = kindForNew;
-    if (doc_.clipRectangleDragPending()) {
-        drag_ = Drag::ClipRectangle;
-        return;
+    switch (doc_.clipPick()) {
+        case Document::ClipPick::Rectangle:
+            drag_ = Drag::ClipRectangle;
+            return;
+        case Document::ClipPick::Panel:
+        case Document::ClipPick::Polygon:
+            drag_ = Drag::ClipClick;
+            return;
+        case Document::ClipPick::None:
+            break;
     }
     const std::vector<Effect>& list = doc_.effects();
     const int32_t selected = doc_.selectedEffect();
@@ -74,7 +81,12 @@ void EffectTool::press(PointD p, bool shift, EffectKind kindForNew) {
 }
 
 void EffectTool::move(PointD p, bool shift) {
-    if (drag_ == Drag::None) return;
+    if (drag_ == Drag::None || drag_ == Drag::ClipClick) {
+        // The polygon's next side follows the pointer.
+        if (active_ && doc_.clipPick() == Document::ClipPick::Polygon)
+            showShapes(nullptr, EffectHandle::None, p);
+        return;
+    }
     if (!moved_ && !passedThreshold(p)) return;
     moved_ = true;
     if (drag_ == Drag::ClipRectangle) {
@@ -91,7 +103,8 @@ void EffectTool::release(PointD p, bool shift) {
     const Drag d = drag_;
     if (d == Drag::None) return;
     if (!moved_ && passedThreshold(p)) moved_ = true;  // released far away without a move
-    const Effect e = d == Drag::ClipRectangle ? Effect{} : dragged(p, shift);
+    const Effect e =
+        d == Drag::ClipRectangle || d == Drag::ClipClick ? Effect{} : dragged(p, shift);
     drag_ = Drag::None;
     switch (d) {
         case Drag::Creating:
@@ -111,18 +124,47 @@ void EffectTool::release(PointD p, bool shift) {
             else
                 doc_.cancelClipRectangleDrag();
             break;
+        case Drag::ClipClick:
+            if (doc_.clipPick() == Document::ClipPick::Panel) {
+                doc_.finishPanelPick({p.x, p.y});
+            } else if (const std::vector<EffectPoint>& corners = doc_.clipCorners();
+                       corners.size() >= 3 &&
+                       std::hypot(p.x - corners.back().x, p.y - corners.back().y) <=
+                           kDragThreshold * doc_.zoom) {
+                doc_.finishClipPolygon();  // a second click on the last corner ends it
+            } else {
+                doc_.addClipCorner({p.x, p.y});
+            }
+            refresh();
+            if (doc_.clipPick() == Document::ClipPick::Polygon)
+                showShapes(nullptr, EffectHandle::None, p);
+            return;
         case Drag::None:
             break;
     }
     refresh();
 }
 
+bool EffectTool::finishPolygon() {
+    if (doc_.clipPick() != Document::ClipPick::Polygon) return false;
+    drag_ = Drag::None;
+    doc_.finishClipPolygon();
+    refresh();
+    return true;
+}
+
 bool EffectTool::cancel() {
-    if (drag_ == Drag::None) return false;
+    if (drag_ == Drag::None || drag_ == Drag::ClipClick) {
+        if (doc_.clipPick() == Document::ClipPick::None) return false;
+        drag_ = Drag::None;
+        doc_.cancelClipPick();
+        refresh();
+        return true;
+    }
     const Drag d = drag_;
     drag_ = Drag::None;
     if (d == Drag::ClipRectangle)
-        doc_.cancelClipRectangleDrag();
+        doc_.cancelClipPick();
     else
         doc_.endEffectPreview();
     refresh();
@@ -166,6 +208,20 @@ void EffectTool::showShapes(const Effect* shaping, EffectHandle active, PointD a
         shapes.push_back(
             {PreviewShape::Kind::Outline, {start_, {at.x, start_.y}, at, {start_.x, at.y}}, true});
     }
+    if (doc_.clipPick() == Document::ClipPick::Polygon && !doc_.clipCorners().empty()) {
+        PreviewShape sides{PreviewShape::Kind::Line, {}, true};
+        for (const EffectPoint& c : doc_.clipCorners()) sides.points.push_back({c.x, c.y});
+        sides.points.push_back(at);
+        shapes.push_back(std::move(sides));
+    }
+    // The selected effect's clip as it cuts the lines (a panel as found).
+    if (selected >= 0 && !handleDrag && doc_.clipPick() == Document::ClipPick::None)
+        if (const EffectLines* lines = doc_.effectLines(selected);
+            lines && lines->clip.size() >= 3) {
+            PreviewShape clip{PreviewShape::Kind::Outline, {}, false};
+            for (const EffectPoint& c : lines->clip) clip.points.push_back({c.x, c.y});
+            shapes.push_back(std::move(clip));
+        }
     doc_.setPreviewShapes(std::move(shapes));
 }
 

@@ -36,9 +36,12 @@ public:
     void move(PointD p, bool shift);
     void release(PointD p, bool shift);
     // Esc: a drag under way ends with nothing changed (a handle's preview
-    // gone, a new effect not made, a clip rectangle not set); false when
-    // there was none.
+    // gone, a new effect not made, a clip rectangle not set), and so does
+    // a pick of the panel or a polygon; false when there was none.
     bool cancel();
+    // Enter: the polygon clicked so far becomes the clip; false when no
+    // polygon is being picked.
+    bool finishPolygon();
     // The Delete key: the selected effect, one step; false when none.
     bool deleteSelected();
     // The effects or the view changed elsewhere (undo, the effect window,
@@ -48,7 +51,9 @@ public:
     // A drag must pass this many box pixels to count as one.
     static constexpr double kDragThreshold = 3;
 
-    enum class Drag { None, Creating, Handle, ClipRectangle };
+    // ClipClick: a press while the panel or a polygon's corner is being
+    // picked; its release picks.
+    enum class Drag { None, Creating, Handle, ClipRectangle, ClipClick };
     Drag drag() const { return drag_; }
 
 private:

@@ -16,7 +16,9 @@ PointerState PointerStateOf(const Document& doc, bool panning, bool effectMode) 
     s.autoDrawMode = doc.autoParams().autoDrawMode;
     s.panning = panning;
     s.effectMode = effectMode;
-    s.clipRectanglePending = doc.clipRectangleDragPending();
+    s.clipRectanglePending = doc.clipPick() == Document::ClipPick::Rectangle;
+    s.panelPickPending = doc.clipPick() == Document::ClipPick::Panel;
+    s.clipPolygonPending = doc.clipPick() == Document::ClipPick::Polygon;
     return s;
 }
 
@@ -24,8 +26,12 @@ PointerState PointerStateOf(const Document& doc, bool panning, bool effectMode) 
 StatusText NextClickText(const PointerState& s) {
     if (!s.hasPicture) return StatusText::OpenPicture;
     if (s.panning) return StatusText::Pan;
-    if (s.effectMode)
-        return s.clipRectanglePending ? StatusText::DragClipRectangle : StatusText::ShapeEffects;
+    if (s.effectMode) {
+        if (s.clipRectanglePending) return StatusText::DragClipRectangle;
+        if (s.panelPickPending) return StatusText::ClickInsidePanel;
+        if (s.clipPolygonPending) return StatusText::ClickClipCorners;
+        return StatusText::ShapeEffects;
+    }
     if (s.lineKind == LineKind::Eraser) return StatusText::Eraser;
     if (s.autoMode && s.clickState != ClickState::None) {
         switch (s.autoDrawMode) {

@@ -29,8 +29,10 @@ enum class StatusText {
     Pan,                   // Space held: dragging moves the view
     ShapeEffects,          // effect mode: drags make and shape effects
     DragClipRectangle,     // effect mode: the next drag sets the clip rectangle
+    ClickInsidePanel,      // effect mode: a click inside the panel clips to it
+    ClickClipCorners,      // effect mode: clicks add the clip polygon's corners
 };
-inline constexpr StatusText kLastStatusText = StatusText::DragClipRectangle;
+inline constexpr StatusText kLastStatusText = StatusText::ClickClipCorners;
 
 // The pointer state the text depends on; the parameters' flags as the
 // parameter records hold them (-1 true, 0 false).
@@ -46,6 +48,8 @@ struct PointerState {
     bool panning = false;               // Space held
     bool effectMode = false;            // the pointer shapes effects, not strokes
     bool clipRectanglePending = false;  // the effect window asked for a clip drag
+    bool panelPickPending = false;      // ... for a click inside the panel
+    bool clipPolygonPending = false;    // ... for the clip polygon's corners
 };
 
 PointerState PointerStateOf(const Document& doc, bool panning, bool effectMode);

@@ -401,6 +401,14 @@
         <translation>Drag the clip rectangle on the picture.</translation>
     </message>
     <message>
+        <source>パネルの内側を画像の上でクリックしてください。</source>
+        <translation>Click inside the panel on the picture.</translation>
+    </message>
+    <message>
+        <source>多角形の角を画像の上でクリックしてください。Enter か最後の角をもう一度クリックすると完了です。</source>
+        <translation>Click the polygon&apos;s corners on the picture. Enter, or a second click on the last corner, ends it.</translation>
+    </message>
+    <message>
         <source>%1（組み込み）</source>
         <translation>%1 (built-in)</translation>
     </message>
@@ -896,6 +904,14 @@ Replace it?</translation>
     <message>
         <source>ドラッグで切り抜く矩形を指定</source>
         <translation>Drag the rectangle to clip to</translation>
+    </message>
+    <message>
+        <source>パネルの内側をクリック (Esc で取り消し)</source>
+        <translation>Click inside the panel (Esc cancels)</translation>
+    </message>
+    <message>
+        <source>クリックで多角形の角を追加、Enter か最後の角のクリックで完了 (Esc で取り消し)</source>
+        <translation>Click to add the polygon&apos;s corners; Enter or a click on the last corner ends it (Esc cancels)</translation>
     </message>
 </context>
 <context>

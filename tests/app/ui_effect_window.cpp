@@ -200,10 +200,13 @@ private slots:
         form.colourBox->activated(form.colourBox->findData(int(ruvel::EffectColour::White)));
         states.push_back(doc.effects()[0]);
         QCOMPARE(states.back().colour, ruvel::EffectColour::White);
+        // The panel waits for a click inside it on the picture.
         QTest::mouseClick(form.clipPanel, Qt::LeftButton, {},
                           QPoint(6, form.clipPanel->height() / 2));
+        QCOMPARE(doc.clipPick(), ruvel::Document::ClipPick::Panel);
+        QVERIFY(doc.finishPanelPick({20, 20}));
         states.push_back(doc.effects()[0]);
-        QCOMPARE(states.back().clip, ruvel::EffectClip::Panel);
+        QCOMPARE(states.back().clip, ruvel::EffectClip::Polygon);
         // A rectangle waits for the drag on the picture.
         QTest::mouseClick(form.clipRectangle, Qt::LeftButton, {},
                           QPoint(6, form.clipRectangle->height() / 2));

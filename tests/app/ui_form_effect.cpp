@@ -54,6 +54,9 @@ public:
         return true;
     }
     void startClipRectangleDrag() override { ++clipDrags; }
+    void startPanelPick() override { ++panelPicks; }
+    void startClipPolygon() override { ++polygonPicks; }
+    int panelPicks = 0, polygonPicks = 0;
 };
 
 Effect placed() {
@@ -290,19 +293,29 @@ private slots:
         }
     }
 
+    // The panel, the rectangle and the polygon are each picked on the
+    // picture, which makes the change; "none" changes at once.
     void theClipChoice() {
+        Effect clipped = placed();
+        clipped.clip = ruvel::EffectClip::Rect;
+        clipped.clipWidth = clipped.clipHeight = 50;
+        target.effects[0] = clipped;
+        form->showSelectedEffect();
         clickOption(form->clipPanel);
-        QCOMPARE(target.changes.size(), size_t(1));
-        QCOMPARE(target.changes[0].clip, ruvel::EffectClip::Panel);
+        QCOMPARE(target.panelPicks, 1);
+        QVERIFY(form->clipPanel->isChecked());
         clickOption(form->clipRectangle);
         QCOMPARE(target.clipDrags, 1);
-        QCOMPARE(target.changes.size(), size_t(1));  // the drag makes the change
         QVERIFY(form->clipRectangle->isChecked());
+        QVERIFY(form->clipPolygon->isEnabled());
+        clickOption(form->clipPolygon);
+        QCOMPARE(target.polygonPicks, 1);
+        QVERIFY(target.changes.empty());  // the picture makes the change
         clickOption(form->clipNone);
-        QCOMPARE(target.changes.size(), size_t(2));
-        QCOMPARE(target.changes[1].clip, ruvel::EffectClip::None);
+        QCOMPARE(target.changes.size(), size_t(1));
+        QCOMPARE(target.changes[0].clip, ruvel::EffectClip::None);
         // An effect clipped to a rectangle or a polygon shows it.
-        Effect clipped = placed();
+        clipped = placed();
         clipped.clip = ruvel::EffectClip::Rect;
         clipped.clipWidth = clipped.clipHeight = 50;
         target.effects[0] = clipped;
@@ -313,7 +326,6 @@ private slots:
         target.effects[0] = clipped;
         form->showSelectedEffect();
         QVERIFY(form->clipPolygon->isChecked());
-        QVERIFY(!form->clipPolygon->isEnabled());
     }
 
     // A preset brings its look and leaves the effect where, as large and of

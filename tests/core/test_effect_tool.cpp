@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/effect_clip.h"
 #include "core/effect_handles.h"
 #include "core/effect_tool.h"
 #include "fake_document_host.h"
@@ -494,6 +495,89 @@ TEST_F(EffectToolTest, ANewEffectShowsWhileDraggedAndEscCancelsAnyDrag) {
     tool.release({150, 100}, false);
     EXPECT_EQ(doc.effects()[0], made);
     EXPECT_FALSE(tool.cancel());  // nothing under way
+}
+
+void click(EffectTool& tool, PointD p) {
+    tool.press(p, false, EffectKind::Radial);
+    tool.release(p, false);
+}
+
+bool showsOutline(const Document& doc, const std::vector<EffectPoint>& points) {
+    for (const PreviewShape& s : doc.previewShapes()) {
+        if (s.kind != PreviewShape::Kind::Outline || s.points.size() != points.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            same = same && s.points[i].x == points[i].x && s.points[i].y == points[i].y;
+        if (same) return true;
+    }
+    return false;
+}
+
+// The panel is the one the artist clicks inside, whatever the centre's: a
+// face drawn around the centre is no panel. The outline found shows.
+TEST_F(EffectToolTest, ThePanelIsPickedByAClickInsideIt) {
+    // Two panels split by a black gutter, and a closed face in the left one.
+    const RVImageHandle page = RVCreateImage(400, 300);
+    RVFillRectangle(page, 0, 0, 399, 299, 0);
+    RVFillRectangle(page, 10, 10, 190, 289, 255);
+    RVFillRectangle(page, 210, 10, 389, 289, 255);
+    RVFillRectangle(page, 60, 100, 140, 200, 0);
+    RVFillRectangle(page, 64, 104, 136, 196, 255);  // the face's inside
+    doc.adoptPicture(OwnedImage(page));
+    tool.setActive(true);
+    dragPath({100, 150}, {120, 160});  // centred inside the face
+    const Effect made = doc.effects()[0];
+    doc.startPanelPick();
+    click(tool, {5, 5});  // the black frame: no panel there, still asking
+    EXPECT_EQ(doc.clipPick(), Document::ClipPick::Panel);
+    EXPECT_EQ(doc.effects()[0], made);
+    click(tool, {30, 30});
+    EXPECT_EQ(doc.clipPick(), Document::ClipPick::None);
+    const Effect& clipped = doc.effects()[0];
+    EXPECT_EQ(clipped.centre, made.centre);
+    ASSERT_EQ(clipped.clip, EffectClip::Polygon);
+    EXPECT_TRUE(PointInPolygon(clipped.clipPolygon, 100, 102));  // over the face's outline
+    EXPECT_TRUE(PointInPolygon(clipped.clipPolygon, 20, 280));
+    EXPECT_FALSE(PointInPolygon(clipped.clipPolygon, 300, 150));  // the other panel
+    EXPECT_EQ(doc.history().effectSteps(), 2u);
+    EXPECT_TRUE(showsOutline(doc, clipped.clipPolygon));
+    doc.undo();
+    EXPECT_EQ(doc.effects()[0], made);
+
+    doc.startPanelPick();
+    EXPECT_TRUE(tool.cancel());
+    EXPECT_EQ(doc.clipPick(), Document::ClipPick::None);
+}
+
+TEST_F(EffectToolTest, AClipPolygonIsClickedCornerByCorner) {
+    dragPath({200, 150}, {240, 180});
+    const Effect made = doc.effects()[0];
+    const std::vector<EffectPoint> corners = {{100, 60}, {300, 70}, {280, 240}, {120, 230}};
+    for (const bool byEnter : {false, true}) {
+        doc.startClipPolygon();
+        for (const EffectPoint& c : corners) click(tool, {c.x + 0.2, c.y - 0.3});
+        EXPECT_EQ(doc.clipCorners(), corners);
+        EXPECT_EQ(doc.effects()[0], made);  // nothing yet
+        if (byEnter)
+            EXPECT_TRUE(tool.finishPolygon());
+        else
+            click(tool, {120, 231});  // the last corner again
+        ASSERT_EQ(doc.effects()[0].clip, EffectClip::Polygon);
+        EXPECT_EQ(doc.effects()[0].clipPolygon, corners);
+        EXPECT_EQ(doc.clipPick(), Document::ClipPick::None);
+        doc.undo();
+        EXPECT_EQ(doc.effects()[0], made);
+    }
+    // Esc drops the corners; fewer than three make no clip.
+    doc.startClipPolygon();
+    click(tool, {10, 10});
+    EXPECT_TRUE(tool.cancel());
+    EXPECT_TRUE(doc.clipCorners().empty());
+    doc.startClipPolygon();
+    click(tool, {10, 10});
+    click(tool, {50, 10});
+    EXPECT_TRUE(tool.finishPolygon());
+    EXPECT_EQ(doc.effects()[0], made);
 }
 
 TEST_F(EffectToolTest, PreviewShapesLandOnTheBoxAtTheFactorAndScroll) {
