@@ -28,6 +28,17 @@ public:
     virtual void startPanelPick() {}
     // Clicks on the picture give the clip polygon's corners.
     virtual void startClipPolygon() {}
+    // The list as the effect window's list arranges it: how many effects,
+    // which one is selected, a copy made (its index, -1 when refused), one
+    // moved from `from` to `to`. Each change is one step of the history.
+    virtual int32_t effectCount() const {
+        int32_t n = 0;
+        while (effectAt(n)) ++n;
+        return n;
+    }
+    virtual void selectEffect(int32_t /*index*/) {}
+    virtual int32_t duplicateEffect(int32_t /*index*/) { return -1; }
+    virtual bool moveEffect(int32_t /*from*/, int32_t /*to*/) { return false; }
     // Why effect `index` shows nothing on the picture (None: it is drawn).
     virtual ruvel::EffectTrouble troubleOf(int32_t /*index*/) const {
         return ruvel::EffectTrouble::None;

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "app/dialogs.h"
+#include "app/effect_list.h"
 #include "app/effect_target.h"
 #include "app/effect_trouble_text.h"
 #include "app/number_box.h"
@@ -102,6 +103,8 @@ FormEffect::FormEffect(EffectTarget& target, Dialogs& dialogs, QWidget* parent)
     auto* content = new QWidget(scroll);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
+    effectList = new EffectList(target_, content);
+    contentLayout->addWidget(effectList);
     effectArea = new QWidget(content);
     buildParameters(effectArea);
     contentLayout->addWidget(effectArea);
@@ -258,7 +261,9 @@ std::optional<Effect> FormEffect::stored() const {
 
 void FormEffect::showSelectedEffect() {
     const std::optional<Effect> e = stored();
-    effectArea->setEnabled(e.has_value());
+    effectList->refresh();
+    // A locked effect's numbers are shown, not changed.
+    effectArea->setEnabled(e.has_value() && !e->locked);
     updatePresetButtons();
     filling_ = true;
     if (e) {

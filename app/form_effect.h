@@ -1,4 +1,5 @@
-// The effect window: shapes the selected effect of the document. A slider
+// The effect window: the list of effects (app/effect_list.h), and the
+// selected effect's shape. A slider
 // and a number box for each of its numbers (those of its kind), its kind,
 // colour, seed and clip, and the presets: applied to the effect, kept from
 // it, deleted, imported and exported. A slider being dragged re-renders the
@@ -24,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class Dialogs;
+class EffectList;
 class EffectTarget;
 
 class FormEffect : public QWidget {
@@ -46,7 +48,8 @@ public:
     // The row of the number named as in EffectNumberFields(), or null.
     const FieldRow* row(const char* fieldName) const;
 
-    QWidget* effectArea = nullptr;  // everything that needs a selected effect
+    EffectList* effectList = nullptr;  // every effect: name, shown, order, lock
+    QWidget* effectArea = nullptr;     // everything that needs a selected effect
     QComboBox* kindBox = nullptr;
     QComboBox* colourBox = nullptr;
     std::vector<FieldRow> rows;
@@ -55,7 +58,7 @@ public:
     QRadioButton* clipNone = nullptr;
     QRadioButton* clipRectangle = nullptr;
     QRadioButton* clipPanel = nullptr;
-    QRadioButton* clipPolygon = nullptr;  // shown, not chosen: only a file gives one
+    QRadioButton* clipPolygon = nullptr;  // corners clicked on the picture
     QListWidget* presetList = nullptr;
     QPushButton* applyPresetButton = nullptr;
     QPushButton* deletePresetButton = nullptr;

@@ -36,6 +36,10 @@ public:
     }
     void startClipRectangleDrag() override { doc_.startClipRectangleDrag(); }
     void startPanelPick() override { doc_.startPanelPick(); }
+    int32_t effectCount() const override { return static_cast<int32_t>(doc_.effects().size()); }
+    void selectEffect(int32_t index) override { doc_.selectEffect(index); }
+    int32_t duplicateEffect(int32_t index) override { return doc_.duplicateEffect(index); }
+    bool moveEffect(int32_t from, int32_t to) override { return doc_.moveEffect(from, to); }
     void startClipPolygon() override { doc_.startClipPolygon(); }
     ruvel::EffectTrouble troubleOf(int32_t index) const override {
         return doc_.effectTrouble(index);

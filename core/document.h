@@ -248,8 +248,9 @@ public:
     // are removed. Selecting draws nothing.
     int32_t selectedEffect() const { return selectedEffect_; }
     void selectEffect(int32_t index);
-    // Effect i's lines on this page; null when it cannot be drawn here (its
-    // centre outside the picture, no panel around it); `error` then says why.
+    // Effect i's lines on this page; null when it is hidden, or cannot be
+    // drawn here (its centre outside the picture, no panel around it);
+    // `error` then says why.
     const EffectLines* effectLines(int32_t index, EffectError* error = nullptr) const;
     // Fills every effect that can be drawn into `image` (picture-sized
     // coordinates reduced by `divisor`), in list order.
@@ -269,6 +270,12 @@ public:
     // effect to itself records nothing (and succeeds).
     bool changeEffect(int32_t index, const Effect& effect);
     bool deleteEffect(int32_t index);
+    // A copy of effect `index` right above it (drawn just after it), with a
+    // seed no live effect has, selected; its index, or -1 when refused.
+    int32_t duplicateEffect(int32_t index);
+    // Effect `from` taken out and put back at `to` (both in the list; the
+    // effects between shift); the selection follows the effects.
+    bool moveEffect(int32_t from, int32_t to);
     // Shows effect `index` as `effect` in the view while a handle is dragged
     // (an index one past the last: a new effect being dragged out, on top):
     // no history step, nothing stored, the result unchanged. A refused effect

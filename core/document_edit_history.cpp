@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/document.h"
+#include "core/effect_controls.h"
 #include "core/effect_panel.h"
 
 namespace ruvel {
@@ -55,6 +56,40 @@ bool Document::changeEffect(int32_t index, const Effect& effect) {
 bool Document::deleteEffect(int32_t index) {
     EffectListState before = effectState();
     if (!removeEffect(index)) return false;
+    recordEffectChange(std::move(before));
+    return true;
+}
+
+int32_t Document::duplicateEffect(int32_t index) {
+    if (!inList(index, effects_)) return -1;
+    EffectListState before = effectState();
+    Effect copy = effects_[static_cast<std::size_t>(index)];
+    copy.seed = UnusedSeed(effects_, copy.seed);
+    effects_.insert(effects_.begin() + index + 1, std::move(copy));
+    selectedEffect_ = index + 1;
+    effectListChanged();
+    recordEffectChange(std::move(before));
+    return selectedEffect_;
+}
+
+bool Document::moveEffect(int32_t from, int32_t to) {
+    if (!inList(from, effects_) || !inList(to, effects_)) return false;
+    if (from == to) return true;
+    EffectListState before = effectState();
+    const auto at = [this](int32_t i) { return effects_.begin() + i; };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else
+        std::rotate(at(to), at(from), at(from + 1));
+    // The selected effect keeps being selected wherever it went.
+    const int32_t s = selectedEffect_;
+    if (s == from)
+        selectedEffect_ = to;
+    else if (from < s && s <= to)
+        --selectedEffect_;
+    else if (to <= s && s < from)
+        ++selectedEffect_;
+    effectListChanged();
     recordEffectChange(std::move(before));
     return true;
 }

@@ -81,6 +81,7 @@ const EffectLines* Document::effectLines(int32_t index, EffectError* error) cons
     if (index < 0 || index >= static_cast<int32_t>(effects_.size()) || baseImage.handle == 0)
         return nullptr;
     const std::size_t i = static_cast<std::size_t>(index);
+    if (effects_[i].hidden) return nullptr;
     effectLines_.resize(effects_.size());
     effectErrors_.resize(effects_.size());
     if (!effectLines_[i] && !effectErrors_[i]) {
@@ -96,7 +97,8 @@ const EffectLines* Document::effectLines(int32_t index, EffectError* error) cons
 }
 
 EffectTrouble Document::effectTrouble(int32_t index) const {
-    if (index < 0 || index >= static_cast<int32_t>(effects_.size()) || baseImage.handle == 0)
+    if (index < 0 || index >= static_cast<int32_t>(effects_.size()) || baseImage.handle == 0 ||
+        effects_[static_cast<std::size_t>(index)].hidden)  // hidden on purpose
         return EffectTrouble::None;
     EffectError error;
     const EffectLines* lines = effectLines(index, &error);

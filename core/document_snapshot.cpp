@@ -11,6 +11,13 @@
 
 namespace ruvel {
 
+int32_t DocumentFormatOf(const DocumentSnapshot& s) {
+    if (std::any_of(s.effects.begin(), s.effects.end(),
+                    [](const Effect& e) { return e.hidden || e.locked; }))
+        return 3;
+    return s.effects.empty() ? 1 : 2;
+}
+
 namespace {
 
 bool isFlag(int16_t v) {

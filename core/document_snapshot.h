@@ -24,8 +24,9 @@ class Document;
 // The version of the document data this program reads. A file with a
 // larger number was written by a newer program and is refused. A document
 // with effects is written as 2 (a program that knows no effects would drop
-// them), one without as 1, which every version reads.
-inline constexpr int32_t kDocumentFormatVersion = 2;
+// them), one without as 1, which every version reads; one with a hidden or
+// locked effect as 3 (a program that knows neither would refuse the keys).
+inline constexpr int32_t kDocumentFormatVersion = 3;
 
 // A grey picture, top row first, `width` bytes a row (the engine's stride).
 struct GreyPixels {
@@ -82,6 +83,9 @@ struct DocumentSnapshot {
     // Every field, the rendered strokes too.
     friend bool operator==(const DocumentSnapshot&, const DocumentSnapshot&) = default;
 };
+
+// The format number a document file of `s` is written with.
+int32_t DocumentFormatOf(const DocumentSnapshot& s);
 
 // Why a snapshot cannot be a document; the window and the renderer word it.
 enum class SnapshotProblem {

@@ -160,12 +160,12 @@ bool operator==(const Effect& a, const Effect& b) {
         if (!c.hasArc) c.arcFrom = c.arcTo = 0;
         if (c.clip != EffectClip::Rect) c.clipX = c.clipY = c.clipWidth = c.clipHeight = 0;
         if (c.clip != EffectClip::Polygon) c.clipPolygon.clear();
-        return std::make_tuple(c.name, c.kind, c.hasCentre, c.centre.x, c.centre.y, c.ellipseRx,
-                               c.ellipseRy, c.ellipseRotation, c.rectWidth, c.rectHeight,
-                               c.direction, c.count, c.hasArc, c.arcFrom, c.arcTo, c.spacingJitter,
-                               c.width, c.widthJitter, c.startJitter, c.bundleSize,
-                               c.bundleTightness, c.outerTaper, c.colour, c.clip, c.clipX, c.clipY,
-                               c.clipWidth, c.clipHeight, c.clipPolygon, c.seed);
+        return std::make_tuple(
+            c.name, c.kind, c.hasCentre, c.centre.x, c.centre.y, c.ellipseRx, c.ellipseRy,
+            c.ellipseRotation, c.rectWidth, c.rectHeight, c.direction, c.count, c.hasArc, c.arcFrom,
+            c.arcTo, c.spacingJitter, c.width, c.widthJitter, c.startJitter, c.bundleSize,
+            c.bundleTightness, c.outerTaper, c.colour, c.clip, c.clipX, c.clipY, c.clipWidth,
+            c.clipHeight, c.clipPolygon, c.seed, c.hidden, c.locked);
     };
     return counted(a) == counted(b);
 }

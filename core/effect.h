@@ -62,6 +62,10 @@ struct Effect {
     // EffectClip::Polygon: at least 3 corners, either turning direction.
     std::vector<EffectPoint> clipPolygon;
     uint32_t seed = 1;
+    // Hidden: drawn nowhere (its layer in a document file is kept, hidden).
+    // Locked: the pointer neither selects nor shapes it on the picture.
+    bool hidden = false;
+    bool locked = false;
 
     // The same effect: every parameter that counts equal. A centre or arc
     // that is absent, and the numbers of a clip form not chosen, do not

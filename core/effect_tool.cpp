@@ -55,7 +55,12 @@ void EffectTool::press(PointD p, bool shift, EffectKind kindForNew) {
     }
     const std::vector<Effect>& list = doc_.effects();
     const int32_t selected = doc_.selectedEffect();
-    if (selected >= 0) {
+    // Hidden and locked effects are out of the pointer's reach.
+    const auto free = [&list](int32_t i) {
+        const Effect& e = list[static_cast<std::size_t>(i)];
+        return !e.hidden && !e.locked;
+    };
+    if (selected >= 0 && free(selected)) {
         const EffectHandle h = HandleAt(list[static_cast<std::size_t>(selected)], p, frame());
         if (h != EffectHandle::None) {
             drag_ = Drag::Handle;
@@ -68,7 +73,7 @@ void EffectTool::press(PointD p, bool shift, EffectKind kindForNew) {
     }
     // The topmost effect under the pointer (the last drawn).
     for (int32_t i = static_cast<int32_t>(list.size()) - 1; i >= 0; --i) {
-        if (!EffectHit(list[static_cast<std::size_t>(i)], p, frame())) continue;
+        if (!free(i) || !EffectHit(list[static_cast<std::size_t>(i)], p, frame())) continue;
         doc_.selectEffect(i);
         drag_ = Drag::Handle;
         index_ = i;
@@ -174,6 +179,7 @@ bool EffectTool::cancel() {
 bool EffectTool::deleteSelected() {
     const int32_t selected = doc_.selectedEffect();
     if (selected < 0 || drag_ != Drag::None) return false;
+    if (doc_.effects()[static_cast<std::size_t>(selected)].locked) return false;
     const bool done = doc_.deleteEffect(selected);
     refresh();
     return done;
@@ -195,7 +201,9 @@ void EffectTool::showShapes(const Effect* shaping, EffectHandle active, PointD a
     const bool handleDrag = drag_ == Drag::Handle && shaping != nullptr;
     for (int32_t i = 0; i < static_cast<int32_t>(list.size()); ++i) {
         const Effect& e = handleDrag && i == index_ ? *shaping : list[static_cast<std::size_t>(i)];
-        const bool isSelected = handleDrag ? i == index_ : i == selected;
+        if (e.hidden) continue;
+        // A locked effect shows its guide but no handles.
+        const bool isSelected = (handleDrag ? i == index_ : i == selected) && !e.locked;
         PreviewShapes guide =
             EffectGuideShapes(e, isSelected, isSelected ? active : EffectHandle::None, frame());
         shapes.insert(shapes.end(), guide.begin(), guide.end());

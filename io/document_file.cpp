@@ -107,7 +107,7 @@ QByteArray stackXml(int32_t width, int32_t height, bool withMarks, double xres, 
         w.writeAttribute("x", "0");
         w.writeAttribute("y", "0");
         w.writeAttribute("opacity", "1.0");
-        w.writeAttribute("visibility", "visible");
+        w.writeAttribute("visibility", effects[i].hidden ? "hidden" : "visible");
         w.writeAttribute("composite-op", "svg:src-over");
     }
     const LayerEntry layers[] = {{kStrokesName, kStrokesEntry, true},
@@ -298,7 +298,7 @@ QByteArray EncodeDocument(const DocumentSnapshot& s, int pngQuality, LayerPngCac
         if (sheets.back().empty()) return {};
     }
     QImage merged = MergedImage(s.picture, s.strokes);
-    MergeEffectSheets(merged, sheets);
+    MergeEffectSheets(merged, sheets, s.effects);
     // Before the encoder and the thumbnail share it.
     setResolution(merged, dpm);
     std::future<QByteArray> mergedJob =

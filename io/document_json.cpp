@@ -95,7 +95,7 @@ QByteArray DocumentToJson(const DocumentSnapshot& s) {
              {t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, int32_t{t.strokeSize}, int32_t{t.shape}})
             triangles.append(v);
     QJsonObject root{
-        {"format", s.effects.empty() ? 1 : 2},
+        {"format", DocumentFormatOf(s)},
         {"width", s.picture.width},
         {"height", s.picture.height},
         {"strokes", QJsonObject{{"triangleCount", s.triangleCount},

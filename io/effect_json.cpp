@@ -149,6 +149,10 @@ QJsonObject EffectToJsonObject(const Effect& e) {
     for (auto it = groups.begin(); it != groups.end(); ++it) root.insert(it.key(), it.value());
     for (auto it = arrays.begin(); it != arrays.end(); ++it) root.insert(it.key(), it.value());
     root.insert("colour", EffectColourWord(e.colour));
+    // Written only when set, so files of effects shown and free stay as
+    // they were.
+    if (e.hidden) root.insert("hidden", true);
+    if (e.locked) root.insert("locked", true);
     switch (e.clip) {
         case EffectClip::None:
             break;
@@ -177,7 +181,7 @@ QByteArray EffectToJson(const Effect& e) {
 std::optional<EffectError> EffectFromJsonObject(const QJsonObject& root, Effect& out) {
     Effect e;
     // Every key must be one an effect has.
-    QSet<QString> known{"kind", "name", "colour", "clip"};
+    QSet<QString> known{"kind", "name", "colour", "clip", "hidden", "locked"};
     QHash<QString, QSet<QString>> groupKeys;
     for (const EffectNumberField& f : EffectNumberFields()) {
         known.insert(f.group != nullptr ? f.group : f.key);
@@ -243,6 +247,14 @@ std::optional<EffectError> EffectFromJsonObject(const QJsonObject& root, Effect&
     const std::optional<EffectColour> c = EffectColourOf(colour.toString().toStdString());
     if (!colour.isString() || !c) return EffectError{"colour", "black or white"};
     e.colour = *c;
+
+    for (const auto& [key, flag] :
+         {std::pair{"hidden", &Effect::hidden}, {"locked", &Effect::locked}}) {
+        const QJsonValue v = root.value(key);
+        if (v.isUndefined()) continue;
+        if (!v.isBool()) return EffectError{key, "true or false"};
+        e.*flag = v.toBool();
+    }
 
     if (auto error = readClip(root.value("clip"), e)) return error;
     if (auto error = ValidateEffect(e)) return error;

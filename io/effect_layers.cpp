@@ -41,8 +41,11 @@ QImage EffectLayer(const GreyPixels& sheet) {
     return image;
 }
 
-void MergeEffectSheets(QImage& merged, const std::vector<GreyPixels>& sheets) {
-    for (const GreyPixels& sheet : sheets) {
+void MergeEffectSheets(QImage& merged, const std::vector<GreyPixels>& sheets,
+                       const std::vector<Effect>& effects) {
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const GreyPixels& sheet = sheets[i];
+        if (i < effects.size() && effects[i].hidden) continue;
         if (sheet.width != merged.width() || sheet.height != merged.height()) continue;
         for (int32_t y = 0; y < sheet.height; ++y) {
             const uint8_t* in = sheet.bytes.data() + static_cast<std::size_t>(y) * sheet.width;

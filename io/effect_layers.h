@@ -20,7 +20,9 @@ GreyPixels EffectSheet(const DocumentSnapshot& s, const Effect& effect);
 // A sheet as a layer: black and white lines opaque, the rest transparent.
 QImage EffectLayer(const GreyPixels& sheet);
 // Sheets laid over a merged page (Format_Grayscale8) in order: a line's
-// pixels take its grey, the rest stays.
-void MergeEffectSheets(QImage& merged, const std::vector<GreyPixels>& sheets);
+// pixels take its grey, the rest stays. The sheet of a hidden effect (of
+// `effects`, in the same order) is left out.
+void MergeEffectSheets(QImage& merged, const std::vector<GreyPixels>& sheets,
+                       const std::vector<Effect>& effects);
 
 }  // namespace ruvel::io

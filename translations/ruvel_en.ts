@@ -956,4 +956,31 @@ Replace it?</translation>
 Go on anyway?</translation>
     </message>
 </context>
+<context>
+    <name>EffectList</name>
+    <message>
+        <source>名前はダブルクリックで変更、チェックで表示</source>
+        <translation>Double-click a name to change it; the box shows or hides the effect</translation>
+    </message>
+    <message>
+        <source>上へ</source>
+        <translation>Raise</translation>
+    </message>
+    <message>
+        <source>下へ</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>複製</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>ロック</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>ロック中</source>
+        <translation>Locked</translation>
+    </message>
+</context>
 </TS>

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/effect_list.h"
 #include "app/form_effect.h"
 #include "app/form_main.h"
 #include "core/effect_controls.h"
@@ -291,6 +292,54 @@ private slots:
         dialogs.questions.clear();
         QVERIFY(window->WriteResult(path));
         QVERIFY(dialogs.questions.isEmpty());
+        doc.markSaved();
+    }
+
+    // The list names every effect, top layer first; choosing a row selects
+    // it, and the list renames, hides, reorders, copies and locks effects,
+    // each one step.
+    void theListArrangesTheEffects() {
+        ScriptedDialogs dialogs;
+        const auto window = open(dialogs);
+        QVERIFY(window);
+        ruvel::Document& doc = window->document();
+        EffectList& list = *window->formEffect().effectList;
+        Effect second = burst();
+        second.centre = {100, 80};
+        second.kind = ruvel::EffectKind::Parallel;
+        QCOMPARE(doc.createEffect(second), 1);
+        QCOMPARE(list.list->count(), 2);
+        QCOMPARE(list.list->item(0)->text(), QString("流線"));  // drawn last, listed first
+        QCOMPARE(list.list->currentRow(), 0);
+
+        list.list->setCurrentRow(1);
+        QCOMPARE(doc.selectedEffect(), 0);
+        list.list->item(1)->setText("burst");
+        QCOMPARE(doc.effects()[0].name, std::string("burst"));
+        list.list->item(1)->setCheckState(Qt::Unchecked);
+        QVERIFY(doc.effects()[0].hidden);
+        QCOMPARE(list.list->item(1)->text(), QString("burst"));
+
+        QTest::mouseClick(list.raiseButton, Qt::LeftButton);  // burst on top
+        QCOMPARE(doc.effects()[1].name, std::string("burst"));
+        QCOMPARE(doc.selectedEffect(), 1);
+        QCOMPARE(list.list->item(0)->text(), QString("burst"));
+        QVERIFY(!list.raiseButton->isEnabled());
+        QTest::mouseClick(list.duplicateButton, Qt::LeftButton);
+        QCOMPARE(doc.effects().size(), size_t(3));
+        QCOMPARE(doc.effects()[2].name, std::string("burst"));
+        QVERIFY(doc.effects()[2].seed != doc.effects()[1].seed);
+
+        QTest::mouseClick(list.lockButton, Qt::LeftButton);
+        QVERIFY(doc.effects()[2].locked);
+        QVERIFY(!window->formEffect().effectArea->isEnabled());
+        QTest::mouseClick(list.lockButton, Qt::LeftButton);
+        QVERIFY(window->formEffect().effectArea->isEnabled());
+
+        // Every change one step: back to the two effects as made.
+        for (int i = 0; i < 6; ++i) doc.undo();
+        QCOMPARE(doc.effects().size(), size_t(2));
+        QVERIFY(doc.effects()[0] == burst());
         doc.markSaved();
     }
 

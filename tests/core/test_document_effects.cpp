@@ -170,5 +170,48 @@ TEST_F(DocumentEffects, AnEffectThatShowsNothingSaysWhy) {
     EXPECT_TRUE(doc.undrawnEffects().empty());
 }
 
+// The list as the artist arranges it: copies, order, hiding; each one
+// step, the selection following the effects.
+TEST_F(DocumentEffects, TheListIsArrangedOneStepAtATime) {
+    const Effect a = burst(40, 40, EffectColour::Black);
+    const Effect b = burst(120, 80, EffectColour::White);
+    ASSERT_EQ(doc.createEffect(a), 0);
+    ASSERT_EQ(doc.createEffect(b), 1);
+    const std::size_t steps = doc.history().effectSteps();
+
+    EXPECT_EQ(doc.duplicateEffect(0), 1);
+    ASSERT_EQ(doc.effects().size(), 3u);
+    EXPECT_EQ(doc.selectedEffect(), 1);
+    Effect copy = doc.effects()[1];
+    EXPECT_NE(copy.seed, a.seed);
+    copy.seed = a.seed;
+    EXPECT_EQ(copy, a);
+    EXPECT_EQ(doc.effects()[2], b);
+
+    EXPECT_TRUE(doc.moveEffect(2, 0));  // b to the bottom
+    EXPECT_EQ(doc.effects()[0], b);
+    EXPECT_EQ(doc.effects()[1], a);
+    EXPECT_EQ(doc.selectedEffect(), 2);  // the copy moved up with the others
+    EXPECT_EQ(doc.history().effectSteps(), steps + 2);
+    doc.undo();
+    EXPECT_EQ(doc.effects()[2], b);
+    doc.undo();
+    EXPECT_EQ(doc.effects().size(), 2u);
+    EXPECT_FALSE(doc.moveEffect(0, 5));
+    EXPECT_EQ(doc.duplicateEffect(7), -1);
+
+    // Hidden: in neither the result nor the view, and no trouble to report.
+    Effect hidden = doc.effects()[1];
+    hidden.hidden = true;
+    ASSERT_TRUE(doc.changeEffect(1, hidden));
+    EXPECT_EQ(pixelsOf(doc.viewImage.handle), expectedView());
+    std::vector<uint8_t> withoutB = pixelsOf(doc.renderResult(false));
+    doc.undo();
+    EXPECT_NE(pixelsOf(doc.renderResult(false)), withoutB);
+    doc.deleteEffect(1);
+    EXPECT_EQ(pixelsOf(doc.renderResult(false)), withoutB);
+    EXPECT_TRUE(doc.undrawnEffects().empty());
+}
+
 }  // namespace
 }  // namespace ruvel

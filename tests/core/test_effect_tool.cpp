@@ -580,6 +580,29 @@ TEST_F(EffectToolTest, AClipPolygonIsClickedCornerByCorner) {
     EXPECT_EQ(doc.effects()[0], made);
 }
 
+// A locked or hidden effect is out of the pointer's reach: a drag on it
+// makes a new effect, and Delete leaves a locked one.
+TEST_F(EffectToolTest, LockedAndHiddenEffectsAreOutOfReach) {
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "hidden");
+        doc.setEffects({});
+        dragPath({200, 150}, {240, 180});
+        Effect e = doc.effects()[0];
+        e.locked = locked;
+        e.hidden = !locked;
+        ASSERT_TRUE(doc.changeEffect(0, e));
+        // A drag on its centre passes it by and makes a new effect.
+        dragPath({200, 150}, {230, 170});
+        ASSERT_EQ(doc.effects().size(), 2u);
+        EXPECT_EQ(doc.effects()[0], e);
+        if (locked) {
+            doc.selectEffect(0);
+            EXPECT_FALSE(tool.deleteSelected());
+            EXPECT_EQ(doc.effects().size(), 2u);
+        }
+    }
+}
+
 TEST_F(EffectToolTest, PreviewShapesLandOnTheBoxAtTheFactorAndScroll) {
     const int calls = host.previewShapesCalls;
     doc.setPreviewShapes({{PreviewShape::Kind::Line, {{100, 60}, {31, 7}}, false}});

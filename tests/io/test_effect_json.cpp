@@ -69,7 +69,10 @@ TEST(EffectJson, EveryParameterComesBackAsWritten) {
     Effect panel = fullParallel();
     panel.clip = EffectClip::Panel;
     panel.hasCentre = false;
-    for (const Effect& e : {fullRadial(), fullParallel(), panel, Effect{}}) {
+    panel.hidden = true;
+    Effect locked = fullRadial();
+    locked.locked = true;
+    for (const Effect& e : {fullRadial(), fullParallel(), panel, locked, Effect{}}) {
         Effect back;
         const auto error = EffectFromJson(EffectToJson(e), back);
         ASSERT_FALSE(error) << error->message();
@@ -134,6 +137,8 @@ TEST(EffectJson, BadValuesAreRefusedByKeyAndRange) {
         {"unknown guide key", setIn("ellipse", "radius", 4), "ellipse.radius", "not a key"},
         {"guide not an object", set("ellipse", 5), "ellipse", "an object"},
         {"colour unknown", set("colour", "red"), "colour", "black or white"},
+        {"hidden as a number", set("hidden", 1), "hidden", "true or false"},
+        {"locked as text", set("locked", "yes"), "locked", "true or false"},
         {"no colour", drop("colour"), "colour", "missing"},
         {"centre of one number", set("centre", QJsonArray{5}), "centre", "2 numbers"},
         {"centre negative", set("centre", QJsonArray{-1, 5}), "centre[0]", "0 to 32767"},

@@ -161,6 +161,41 @@ TEST_F(EffectOutputs, TheDocumentFileKeepsEveryParameterAndALayerPerEffect) {
         }
 }
 
+// A hidden effect keeps its layer in the document file, hidden there too,
+// and stays out of the merged page; such a file says format 3.
+TEST_F(EffectOutputs, AHiddenEffectIsAHiddenLayerOutOfTheMergedPage) {
+    Effect hidden = radial();
+    hidden.hidden = true;
+    ASSERT_TRUE(doc.setEffects({hidden}));
+    DocumentSnapshot s;
+    ASSERT_TRUE(CaptureDocument(doc, s));
+    const QByteArray bytes = EncodeDocument(s);
+    const ZipReader zip(bytes);
+    const QString stack = QString::fromUtf8(zip.read("stack.xml", 1 << 20).value_or(""));
+    EXPECT_TRUE(
+        stack.contains(QRegularExpression("src=\"data/effect-1.png\"[^>]*visibility=\"hidden\"")))
+        << stack.toStdString();
+    const QImage layer = decode(zip.read("data/effect-1.png", 1 << 26).value_or(""))
+                             .convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) opaque += qAlpha(layer.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, 100);  // its lines are in the layer
+    const QImage merged = decode(zip.read("mergedimage.png", 1 << 26).value_or(""))
+                              .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_TRUE(doc.setEffects({}));
+    DocumentSnapshot plain;
+    ASSERT_TRUE(CaptureDocument(doc, plain));
+    const QImage without =
+        decode(ZipReader(EncodeDocument(plain)).read("mergedimage.png", 1 << 26).value_or(""))
+            .convertToFormat(QImage::Format_Grayscale8);
+    EXPECT_EQ(merged, without);
+    const DocumentReadResult back = DecodeDocument(bytes);
+    ASSERT_EQ(back.kind, DocumentReadResult::Kind::Document);
+    EXPECT_TRUE(back.snapshot.effects[0].hidden);
+    EXPECT_EQ(DocumentFormatOf(s), 3);
+}
+
 TEST_F(EffectOutputs, RasterResultsMergeEffectsAboveStrokesAndPngKeepsWhite) {
     const std::vector<uint8_t> strokesOnly = pixelsOf(doc.renderResult(false));
     ASSERT_TRUE(doc.setEffects({radial(), parallel()}));

@@ -71,7 +71,7 @@ sound = open("sound.ora", "rb").read()
 open("truncated.ora", "wb").write(sound[: len(sound) // 2])
 open("not_a_zip.ora", "wb").write(b"this is text, not a zip archive\n")
 write("bad_json.ora", json_bytes=b'{"format": 1, "width": 8,')
-write("newer_format.ora", json_bytes=document(format=3))
+write("newer_format.ora", json_bytes=document(format=4))
 write("effect_out_of_range.ora", json_bytes=document(format=2, effects=[{
     "kind": "radial", "centre": [4, 2], "ellipse": {"rx": 1, "ry": 1, "rotation": 0},
     "count": 10, "spacingJitter": 0, "width": 0.25, "widthJitter": 0, "startJitter": 0,
