@@ -107,6 +107,30 @@ void BM_Batch(benchmark::State& state) {
 }
 BENCHMARK(BM_Batch)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// One page, read, drawn and written whole by the renderer, in each result
+// format side by side: 0 BMP, 1 PNG, 2 the document (.ora, every layer and
+// the merged page), which should stay within twice PNG's time.
+void BM_PageFormat(benchmark::State& state) {
+    ruvel::render::RenderOptions options = batchOptions(1);
+    options.pictures = {pages()[0]};
+    const int which = static_cast<int>(state.range(0));
+    options.format = which == 0   ? ruvel::render::OutputFormat{ruvel::io::ResultFormat::Bmp}
+                     : which == 1 ? ruvel::render::OutputFormat{ruvel::io::ResultFormat::Png}
+                                  : ruvel::render::OutputFormat::document();
+    for (auto _ : state) {
+        if (ruvel::render::RunBatch(options, false) != 0) state.SkipWithError("not written");
+        state.PauseTiming();
+        fs::remove_all(options.outputDir);
+        state.ResumeTiming();
+    }
+    state.SetLabel(which == 0 ? "bmp" : which == 1 ? "png" : "ora");
+}
+BENCHMARK(BM_PageFormat)
+    ->DenseRange(0, 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // One page's stages, each timed alone on a page brought to the state
 // before it.
 enum Stage { Read, Convert, Run, Result, Write };

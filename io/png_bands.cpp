@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,27 +50,30 @@ struct Band {
         try {
             const int width = image.width();
             const std::size_t rowBytes = static_cast<std::size_t>(width) + 1;
-            std::vector<Bytef> raw(rowBytes * static_cast<std::size_t>(last - first));
+            // Page-sized buffers are written whole: never cleared first.
+            const std::size_t rawSize = rowBytes * static_cast<std::size_t>(last - first);
+            const std::unique_ptr<Bytef[]> raw(new Bytef[rawSize]);
             std::vector<uchar> zeros(static_cast<std::size_t>(width), 0);
             for (int y = first; y < last; ++y) {
                 const uchar* row = image.constScanLine(y);
                 const uchar* above = y > 0 ? image.constScanLine(y - 1) : zeros.data();
-                Bytef* out = raw.data() + rowBytes * static_cast<std::size_t>(y - first);
+                Bytef* out = raw.get() + rowBytes * static_cast<std::size_t>(y - first);
                 out[0] = 2;  // filter type "up"
                 for (int x = 0; x < width; ++x) out[x + 1] = static_cast<Bytef>(row[x] - above[x]);
             }
-            rawBytes = raw.size();
-            adler = adler32_z(adler32(0L, Z_NULL, 0), raw.data(), raw.size());
+            rawBytes = rawSize;
+            adler = adler32_z(adler32(0L, Z_NULL, 0), raw.get(), rawSize);
             z_stream z{};
             if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-            deflated.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 64);
-            z.next_in = raw.data();
-            z.avail_in = static_cast<uInt>(raw.size());
-            z.next_out = reinterpret_cast<Bytef*>(deflated.data());
-            z.avail_out = static_cast<uInt>(deflated.size());
+            const std::size_t bound = deflateBound(&z, static_cast<uLong>(rawSize)) + 64;
+            const std::unique_ptr<Bytef[]> out(new Bytef[bound]);
+            z.next_in = raw.get();
+            z.avail_in = static_cast<uInt>(rawSize);
+            z.next_out = out.get();
+            z.avail_out = static_cast<uInt>(bound);
             const int result = deflate(&z, final ? Z_FINISH : Z_FULL_FLUSH);
             const bool done = final ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
-            deflated.resize(z.total_out);
+            deflated.assign(reinterpret_cast<const char*>(out.get()), z.total_out);
             deflateEnd(&z);
             ok = done;
         } catch (...) {
