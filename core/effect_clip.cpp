@@ -38,6 +38,18 @@ void clipPass(const EffectPolygon& in, EffectPolygon& out, Inside inside, OnEdge
     }
 }
 
+// `a` cut to the inner side of `window`'s edge k (corner k to k + 1, the
+// window in positive turning order), `b` the scratch.
+void cutByEdge(EffectPolygon& a, EffectPolygon& b, const EffectPolygon& window, std::size_t k) {
+    const EffectPoint p = window[k], q = window[(k + 1) % window.size()];
+    // Most edges of a window leave the subject whole: nothing to copy.
+    if (std::all_of(a.begin(), a.end(), [&](const EffectPoint& v) { return cross(p, q, v) >= 0; }))
+        return;
+    clipPass(
+        a, b, [&](const EffectPoint& v) { return cross(p, q, v); }, [](EffectPoint&) {});
+    a.swap(b);
+}
+
 }  // namespace
 
 void ClipPolygonToBox(EffectPolygon& poly, double x0, double y0, double x1, double y1) {
@@ -241,36 +253,23 @@ void ClipPolygonToConvex(const EffectPolygon& subject, const EffectPolygon& wind
     EffectPolygon a = subject, b;
     b.reserve(subject.size() + window.size());
     const std::size_t n = window.size();
-    for (std::size_t e = 0; e < n && a.size() >= 3; ++e) {
-        const EffectPoint p = window[e], q = window[(e + 1) % n];
-        // Most edges of a window leave the subject whole: nothing to copy.
-        if (std::all_of(a.begin(), a.end(),
-                        [&](const EffectPoint& v) { return cross(p, q, v) >= 0; }))
-            continue;
-        clipPass(
-            a, b, [&](const EffectPoint& v) { return cross(p, q, v); }, [](EffectPoint&) {});
-        a.swap(b);
-    }
+    for (std::size_t e = 0; e < n && a.size() >= 3; ++e) cutByEdge(a, b, window, e);
     out.clear();
     if (a.size() >= 3) out = std::move(a);
 }
 
 BoxGrid::BoxGrid(const std::vector<Box>& boxes) : boxes_(boxes) {
     if (boxes_.empty()) return;
-    x0_ = y0_ = INFINITY;
-    x1_ = y1_ = -INFINITY;
-    for (const Box& b : boxes_) {
-        x0_ = std::min(x0_, b.x0);
-        y0_ = std::min(y0_, b.y0);
-        x1_ = std::max(x1_, b.x1);
-        y1_ = std::max(y1_, b.y1);
-    }
+    bounds_ = boxes_[0];
+    for (const Box& b : boxes_)
+        bounds_ = {std::min(bounds_.x0, b.x0), std::min(bounds_.y0, b.y0),
+                   std::max(bounds_.x1, b.x1), std::max(bounds_.y1, b.y1)};
     // About one box a cell.
     const auto side = static_cast<int32_t>(
         std::clamp(std::ceil(std::sqrt(static_cast<double>(boxes_.size()))), 1.0, 256.0));
     columns_ = rows_ = side;
-    cellWidth_ = std::max((x1_ - x0_) / columns_, 1e-9);
-    cellHeight_ = std::max((y1_ - y0_) / rows_, 1e-9);
+    cellWidth_ = std::max((bounds_.x1 - bounds_.x0) / columns_, 1e-9);
+    cellHeight_ = std::max((bounds_.y1 - bounds_.y0) / rows_, 1e-9);
     cells_.resize(static_cast<std::size_t>(columns_) * rows_);
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         for (int32_t r = row(boxes_[i].y0); r <= row(boxes_[i].y1); ++r)
@@ -282,20 +281,22 @@ BoxGrid::BoxGrid(const std::vector<Box>& boxes) : boxes_(boxes) {
 
 int32_t BoxGrid::column(double x) const {
     // A hair wider than the cell, so rounding never loses a box.
-    return std::clamp(
-        static_cast<int32_t>(std::floor((x - x0_) / cellWidth_ + (x > x0_ ? 1e-6 : -1e-6))), 0,
-        columns_ - 1);
+    return std::clamp(static_cast<int32_t>(std::floor((x - bounds_.x0) / cellWidth_ +
+                                                      (x > bounds_.x0 ? 1e-6 : -1e-6))),
+                      0, columns_ - 1);
 }
 
 int32_t BoxGrid::row(double y) const {
-    return std::clamp(
-        static_cast<int32_t>(std::floor((y - y0_) / cellHeight_ + (y > y0_ ? 1e-6 : -1e-6))), 0,
-        rows_ - 1);
+    return std::clamp(static_cast<int32_t>(std::floor((y - bounds_.y0) / cellHeight_ +
+                                                      (y > bounds_.y0 ? 1e-6 : -1e-6))),
+                      0, rows_ - 1);
 }
 
 void BoxGrid::find(const EffectPolygon& subject, const Box& box, std::vector<int32_t>& found) {
     found.clear();
-    if (boxes_.empty() || box.x1 < x0_ || box.x0 > x1_ || box.y1 < y0_ || box.y0 > y1_) return;
+    if (boxes_.empty() || box.x1 < bounds_.x0 || box.x0 > bounds_.x1 || box.y1 < bounds_.y0 ||
+        box.y0 > bounds_.y1)
+        return;
     if (++search_ == 0) {  // wrapped: forget every old mark
         std::fill(seen_.begin(), seen_.end(), 0);
         search_ = 1;
@@ -306,8 +307,8 @@ void BoxGrid::find(const EffectPolygon& subject, const Box& box, std::vector<int
         // its corners in the band and its edges' crossings of the band's
         // two lines bound it (a hair wider, for rounding).
         const double hair = cellHeight_ * 1e-6;
-        const double top = r == 0 ? -INFINITY : y0_ + r * cellHeight_ - hair;
-        const double bottom = r == rows_ - 1 ? INFINITY : y0_ + (r + 1) * cellHeight_ + hair;
+        const double top = r == 0 ? -INFINITY : bounds_.y0 + r * cellHeight_ - hair;
+        const double bottom = r == rows_ - 1 ? INFINITY : bounds_.y0 + (r + 1) * cellHeight_ + hair;
         double left = INFINITY, right = -INFINITY;
         for (std::size_t k = 0; k < n; ++k) {
             const EffectPoint& a = subject[k];
@@ -371,12 +372,6 @@ PolygonClip::PolygonClip(const EffectPolygon& polygon) {
         pieces_.push_back(std::move(piece));
     }
     grid_ = BoxGrid(boxes);
-    if (!boxes.empty()) {
-        box_ = boxes[0];
-        for (const Box& b : boxes)
-            box_ = {std::min(box_.x0, b.x0), std::min(box_.y0, b.y0), std::max(box_.x1, b.x1),
-                    std::max(box_.y1, b.y1)};
-    }
 }
 
 void PolygonClip::cutPiece(Piece& piece, const EffectPolygon& subject, const Box& box) {
@@ -399,17 +394,9 @@ void PolygonClip::cutPiece(Piece& piece, const EffectPolygon& subject, const Box
         return;
     }
     EffectPolygon a = subject, b;
-    const std::size_t n = piece.corners.size();
     for (const int32_t k : edges_) {
         if (a.size() < 3) break;
-        const EffectPoint p = piece.corners[static_cast<std::size_t>(k)];
-        const EffectPoint q = piece.corners[(static_cast<std::size_t>(k) + 1) % n];
-        if (std::all_of(a.begin(), a.end(),
-                        [&](const EffectPoint& v) { return cross(p, q, v) >= 0; }))
-            continue;
-        clipPass(
-            a, b, [&](const EffectPoint& v) { return cross(p, q, v); }, [](EffectPoint&) {});
-        a.swap(b);
+        cutByEdge(a, b, piece.corners, static_cast<std::size_t>(k));
     }
     scratch_.clear();
     if (a.size() >= 3) scratch_ = std::move(a);

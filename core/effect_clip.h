@@ -56,13 +56,15 @@ public:
     // The boxes that meet `box` (the bounding box of convex `subject`) in
     // the cells the subject crosses, in ascending order, into `found`.
     void find(const EffectPolygon& subject, const Box& box, std::vector<int32_t>& found);
+    // The box around every box.
+    const Box& bounds() const { return bounds_; }
 
 private:
     int32_t column(double x) const;
     int32_t row(double y) const;
 
     std::vector<Box> boxes_;
-    double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+    Box bounds_{0, 0, 0, 0};
     int32_t columns_ = 1, rows_ = 1;
     double cellWidth_ = 1, cellHeight_ = 1;
     std::vector<std::vector<int32_t>> cells_;  // row-major: the boxes each cell meets
@@ -79,7 +81,7 @@ public:
     explicit PolygonClip(const EffectPolygon& polygon);
     bool empty() const { return pieces_.empty(); }
     // The polygon's bounding box.
-    const Box& box() const { return box_; }
+    const Box& box() const { return grid_.bounds(); }
     // Each part of convex `subject` inside the polygon, in the pieces'
     // order, handed to `take` (an EffectPolygon of 3 or more corners).
     template <typename Take>
@@ -106,7 +108,6 @@ private:
 
     std::vector<Piece> pieces_;
     BoxGrid grid_;
-    Box box_{0, 0, 0, 0};
     std::vector<int32_t> found_, edges_;
     EffectPolygon scratch_;
 };

@@ -16,6 +16,7 @@
 #include "core/numeric.h"
 #include "tests/shared/effect_builders.h"
 #include "tests/shared/image_pixels.h"
+#include "tests/shared/polygon_distance.h"
 
 namespace ruvel {
 namespace {
@@ -53,21 +54,6 @@ Effect parallel(double cx, double cy, int32_t count) {
     e.rectHeight = 300;
     e.direction = 0;
     return e;
-}
-
-// The distance from (x, y) to the polygon's outline.
-double distanceTo(const EffectPolygon& polygon, double x, double y) {
-    double best = 1e300;
-    for (std::size_t k = 0; k < polygon.size(); ++k) {
-        const EffectPoint& a = polygon[k];
-        const EffectPoint& b = polygon[(k + 1) % polygon.size()];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double len2 = dx * dx + dy * dy;
-        const double t =
-            len2 == 0 ? 0 : std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0);
-        best = std::min(best, std::hypot(x - a.x - t * dx, y - a.y - t * dy));
-    }
-    return best;
 }
 
 std::size_t blackCount(const std::vector<uint8_t>& pixels) {
@@ -267,7 +253,8 @@ TEST(EffectLines, NothingLandsOutsideTheClip) {
                         // A corner rounds by up to half a pixel's diagonal,
                         // and the rasterised edge lies within half a pixel
                         // of the segment between rounded corners.
-                        in = PointInPolygon(star, x, y) || distanceTo(star, x, y) <= 1.25;
+                        in = PointInPolygon(star, x, y) ||
+                             testing::DistanceToOutline(star, x, y) <= 1.25;
                     }
                     if (!in) ++outside;
                 }
@@ -431,7 +418,7 @@ TEST(EffectPanel, FindsThePanelAroundTheCentreWithinAPixel) {
                 if (page.grey[i] != 255 || page.grey[i + 1] == 255) continue;
                 if (!PointInPolygon(panel, x - 2, y) && !PointInPolygon(panel, x + 0.5, y))
                     continue;  // another panel's border
-                EXPECT_LE(distanceTo(panel, x, y), 1.0) << x << "," << y;
+                EXPECT_LE(testing::DistanceToOutline(panel, x, y), 1.0) << x << "," << y;
             }
     }
     EXPECT_TRUE(
@@ -453,7 +440,8 @@ TEST(EffectPanel, APanelClipKeepsTheLinesInTheCentresPanel) {
             // Never on the border lines nor in another panel.
             ASSERT_EQ(page.grey[static_cast<std::size_t>(y) * page.width + x], 255)
                 << x << "," << y;
-            ASSERT_TRUE(PointInPolygon(panel, x, y) || distanceTo(panel, x, y) <= 1.25)
+            ASSERT_TRUE(PointInPolygon(panel, x, y) ||
+                        testing::DistanceToOutline(panel, x, y) <= 1.25)
                 << x << "," << y;
         }
 }

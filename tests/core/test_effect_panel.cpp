@@ -13,6 +13,7 @@
 
 #include "core/effect_clip.h"
 #include "core/effect_panel.h"
+#include "tests/shared/polygon_distance.h"
 
 namespace ruvel {
 namespace {
@@ -29,20 +30,6 @@ Page pageFrom(const std::vector<const char*>& rows) {
     for (const char* row : rows)
         for (const char* c = row; *c; ++c) page.grey.push_back(*c == '#' ? 0 : 255);
     return page;
-}
-
-double distanceTo(const EffectPolygon& polygon, double x, double y) {
-    double best = 1e300;
-    for (std::size_t k = 0; k < polygon.size(); ++k) {
-        const EffectPoint& a = polygon[k];
-        const EffectPoint& b = polygon[(k + 1) % polygon.size()];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double len2 = dx * dx + dy * dy;
-        const double t =
-            len2 == 0 ? 0 : std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0);
-        best = std::min(best, std::hypot(x - a.x - t * dx, y - a.y - t * dy));
-    }
-    return best;
 }
 
 // The panel as the artist sees it: the light pixels 4-connected to (x, y),
@@ -104,7 +91,7 @@ void expectOutlineOfRegion(const Page& page, int32_t x, int32_t y) {
         for (int32_t py = 0; py < page.height; ++py)
             for (int32_t px = 0; px < page.width; ++px)
                 if (inRegion(px, py)) {
-                    ASSERT_LE(distanceTo(panel, px, py), 1.0)
+                    ASSERT_LE(testing::DistanceToOutline(panel, px, py), 1.0)
                         << "pixel " << px << "," << py << " start " << x << "," << y;
                 }
         return;
@@ -115,7 +102,7 @@ void expectOutlineOfRegion(const Page& page, int32_t x, int32_t y) {
             << p.x << "," << p.y;
     for (int32_t py = 0; py < page.height; ++py)
         for (int32_t px = 0; px < page.width; ++px) {
-            if (distanceTo(panel, px, py) <= 1.0) continue;
+            if (testing::DistanceToOutline(panel, px, py) <= 1.0) continue;
             ASSERT_EQ(PointInPolygon(panel, px, py), inRegion(px, py))
                 << "pixel " << px << "," << py << " start " << x << "," << y;
         }
