@@ -212,17 +212,21 @@ std::vector<EffectPolygon> ConvexPieces(const EffectPolygon& polygon) {
             const auto at = [](const std::vector<std::size_t>& c, std::size_t v) {
                 return static_cast<std::size_t>(std::find(c.begin(), c.end(), v) - c.begin());
             };
+            const std::size_t na = a.size(), nb = b.size();
             std::size_t ia = at(a, u);
             std::size_t x = u, y = v;
-            if (a[(ia + 1) % a.size()] != v) {
+            if (ia < na && a[(ia + 1) % na] != v) {
                 x = v;
                 y = u;
                 ia = at(a, x);
             }
             const std::size_t ib = at(b, x);  // in b: y -> x, so x follows y
-            const std::size_t na = a.size(), nb = b.size();
-            const std::size_t beforeX = a[(ia + na - 1) % na], afterXInB = b[(ib + 1) % nb];
             const std::size_t iy = at(b, y);
+            // A polygon that crosses itself can give an edge to more than
+            // two triangles: only a side both pieces still share is removed.
+            if (ia >= na || ib >= nb || iy >= nb || a[(ia + 1) % na] != y || b[(iy + 1) % nb] != x)
+                continue;
+            const std::size_t beforeX = a[(ia + na - 1) % na], afterXInB = b[(ib + 1) % nb];
             const std::size_t beforeYInB = b[(iy + nb - 1) % nb];
             const std::size_t afterY = a[(ia + 2) % na];
             if (cross(p[beforeX], p[x], p[afterXInB]) < 0 ||

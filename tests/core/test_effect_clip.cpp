@@ -89,6 +89,25 @@ TEST(EffectClip, ACutKeepsWhatTheTrianglesKeep) {
     }
 }
 
+// Polygons of random corners cross themselves: their pieces and cuts still
+// end, and keep to the polygon's box.
+TEST(EffectClip, PolygonsThatCrossThemselvesAreCutWithoutFault) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> at(0, 100);
+    for (int n = 0; n < 300; ++n) {
+        EffectPolygon p(3 + random() % 40);
+        for (EffectPoint& v : p) v = {std::round(at(random)), std::round(at(random))};
+        PolygonClip clip(p);
+        const EffectPolygon line = {{-10, 45}, {110, 50}, {110, 56}, {-10, 51}};
+        clip.cut(line, [&](const EffectPolygon& piece) {
+            for (const EffectPoint& v : piece) {
+                ASSERT_GE(v.x, clip.box().x0 - 1e-6);
+                ASSERT_LE(v.x, clip.box().x1 + 1e-6);
+            }
+        });
+    }
+}
+
 // A burst in a round clip of 2,000 corners: each line stays a few
 // triangles, not one for every sliver of the clip's triangulation.
 TEST(EffectClip, LinesInALargeClipStayFewPieces) {
