@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "core/effect_panel.h"
 #include "core/numeric.h"
 
 namespace ruvel {
@@ -355,6 +356,9 @@ Box boxOf(const EffectPolygon& polygon) {
     return b;
 }
 
+// How far a clip polygon's corner may lie from the outline cut with.
+constexpr double kClipCornerTolerance = 1e-3;
+
 // Pieces with more corners than this find the edges near a line through a
 // grid of their own.
 constexpr std::size_t kIndexedPieceCorners = 32;
@@ -363,7 +367,12 @@ constexpr std::size_t kIndexedPieceCorners = 32;
 
 PolygonClip::PolygonClip(const EffectPolygon& polygon) {
     std::vector<Box> boxes;
-    for (EffectPolygon& corners : ConvexPieces(polygon)) {
+    // Corners a thousandth of a pixel off the line of their neighbours (a
+    // round outline written to three decimals) would leave the outline
+    // concave everywhere, and in slivers; without them it is as it looks.
+    const EffectPolygon outline =
+        polygon.size() > 3 ? SimplifyClosedOutline(polygon, kClipCornerTolerance) : polygon;
+    for (EffectPolygon& corners : ConvexPieces(outline.size() >= 3 ? outline : polygon)) {
         Piece piece;
         if (corners.size() > kIndexedPieceCorners) {
             std::vector<Box> edges;
