@@ -39,24 +39,22 @@ constexpr std::size_t kPageListLimit = std::size_t{256} << 20;
 // Pipes are fine (a list made on the fly); folders and anything larger than
 // kPageListLimit are refused.
 std::optional<std::string> readPageList(const std::string& path, std::string& why) {
+    const auto fail = [&why](ruvel::SmallFileProblem problem) -> std::optional<std::string> {
+        why = ruvel::io::SmallFileProblemWords(problem, kPageListLimit).toStdString();
+        return std::nullopt;
+    };
+    const auto openProblem = [] {
+        return errno == ENOENT || errno == ENOTDIR ? ruvel::SmallFileProblem::Missing
+               : errno == EACCES                   ? ruvel::SmallFileProblem::Denied
+                                                   : ruvel::SmallFileProblem::Unreadable;
+    };
     if (path != "-") {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
-            why = errno == ENOENT || errno == ENOTDIR ? "no such file"
-                  : errno == EACCES                   ? "permission denied"
-                                                      : "cannot be read";
-            return std::nullopt;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            why = "is a folder";
-            return std::nullopt;
-        }
+        if (::stat(path.c_str(), &st) != 0) return fail(openProblem());
+        if (S_ISDIR(st.st_mode)) return fail(ruvel::SmallFileProblem::Folder);
     }
     std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        why = errno == EACCES ? "permission denied" : "cannot be read";
-        return std::nullopt;
-    }
+    if (in == nullptr) return fail(openProblem());
     std::string text;
     char block[65536];
     bool tooLarge = false;
@@ -69,15 +67,8 @@ std::optional<std::string> readPageList(const std::string& path, std::string& wh
     }
     const bool failed = std::ferror(in) != 0;
     if (in != stdin) std::fclose(in);
-    if (tooLarge) {
-        why = ruvel::io::SmallFileProblemWords(ruvel::SmallFileProblem::TooLarge, kPageListLimit)
-                  .toStdString();
-        return std::nullopt;
-    }
-    if (failed) {
-        why = "cannot be read";
-        return std::nullopt;
-    }
+    if (tooLarge) return fail(ruvel::SmallFileProblem::TooLarge);
+    if (failed) return fail(ruvel::SmallFileProblem::Unreadable);
     return text;
 }
 
